@@ -1,0 +1,24 @@
+// Compilation of every rule into the channels' reader and writer lists, and the
+// recalculation of one element when a channel it reads receives a value.
+#pragma once
+
+#include "protocol/uElementBase.h"
+
+#include <string>
+
+/// Compiles every element of ElementSource under DecoderLock, rebuilds Readers/Writers
+/// and the refresh list.
+void CompileAll();
+
+/// Compiles one element's rule with the shared lexer and parser (no lists touched).
+/// Used by CompileAll and by tools that check a single rule.
+void CompileElement(TElementBase& element);
+
+/// Decoding thread: evaluate the element's rule and hand the result to SetValue.
+void Calculate(TElementBase* element);
+
+/// Decoding thread: hand the text of the rule's channel to SetText (text rules only).
+void DeliverText(TElementBase* element);
+
+/// Diagnostic text of the last failed CompileElement (lexer or parser), empty if none.
+const std::string& LastCompileDiagnostic();

@@ -1,0 +1,74 @@
+// The part of an instrument that the channel store and the rule engine see: its rule,
+// the compiled form of the rule, and the value or text last delivered to it.
+// The GUI element (TPXElement) derives from this and adds the widget.
+#pragma once
+
+#include "expr/ULexer.h"
+#include "protocol/uLists.h"
+
+#include <string>
+#include <vector>
+
+class TElementBase {
+public:
+  virtual ~TElementBase() = default;
+
+  /// Decoding thread: store the number, mark dirty. Never draws.
+  virtual void SetValue(double value) {
+    Value = value;
+    IsNumber = true;
+    Dirty = true;
+  }
+  /// Decoding thread: store the text, mark dirty. Never draws.
+  virtual void SetText(const std::string& text) {
+    Text = text;
+    IsNumber = false;
+    Dirty = true;
+  }
+  /// GUI thread, under DecoderLock: bring the display up to date.
+  virtual void UpdateDisplay() { Dirty = false; }
+  virtual void StreamStart() {}
+  virtual void StreamStop() {}
+
+  // Rule and its compiled form.
+  std::string RuleText;
+  int RuleKind = 1; ///< 1 number expression, 2 text channel, 3 output channel, 4 number or text
+  TTokenList RuleTokens;
+  TProgram RuleProgram;
+  bool RuleOk = false;
+  bool RuleEmpty = false;
+  bool RuleIsExpression = false;
+  TIntList RuleChannels;
+  int OutputChannel = 0;
+
+  // Class traits.
+  bool TimedRefresh = false;
+  bool IsSubElement = false;
+  bool HiddenAtRun = false;
+  bool Streaming = false;
+
+  // Delivered value; written by the decoding thread, read by the GUI thread, both under
+  // DecoderLock.
+  double Value = 0;
+  double StartValue = 0;
+  std::string Text;
+  bool IsNumber = false;
+  bool Dirty = false;
+};
+
+/// Every element of every sheet, in sheet order and then element order (sub-elements
+/// included). The document installs one; the compiler and the refresh list walk it.
+class TElementSource {
+public:
+  virtual ~TElementSource() = default;
+  virtual void CollectElements(std::vector<TElementBase*>& out) const = 0;
+};
+
+/// Installed by the document; nullptr means "no sheets".
+extern TElementSource* ElementSource;
+
+/// Elements that take part in the timed refresh, rebuilt after every compilation.
+extern TPtrList<TElementBase> RefreshList;
+
+/// Clears RefreshList and appends every element with TimedRefresh, in document order.
+void BuildRefreshList();

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test.
+#   ./test.sh            normal build
+#   ./test.sh --sanitize the same under AddressSanitizer + UndefinedBehaviorSanitizer
+#   ./test.sh --tsan     the same under ThreadSanitizer
+set -euo pipefail
+cd "$(dirname "$0")"
+source tools/deps.sh
+
+dir=build opts=()
+case "${1:-}" in
+  --sanitize) dir=build-asan; opts=(-DPEXARO_SANITIZE=address -DPEXARO_BENCH=OFF) ;;
+  --tsan)     dir=build-tsan; opts=(-DPEXARO_SANITIZE=thread -DPEXARO_BENCH=OFF) ;;
+  "") ;;
+  *) echo "usage: ./test.sh [--sanitize|--tsan]" >&2; exit 2 ;;
+esac
+
+pexaro_install_deps
+pexaro_build "$dir" "${opts[@]}"
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"

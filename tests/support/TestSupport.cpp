@@ -1,0 +1,13 @@
+// Shared helpers of the test programs.
+#include "TestSupport.h"
+
+#include <thread>
+
+bool WaitFor(const std::function<bool()>& cond, int timeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!cond()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}

@@ -1,0 +1,8 @@
+// Shared helpers of the test programs: waiting for a condition with a deadline.
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+/// Polls cond every millisecond until it holds or timeoutMs passed; true if it held.
+bool WaitFor(const std::function<bool()>& cond, int timeoutMs = 5000);

@@ -1,0 +1,159 @@
+// pexaro-cli: the program's rule engine and decoder without a window.
+//   pexaro-cli eval RULE [N=V ...]   evaluate a number rule with channel N set to V
+//   pexaro-cli decode MSG ...        decode messages as the receive simulation does
+#include "expr/UInterpreter.h"
+#include "protocol/uCompile.h"
+#include "protocol/uLists.h"
+#include "protocol/uTerminal.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+void PrintHelp() {
+  std::puts("pexaro-cli: Pexaro's rule engine and decoder on the command line\n"
+            "\n"
+            "  pexaro-cli eval RULE [N=V ...]\n"
+            "      Sets channel N to the number V for each pair, compiles RULE as a number\n"
+            "      rule and prints its value like a numeric display. A rule that does not\n"
+            "      compile prints the diagnostic and exits 1.\n"
+            "      Example: pexaro-cli eval 'max(#1;#2)*2' 1=3 2=4,5\n"
+            "\n"
+            "  pexaro-cli decode MSG ...\n"
+            "      Decodes each message as the receive simulation does and prints\n"
+            "      'ch=N F value', 'ch=N S text' or 'rejected'. Exits 1 if any was rejected.\n"
+            "      Example: pexaro-cli decode '#5F12,3;' '#25STest;'\n");
+}
+
+/// A number-rule element that just keeps the last value.
+class TCliElement : public TElementBase {};
+
+/// The console as the command line sees it: always active, the decoded line is printed.
+class TCliConsole : public TConsoleSink {
+public:
+  bool ConsoleActive() const override { return true; }
+  void ConsoleMessage(std::string_view) override {}
+};
+
+/// Hands the rule(s) of the command line to the compiler.
+class TCliSource : public TElementSource {
+public:
+  void CollectElements(std::vector<TElementBase*>& out) const override {
+    for (TElementBase* e : Elements) out.push_back(e);
+  }
+  std::vector<TElementBase*> Elements;
+};
+
+int Eval(int argc, char** argv) {
+  if (argc < 1) {
+    PrintHelp();
+    return 2;
+  }
+  for (int i = 1; i < argc; ++i) {
+    const char* eq = std::strchr(argv[i], '=');
+    int32_t channel;
+    double value;
+    if (!eq || !StrToIntDigits(std::string_view(argv[i], static_cast<size_t>(eq - argv[i])), channel) ||
+        channel >= ChannelCount || !StrToFloatOk(eq + 1, value)) {
+      std::fprintf(stderr, "pexaro-cli: not a channel assignment N=V: %s\n", argv[i]);
+      return 2;
+    }
+    Terminal->Kanal[channel].Value = value;
+  }
+  TCliElement element;
+  element.RuleKind = 1;
+  element.RuleText = std::string(argv[0]).substr(0, 255);
+  TCliSource source;
+  source.Elements.push_back(&element);
+  ElementSource = &source;
+  CompileAll();
+  ElementSource = nullptr;
+  if (!element.RuleOk) {
+    const std::string& why = LastCompileDiagnostic();
+    std::puts(element.RuleEmpty ? "empty rule" : why.c_str());
+    return 1;
+  }
+  {
+    std::lock_guard<std::mutex> lock(Terminal->DecoderLock);
+    Calculate(&element);
+  }
+  std::puts(FloatToStr(element.Value).c_str());
+  return 0;
+}
+
+/// Finds the channel and type of a message that Decode accepted, for the report line.
+bool Describe(const std::string& msg, std::string& line) {
+  for (int p = 3; p <= 5 && p < static_cast<int>(msg.size()); ++p) {
+    const char c = msg[static_cast<size_t>(p - 1)];
+    if (c != 'F' && c != 'S') continue;
+    int32_t channel;
+    if (!StrToIntDigits(CopyRange(msg, 2, p - 1), channel)) return false;
+    if (channel == 0) {
+      line = std::string("ch=0 ") + c + " " + CopyRange(msg, p + 1, static_cast<int>(msg.size()) - 1);
+      return true;
+    }
+    const TKanal& k = Terminal->Kanal[channel];
+    line = "ch=" + std::to_string(channel) + (c == 'F' ? " F " + FloatToStr(k.Value) : " S " + k.Text);
+    return true;
+  }
+  return false;
+}
+
+int DecodeMessages(int argc, char** argv) {
+  if (argc < 1) {
+    PrintHelp();
+    return 2;
+  }
+  // The decoder stores a well-formed value either way and reports Handled only when an
+  // element reads the channel: one reader on every channel makes Handled mean "stored",
+  // and an active console takes channel 0.
+  std::vector<std::unique_ptr<TCliElement>> readers;
+  for (int ch = 1; ch < ChannelCount; ++ch) {
+    auto r = std::make_unique<TCliElement>();
+    r->RuleKind = 4;
+    Terminal->AddReader(ch, r.get());
+    readers.push_back(std::move(r));
+  }
+  TCliConsole console;
+  Terminal->Console = &console;
+  int status = 0;
+  for (int i = 0; i < argc; ++i) {
+    const std::string msg = std::string(argv[i]).substr(0, MaxMessageLength);
+    bool handled;
+    {
+      std::lock_guard<std::mutex> lock(Terminal->DecoderLock);
+      handled = Terminal->Decode(msg, nullptr);
+    }
+    std::string line;
+    if (handled && Describe(msg, line)) {
+      std::puts(line.c_str());
+    } else {
+      std::puts("rejected");
+      status = 1;
+    }
+  }
+  Terminal->ClearReaders();
+  Terminal->Console = nullptr;
+  return status;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+  InitDecimalSeparator();
+  auto terminal = std::make_unique<TTerminal>();
+  Terminal = terminal.get();
+
+  if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h") ||
+      !std::strcmp(argv[1], "help")) {
+    PrintHelp();
+    return argc < 2 ? 2 : 0;
+  }
+  const std::string cmd = argv[1];
+  if (cmd == "eval") return Eval(argc - 2, argv + 2);
+  if (cmd == "decode") return DecodeMessages(argc - 2, argv + 2);
+  std::fprintf(stderr, "pexaro-cli: unknown command '%s' (try --help)\n", argv[1]);
+  return 2;
+}
