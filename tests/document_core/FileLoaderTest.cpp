@@ -1,0 +1,347 @@
+// Record format of the property registry: every entry kind's text, the reading rules for odd
+// input, record routing, copying and indexed families, through real files.
+#include "document/uFileLoader.h"
+#include "protocol/uLists.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+/// A persistent test class with one property of every kind and an indexed family.
+struct TThing {
+  int32_t Count = 7;
+  double Real = 1.5;
+  bool Flag = false;
+  int32_t Color = 0x00C0C0C0;
+  int32_t X = 3, Y = 4;
+  std::string Name = "start";
+  std::string Source1 = "a";
+  std::string Source1Active = "b";
+  TFontDesc Font;
+  int32_t Mode = 1;
+  int32_t Used = 2; // members of Captions in use
+  std::string Captions[4] = {"c0", "c1", "c2", "c3"};
+};
+
+std::vector<std::unique_ptr<TThing>> Created;
+TThing* Loaded(size_t i) {
+  return i < Created.size() ? Created[i].get() : nullptr;
+}
+TThing* T(TFLObject o) {
+  return static_cast<TThing*>(o);
+}
+
+TFLSet* ThingSet = nullptr;
+std::vector<TFLEString*> CaptionEntries;
+
+/// Registers "PXTEST" (and an unrelated "PXOTHER" before it) once for the whole program.
+void RegisterOnce() {
+  if (ThingSet) return;
+  FileLoad.CreateSet("PXOTHER", [] { return nullptr; });
+  ThingSet = FileLoad.CreateSet("PXTEST", [] {
+    Created.push_back(std::make_unique<TThing>());
+    return static_cast<TFLObject>(Created.back().get());
+  });
+  FileLoad.Add<TFLEInteger>(
+      "count", [](TFLObject o) { return T(o)->Count; },
+      [](TFLObject o, int32_t v) { T(o)->Count = v; });
+  FileLoad.Add<TFLEReal>(
+      "real", [](TFLObject o) { return T(o)->Real; },
+      [](TFLObject o, double v) { T(o)->Real = v; });
+  FileLoad.Add<TFLEBool>(
+      "flag", [](TFLObject o) { return T(o)->Flag; }, [](TFLObject o, bool v) { T(o)->Flag = v; });
+  FileLoad.Add<TFLEColor>(
+      "color", [](TFLObject o) { return T(o)->Color; },
+      [](TFLObject o, int32_t v) { T(o)->Color = v; });
+  FileLoad.Add<TFLEIntXY>(
+      "position", [](TFLObject o) { return T(o)->X; }, [](TFLObject o, int32_t v) { T(o)->X = v; },
+      [](TFLObject o) { return T(o)->Y; }, [](TFLObject o, int32_t v) { T(o)->Y = v; });
+  FileLoad.Add<TFLEString>(
+      "name", [](TFLObject o) { return T(o)->Name; },
+      [](TFLObject o, std::string v) { T(o)->Name = v; });
+  FileLoad.Add<TFLEString>(
+      "source1", [](TFLObject o) { return T(o)->Source1; },
+      [](TFLObject o, std::string v) { T(o)->Source1 = v; });
+  FileLoad.Add<TFLEString>(
+      "source1Active", [](TFLObject o) { return T(o)->Source1Active; },
+      [](TFLObject o, std::string v) { T(o)->Source1Active = v; });
+  FileLoad.Add<TFLEFont>(
+      "font", [](TFLObject o) { return T(o)->Font; },
+      [](TFLObject o, TFontDesc v) { T(o)->Font = v; });
+  FileLoad.Add<TFLEEnum>(
+      "mode", std::vector<std::string>{"stretch", "fixWidth", "fixHeight", "orig"},
+      [](TFLObject o) { return T(o)->Mode; }, [](TFLObject o, int32_t v) { T(o)->Mode = v; });
+  // The count getter decides which members of the family below are written for this object.
+  FileLoad.Add<TFLEInteger>(
+      "used",
+      [](TFLObject o) {
+        for (size_t i = 0; i < CaptionEntries.size(); ++i)
+          CaptionEntries[i]->Written = static_cast<int32_t>(i) < T(o)->Used;
+        return T(o)->Used;
+      },
+      [](TFLObject o, int32_t v) { T(o)->Used = v; });
+  for (int i = 0; i < 4; ++i) {
+    auto* e = FileLoad.Add<TFLEString>(
+        "caption" + std::to_string(i),
+        [](TFLObject o) { return T(o)->Captions[FileLoad.CurrentIndex]; },
+        [](TFLObject o, std::string v) { T(o)->Captions[FileLoad.CurrentIndex] = v; });
+    e->Index = i;
+    e->Written = i < 2;
+    CaptionEntries.push_back(e);
+  }
+}
+
+std::string TempName(const char* name) {
+  return ::testing::TempDir() + name;
+}
+
+std::string ReadFile(const std::string& name) {
+  std::ifstream f(name, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+void WriteFile(const std::string& name, const std::string& text) {
+  std::ofstream(name, std::ios::binary) << text;
+}
+
+/// Saves the given objects as the whole project.
+bool SaveThings(const std::string& file, std::vector<TThing*> things) {
+  FileLoad.ProjectItems = [things](std::vector<TFLSaveItem>& items) {
+    for (TThing* t : things)
+      items.push_back({ThingSet, t});
+  };
+  const bool ok = FileLoad.SaveAll(file);
+  FileLoad.ProjectItems = nullptr;
+  return ok;
+}
+
+/// Loads a project text; the objects the factory made are in Created.
+void LoadText(const std::string& text) {
+  Created.clear();
+  const std::string file = TempName("load.pexa");
+  WriteFile(file, text);
+  ASSERT_TRUE(FileLoad.LoadAll(file));
+}
+
+class FileLoaderTest : public ::testing::Test {
+protected:
+  void SetUp() override { RegisterOnce(); }
+};
+
+TEST_F(FileLoaderTest, WritesEveryKindAndReadsItBack) {
+  TThing t;
+  t.Count = -12;
+  t.Real = 12.5;
+  t.Flag = true;
+  t.Color = static_cast<int32_t>(0x8000000F); // a system colour
+  t.X = 24;
+  t.Y = 16;
+  t.Name = "Blatt \"1\" ";
+  t.Font = {"DejaVu Sans", 12, 0x000000FF, true, true, false, true};
+  t.Mode = 2;
+  t.Used = 3;
+  t.Captions[2] = "zwei";
+  const std::string file = TempName("kinds.pexa");
+  ASSERT_TRUE(SaveThings(file, {&t}));
+  const std::string sep(1, DecimalSeparator());
+  EXPECT_EQ(ReadFile(file), "PXTEST\n"
+                            "count -12\n"
+                            "real 12" +
+                                sep +
+                                "5\n"
+                                "flag true\n"
+                                "color $8000000F\n"
+                                "position x=24 y=16\n"
+                                "name \"Blatt \"1\"\"\n"
+                                "source1 \"a\"\n"
+                                "source1Active \"b\"\n"
+                                "font name=\"DejaVu Sans\" size=12 color=$000000FF "
+                                "style=bold,italic,underline\n"
+                                "mode fixHeight\n"
+                                "used 3\n"
+                                "caption0 \"c0\"\n"
+                                "caption1 \"c1\"\n"
+                                "caption2 \"zwei\"\n");
+
+  Created.clear();
+  ASSERT_TRUE(FileLoad.LoadAll(file));
+  ASSERT_EQ(Created.size(), 1u);
+  const TThing& r = *Created[0];
+  EXPECT_EQ(r.Count, 7) << "a negative integer is not read back (digits only)";
+  EXPECT_EQ(r.Real, 12.5);
+  EXPECT_TRUE(r.Flag);
+  EXPECT_EQ(r.Color, t.Color);
+  EXPECT_EQ(r.X, 24);
+  EXPECT_EQ(r.Y, 16);
+  EXPECT_EQ(r.Name, "Blatt \"1\"") << "quotes survive, trailing blanks do not";
+  EXPECT_EQ(r.Font, t.Font);
+  EXPECT_EQ(r.Mode, 2);
+  EXPECT_EQ(r.Used, 3);
+  EXPECT_EQ(r.Captions[2], "zwei");
+  EXPECT_EQ(r.Captions[3], "c3");
+  EXPECT_FALSE(FileLoad.Loading);
+}
+
+TEST_F(FileLoaderTest, RealsReadWithEitherSeparator) {
+  for (const char* line : {"real 0,25", "real 0.25", "real 2,5E-1"}) {
+    LoadText(std::string("PXTEST\n") + line + "\n");
+    ASSERT_NE(Loaded(0), nullptr);
+    EXPECT_EQ(Loaded(0)->Real, 0.25) << line;
+  }
+}
+
+/// One line of a record and what it must leave in a fresh object.
+struct OddLine {
+  const char* line;
+  std::function<bool(const TThing&)> expect;
+  const char* why;
+};
+
+TEST_F(FileLoaderTest, OddValuesFollowTheReadingRules) {
+  const TThing fresh;
+  const TFontDesc freshFont;
+  const OddLine cases[] = {
+      {"count 42", [](const TThing& t) { return t.Count == 42; }, "plain digits"},
+      {"count -5", [&](const TThing& t) { return t.Count == fresh.Count; }, "no sign"},
+      {"count 42 ", [&](const TThing& t) { return t.Count == fresh.Count; }, "trailing blank"},
+      {"count  42", [&](const TThing& t) { return t.Count == fresh.Count; }, "leading blank"},
+      {"count", [&](const TThing& t) { return t.Count == fresh.Count; }, "key only"},
+      {"count 99999999999", [&](const TThing& t) { return t.Count == fresh.Count; }, "overflow"},
+      {"real abc", [&](const TThing& t) { return t.Real == fresh.Real; }, "not a number"},
+      {"flag TRUE", [](const TThing& t) { return !t.Flag; }, "case-sensitive"},
+      {"flag trueish", [](const TThing& t) { return t.Flag; }, "begins with true"},
+      {"color $000000FF", [](const TThing& t) { return t.Color == 0xFF; }, "hex colour"},
+      {"color 255", [](const TThing& t) { return t.Color == 255; }, "decimal colour"},
+      {"color red", [&](const TThing& t) { return t.Color == fresh.Color; }, "bad colour"},
+      {"position x=9 y=8 z", [](const TThing& t) { return t.X == 9 && t.Y == 8; }, "tail ignored"},
+      {"position x=-9 y=8", [&](const TThing& t) { return t.X == fresh.X && t.Y == fresh.Y; },
+       "negative x"},
+      {"position x=9 z=8", [&](const TThing& t) { return t.X == fresh.X; }, "no y"},
+      {"position x=9 y=", [&](const TThing& t) { return t.X == fresh.X; }, "empty y"},
+      {"position y=9 x=8", [&](const TThing& t) { return t.X == fresh.X; }, "wrong order"},
+      {"name \"\"", [](const TThing& t) { return t.Name.empty(); }, "empty text"},
+      {"name \"a\"b\"", [](const TThing& t) { return t.Name == "a\"b"; }, "inner quote"},
+      {"name abc", [&](const TThing& t) { return t.Name == fresh.Name; }, "unquoted"},
+      {"name \"abc", [&](const TThing& t) { return t.Name == fresh.Name; }, "unterminated"},
+      {"name \"", [&](const TThing& t) { return t.Name == fresh.Name; }, "lone quote"},
+      {"source1Active \"x\"",
+       [](const TThing& t) { return t.Source1Active == "x" && t.Source1 == "a"; },
+       "key that a shorter key prefixes"},
+      {"mode ORIG", [](const TThing& t) { return t.Mode == 3; }, "enum in capitals"},
+      {"mode FixWidth", [](const TThing& t) { return t.Mode == 1; }, "enum mixed case"},
+      {"mode zoom", [&](const TThing& t) { return t.Mode == fresh.Mode; }, "unknown word"},
+      {"unknown 5", [&](const TThing& t) { return t.Count == fresh.Count; }, "unknown key"},
+      {"font name=\"Mono\" color=$000000FF style=italic",
+       [&](const TThing& t) {
+         return t.Font.Name == "Mono" && t.Font.Size == freshFont.Size && t.Font.Color == 0xFF &&
+                t.Font.Italic && !t.Font.Bold;
+       },
+       "font without size"},
+      {"font name=\"Mono\" size=14",
+       [&](const TThing& t) { return t.Font.Name == "Mono" && t.Font.Size == freshFont.Size; },
+       "size last in the value is not taken"},
+      {"font name=\"\" size=x color=nope", [&](const TThing& t) { return t.Font == freshFont; },
+       "every part bad"},
+      {"font style=strikeout,bold",
+       [](const TThing& t) { return t.Font.StrikeOut && t.Font.Bold && !t.Font.Underline; },
+       "style order free"},
+  };
+  for (const OddLine& c : cases) {
+    LoadText(std::string("PXTEST\n") + c.line + "\n");
+    ASSERT_NE(Loaded(0), nullptr) << c.line;
+    EXPECT_TRUE(c.expect(*Loaded(0))) << c.why << ": " << c.line;
+  }
+}
+
+TEST_F(FileLoaderTest, RecordsAreRoutedByTagAndKey) {
+  LoadText("junk before any record\n"
+           "PXUNKNOWN\n"
+           "count 1\n"
+           "\r\n"
+           "PXTEST\r\n"
+           "flag true\r\n"
+           "\n"
+           "count 11\r\n"
+           "PXOTHER\n"
+           "count 3\n"
+           "PXTEST\n"
+           "name \"second\"\n"
+           "count 22\n");
+  ASSERT_EQ(Created.size(), 2u) << "PXOTHER's factory makes nothing; its lines are skipped";
+  EXPECT_TRUE(Created[0]->Flag);
+  EXPECT_EQ(Created[0]->Count, 11) << "keys in any order, CR LF accepted";
+  EXPECT_EQ(Created[1]->Count, 22);
+  EXPECT_EQ(Created[1]->Name, "second");
+}
+
+TEST_F(FileLoaderTest, EmptyOrMissingFiles) {
+  LoadText("");
+  EXPECT_TRUE(Created.empty());
+  EXPECT_FALSE(FileLoad.LoadAll(TempName("does-not-exist.pexa")));
+}
+
+TEST_F(FileLoaderTest, ValueCopyCopiesEveryEntryEvenUnwritten) {
+  TThing a, b;
+  a.Count = 5;
+  a.Name = "copy";
+  a.X = 100;
+  a.Y = 200;
+  a.Font.Name = "Serif";
+  a.Captions[3] = "hidden member";
+  ThingSet->ValueCopy(&b, &a);
+  EXPECT_EQ(b.Count, 5);
+  EXPECT_EQ(b.Name, "copy");
+  EXPECT_EQ(b.X, 100);
+  EXPECT_EQ(b.Y, 200);
+  EXPECT_EQ(b.Font.Name, "Serif");
+  EXPECT_EQ(b.Captions[3], "hidden member");
+}
+
+TEST_F(FileLoaderTest, SaveReplacesTheFileOnlyWhenItCanWrite) {
+  TThing t;
+  EXPECT_FALSE(SaveThings(::testing::TempDir() + "no-such-dir/x.pexa", {&t}));
+
+  const std::string file = TempName("atomic.pexa");
+  WriteFile(file, "old\n");
+  chmod(file.c_str(), 0640);
+  ASSERT_TRUE(SaveThings(file, {&t, &t}));
+  EXPECT_EQ(ReadFile(file).rfind("PXTEST\ncount 7\n", 0), 0u);
+  struct stat st;
+  ASSERT_EQ(stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u) << "the file keeps its permissions";
+
+  // A path that is a directory cannot be replaced: the save fails and the directory stays.
+  const std::string dir = TempName("atomic-dir.pexa");
+  mkdir(dir.c_str(), 0755);
+  EXPECT_FALSE(SaveThings(dir, {&t}));
+  ASSERT_EQ(stat(dir.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+}
+
+TEST_F(FileLoaderTest, MissingSetIsReportedAndSkipped) {
+  std::string shown;
+  FileLoad.ShowMessage = [&](const std::string& m) { shown = m; };
+  TThing t;
+  FileLoad.ProjectItems = [&](std::vector<TFLSaveItem>& items) {
+    items.push_back({nullptr, &t});
+    items.push_back({ThingSet, &t});
+  };
+  const std::string file = TempName("noset.pexa");
+  ASSERT_TRUE(FileLoad.SaveAll(file));
+  FileLoad.ProjectItems = nullptr;
+  FileLoad.ShowMessage = nullptr;
+  EXPECT_EQ(shown, "PXFileLoadSet not assigned in Unit uInit!");
+  EXPECT_EQ(ReadFile(file).rfind("PXTEST\n", 0), 0u);
+}
+
+} // namespace
