@@ -51,7 +51,7 @@ double Power(double a, double b) {
 
 namespace {
 // Infix operators: the right operand is on top.
-#define PX_BINARY(name, expr)                                                                       \
+#define PX_BINARY(name, expr)                                                                      \
   void name(TUPNStack& s, int) {                                                                   \
     const double b = s.Pop();                                                                      \
     const double a = s.Pop();                                                                      \
@@ -70,7 +70,7 @@ PX_BINARY(OpGreater, a > b ? 1.0 : 0.0)
 PX_BINARY(OpGreaterEqual, a >= b ? 1.0 : 0.0)
 #undef PX_BINARY
 
-#define PX_UNARY(name, expr)                                                                        \
+#define PX_UNARY(name, expr)                                                                       \
   void name(TUPNStack& s, int) {                                                                   \
     const double x = s.Pop();                                                                      \
     s.Push(expr);                                                                                  \
@@ -82,7 +82,7 @@ PX_UNARY(FnArcsin, x >= -1 && x <= 1 ? std::asin(x) : kNaN)
 PX_UNARY(FnArccos, x >= -1 && x <= 1 ? std::acos(x) : kNaN)
 PX_UNARY(FnArctan, std::atan(x))
 PX_UNARY(FnDeg, x * 180 / kPi)
-PX_UNARY(FnRad, x * kPi / 180)
+PX_UNARY(FnRad, x* kPi / 180)
 PX_UNARY(FnSqrt, x >= 0 ? std::sqrt(x) : kNaN)
 PX_UNARY(FnLog, x > 0 ? std::log10(x) : kNaN)
 PX_UNARY(FnLn, x > 0 ? std::log(x) : kNaN)
@@ -109,8 +109,12 @@ void FnMax(TUPNStack& s, int argCount) {
   s.Push(m);
 }
 
-void FnPi(TUPNStack& s, int) { s.Push(kPi); }
-void FnEule(TUPNStack& s, int) { s.Push(kE); }
+void FnPi(TUPNStack& s, int) {
+  s.Push(kPi);
+}
+void FnEule(TUPNStack& s, int) {
+  s.Push(kE);
+}
 
 void FnIf(TUPNStack& s, int argCount) {
   const double otherwise = argCount == 3 ? s.Pop() : 0.0;
@@ -140,46 +144,25 @@ void FnSheet(TUPNStack& s, int) {
 } // namespace
 
 const TOperatorEntry OperatorTable[OperatorCount + 1] = {
-    {"", 0, false, nullptr},
-    {"==", 6, true, OpEqual},
-    {"=", 4, false, nullptr},
-    {"(", 3, false, nullptr},
-    {")", 3, false, nullptr},
-    {",", 3, false, nullptr},
-    {";", 3, false, nullptr},
-    {"/=", 6, true, OpNotEqual},
-    {"<=", 6, true, OpLessEqual},
-    {"<", 6, true, OpLess},
-    {">=", 6, true, OpGreaterEqual},
-    {">", 6, true, OpGreater},
-    {"+", 8, true, OpAdd},
-    {"-", 8, true, OpSub},
-    {"*", 9, true, OpMul},
-    {"/", 9, true, OpDiv},
-    {"^", 10, true, OpPow},
+    {"", 0, false, nullptr},  {"==", 6, true, OpEqual},        {"=", 4, false, nullptr},
+    {"(", 3, false, nullptr}, {")", 3, false, nullptr},        {",", 3, false, nullptr},
+    {";", 3, false, nullptr}, {"/=", 6, true, OpNotEqual},     {"<=", 6, true, OpLessEqual},
+    {"<", 6, true, OpLess},   {">=", 6, true, OpGreaterEqual}, {">", 6, true, OpGreater},
+    {"+", 8, true, OpAdd},    {"-", 8, true, OpSub},           {"*", 9, true, OpMul},
+    {"/", 9, true, OpDiv},    {"^", 10, true, OpPow},
 };
 
 const TFunctionEntry FunctionTable[FunctionCount + 1] = {
-    {"", nullptr, false, 0, 0},
-    {"min", FnMin, true, 1, -1},
-    {"max", FnMax, true, 1, -1},
-    {"pi", FnPi, false, 0, 0},
-    {"sheet", FnSheet, false, 1, 1},
-    {"if", FnIf, true, 2, 3},
-    {"sin", FnSin, false, 1, 1},
-    {"cos", FnCos, false, 1, 1},
-    {"tan", FnTan, false, 1, 1},
-    {"arcsin", FnArcsin, false, 1, 1},
-    {"arccos", FnArccos, false, 1, 1},
-    {"arctan", FnArctan, false, 1, 1},
-    {"deg", FnDeg, false, 1, 1},
-    {"rad", FnRad, false, 1, 1},
-    {"sqrt", FnSqrt, false, 1, 1},
-    {"nroot", FnNroot, false, 2, 2},
-    {"eule", FnEule, false, 0, 0},
-    {"log", FnLog, false, 1, 1},
-    {"ln", FnLn, false, 1, 1},
-    {"abs", FnAbs, false, 1, 1},
+    {"", nullptr, false, 0, 0},        {"min", FnMin, true, 1, -1},
+    {"max", FnMax, true, 1, -1},       {"pi", FnPi, false, 0, 0},
+    {"sheet", FnSheet, false, 1, 1},   {"if", FnIf, true, 2, 3},
+    {"sin", FnSin, false, 1, 1},       {"cos", FnCos, false, 1, 1},
+    {"tan", FnTan, false, 1, 1},       {"arcsin", FnArcsin, false, 1, 1},
+    {"arccos", FnArccos, false, 1, 1}, {"arctan", FnArctan, false, 1, 1},
+    {"deg", FnDeg, false, 1, 1},       {"rad", FnRad, false, 1, 1},
+    {"sqrt", FnSqrt, false, 1, 1},     {"nroot", FnNroot, false, 2, 2},
+    {"eule", FnEule, false, 0, 0},     {"log", FnLog, false, 1, 1},
+    {"ln", FnLn, false, 1, 1},         {"abs", FnAbs, false, 1, 1},
 };
 
 bool TInterpreter::Interpret(const TProgram& program, double& result) {

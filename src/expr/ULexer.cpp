@@ -4,8 +4,12 @@
 #include "protocol/uDebugLog.h"
 
 namespace {
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsQuote(char c) { return c == '"' || c == '\''; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool IsQuote(char c) {
+  return c == '"' || c == '\'';
+}
 } // namespace
 
 void TLexer::Fail(const char* text) {
@@ -21,7 +25,8 @@ void TLexer::Tokenise(const std::string& source, TTokenList& tokens, TIntList& c
 
   // Trailing control characters and blanks do not count.
   size_t end = source.size();
-  while (end > 0 && static_cast<unsigned char>(source[end - 1]) < 33) --end;
+  while (end > 0 && static_cast<unsigned char>(source[end - 1]) < 33)
+    --end;
   const std::string_view s(source.data(), end);
   const int n = static_cast<int>(end);
   if (n == 0) {
@@ -40,10 +45,12 @@ void TLexer::Tokenise(const std::string& source, TTokenList& tokens, TIntList& c
 
     if (IsDigit(c)) {
       int j = i;
-      while (j <= n && (IsDigit(s[static_cast<size_t>(j - 1)]) || s[static_cast<size_t>(j - 1)] == '.' ||
-                        s[static_cast<size_t>(j - 1)] == ','))
+      while (j <= n &&
+             (IsDigit(s[static_cast<size_t>(j - 1)]) || s[static_cast<size_t>(j - 1)] == '.' ||
+              s[static_cast<size_t>(j - 1)] == ','))
         ++j;
-      const std::string_view text = s.substr(static_cast<size_t>(i - 1), static_cast<size_t>(j - i));
+      const std::string_view text =
+          s.substr(static_cast<size_t>(i - 1), static_cast<size_t>(j - i));
       if (text.find_first_of(".,") == std::string_view::npos) {
         int32_t v;
         if (!StrToIntDigits(text, v)) return Fail("Lexer: Unclassifiable statement, ");

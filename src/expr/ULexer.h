@@ -9,7 +9,14 @@
 #include <string>
 #include <vector>
 
-enum TTokenKind { tkInt = 1, tkReal = 2, tkString = 3, tkOperator = 4, tkFunction = 5, tkChannel = 7 };
+enum TTokenKind {
+  tkInt = 1,
+  tkReal = 2,
+  tkString = 3,
+  tkOperator = 4,
+  tkFunction = 5,
+  tkChannel = 7
+};
 
 class TToken {
 public:
@@ -70,7 +77,8 @@ public:
   }
   /// Frees every token, last to first.
   void Clear() {
-    while (!Items.empty()) Items.pop_back();
+    while (!Items.empty())
+      Items.pop_back();
   }
 
 private:

@@ -30,7 +30,9 @@ void ParseRule(TElementBase& e) {
 TElementSource* ElementSource = nullptr;
 TPtrList<TElementBase> RefreshList;
 
-const std::string& LastCompileDiagnostic() { return gLastDiagnostic; }
+const std::string& LastCompileDiagnostic() {
+  return gLastDiagnostic;
+}
 
 void CompileElement(TElementBase& e) {
   gLastDiagnostic.clear();
@@ -79,7 +81,8 @@ void CompileAll() {
     CompileElement(*e);
     if (!e->RuleOk) continue;
     if (e->RuleKind == 3) Terminal->AddWriter(e->OutputChannel, e);
-    for (int i = 0; i < e->RuleChannels.Count(); ++i) Terminal->AddReader(e->RuleChannels[i], e);
+    for (int i = 0; i < e->RuleChannels.Count(); ++i)
+      Terminal->AddReader(e->RuleChannels[i], e);
   }
   BuildRefreshList();
 }

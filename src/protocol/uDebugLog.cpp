@@ -10,7 +10,9 @@ const bool gEnabled = std::getenv("PEXARO_DEBUG") != nullptr;
 std::mutex gWriteLock;
 } // namespace
 
-bool DebugTraceEnabled() { return gEnabled; }
+bool DebugTraceEnabled() {
+  return gEnabled;
+}
 
 void DebugTrace(std::string_view text) {
   if (!gEnabled) return;

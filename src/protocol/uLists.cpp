@@ -10,13 +10,23 @@
 namespace {
 char gDecimalSeparator = '.';
 
-int Len(std::string_view s) { return static_cast<int>(s.size()); }
-char At(std::string_view s, int pos) { return s[static_cast<size_t>(pos - 1)]; }
-bool InSet(char ch, std::string_view set) { return set.find(ch) != std::string_view::npos; }
-bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+int Len(std::string_view s) {
+  return static_cast<int>(s.size());
+}
+char At(std::string_view s, int pos) {
+  return s[static_cast<size_t>(pos - 1)];
+}
+bool InSet(char ch, std::string_view set) {
+  return set.find(ch) != std::string_view::npos;
+}
+bool IsDigit(char ch) {
+  return ch >= '0' && ch <= '9';
+}
 } // namespace
 
-char DecimalSeparator() { return gDecimalSeparator; }
+char DecimalSeparator() {
+  return gDecimalSeparator;
+}
 
 void InitDecimalSeparator() {
   // Only the separator is taken from the locale; the conversions below never call
@@ -30,7 +40,9 @@ void InitDecimalSeparator() {
   std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
-void SetDecimalSeparator(char sep) { gDecimalSeparator = sep == ',' ? ',' : '.'; }
+void SetDecimalSeparator(char sep) {
+  gDecimalSeparator = sep == ',' ? ',' : '.';
+}
 
 // ---------------------------------------------------------------- conversions
 
@@ -50,7 +62,8 @@ bool StrToIntDigits(std::string_view text, int32_t& value) {
 bool StrToIntOk(std::string_view text, int32_t& value) {
   value = 0;
   size_t i = 0;
-  while (i < text.size() && IsBlank(text[i])) ++i;
+  while (i < text.size() && IsBlank(text[i]))
+    ++i;
   if (i < text.size() && text[i] == '$') {
     ++i;
     const size_t digits = text.size() - i;
@@ -59,10 +72,14 @@ bool StrToIntOk(std::string_view text, int32_t& value) {
     for (; i < text.size(); ++i) {
       const char ch = text[i];
       uint32_t d;
-      if (IsDigit(ch)) d = static_cast<uint32_t>(ch - '0');
-      else if (ch >= 'a' && ch <= 'f') d = static_cast<uint32_t>(ch - 'a' + 10);
-      else if (ch >= 'A' && ch <= 'F') d = static_cast<uint32_t>(ch - 'A' + 10);
-      else return false;
+      if (IsDigit(ch))
+        d = static_cast<uint32_t>(ch - '0');
+      else if (ch >= 'a' && ch <= 'f')
+        d = static_cast<uint32_t>(ch - 'a' + 10);
+      else if (ch >= 'A' && ch <= 'F')
+        d = static_cast<uint32_t>(ch - 'A' + 10);
+      else
+        return false;
       v = (v << 4) | d;
     }
     value = static_cast<int32_t>(v);
@@ -86,8 +103,10 @@ bool StrToIntOk(std::string_view text, int32_t& value) {
 bool StrToFloatOk(std::string_view text, double& value) {
   value = 0;
   size_t b = 0, e = text.size();
-  while (b < e && IsBlank(text[b])) ++b;
-  while (e > b && IsBlank(text[e - 1])) --e;
+  while (b < e && IsBlank(text[b]))
+    ++b;
+  while (e > b && IsBlank(text[e - 1]))
+    --e;
   if (b == e) return false;
 
   // Validate the literal and copy it with "." as separator for from_chars, which is
@@ -122,7 +141,8 @@ bool StrToFloatOk(std::string_view text, double& value) {
     ++i;
     if (i < e && (text[i] == '+' || text[i] == '-')) buf[n++] = text[i++];
     int expDigits = 0;
-    for (; i < e && IsDigit(text[i]); ++i, ++expDigits) buf[n++] = text[i];
+    for (; i < e && IsDigit(text[i]); ++i, ++expDigits)
+      buf[n++] = text[i];
     if (expDigits == 0) return false;
   }
   if (i != e) return false;
@@ -174,7 +194,8 @@ bool FloatToStrOk(double value, std::string& text) {
   std::string digits;
   for (size_t i = negative ? 1 : 0; i < epos; ++i)
     if (IsDigit(sci[i])) digits += sci[i];
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  while (digits.size() > 1 && digits.back() == '0')
+    digits.pop_back();
 
   if (negative) text += '-';
   const char sep = gDecimalSeparator;
@@ -247,7 +268,9 @@ std::string FormatDecimals(const std::string& text, int n, bool pad) {
   return result + exponent;
 }
 
-std::string Zeros(int n) { return n > 0 ? std::string(static_cast<size_t>(n), '0') : std::string(); }
+std::string Zeros(int n) {
+  return n > 0 ? std::string(static_cast<size_t>(n), '0') : std::string();
+}
 
 bool TextToBool(std::string_view text, bool& value) {
   value = false;
@@ -258,7 +281,9 @@ bool TextToBool(std::string_view text, bool& value) {
   return text.substr(0, 5) == "false";
 }
 
-std::string BoolToText(bool value) { return value ? "true" : "false"; }
+std::string BoolToText(bool value) {
+  return value ? "true" : "false";
+}
 
 std::string ColorToText(int32_t color) {
   char buf[12];
@@ -297,7 +322,9 @@ int PosRange(std::string_view s, std::string_view p, int from, int to) {
   return 0;
 }
 
-int PosFrom(std::string_view s, std::string_view p, int from) { return PosRange(s, p, from, Len(s)); }
+int PosFrom(std::string_view s, std::string_view p, int from) {
+  return PosRange(s, p, from, Len(s));
+}
 
 int PosAnyRange(std::string_view s, std::string_view c, int from, int to) {
   if (from < 1) from = 1;
@@ -307,8 +334,12 @@ int PosAnyRange(std::string_view s, std::string_view c, int from, int to) {
   return 0;
 }
 
-int PosAnyFrom(std::string_view s, std::string_view c, int from) { return PosAnyRange(s, c, from, Len(s)); }
-int PosAny(std::string_view s, std::string_view c) { return PosAnyRange(s, c, 1, Len(s)); }
+int PosAnyFrom(std::string_view s, std::string_view c, int from) {
+  return PosAnyRange(s, c, from, Len(s));
+}
+int PosAny(std::string_view s, std::string_view c) {
+  return PosAnyRange(s, c, 1, Len(s));
+}
 
 int PosNotAnyRange(std::string_view s, std::string_view c, int from, int to) {
   if (from < 1) from = 1;
@@ -321,7 +352,9 @@ int PosNotAnyRange(std::string_view s, std::string_view c, int from, int to) {
 int PosNotAnyFrom(std::string_view s, std::string_view c, int from) {
   return PosNotAnyRange(s, c, from, Len(s));
 }
-int PosNotAny(std::string_view s, std::string_view c) { return PosNotAnyRange(s, c, 1, Len(s)); }
+int PosNotAny(std::string_view s, std::string_view c) {
+  return PosNotAnyRange(s, c, 1, Len(s));
+}
 
 int SkipBlanks(std::string_view s, int from, int to) {
   if (from > to) return from;
@@ -330,7 +363,9 @@ int SkipBlanks(std::string_view s, int from, int to) {
   return to + 1;
 }
 
-int SkipBlanksFrom(std::string_view s, int from) { return SkipBlanks(s, from, Len(s)); }
+int SkipBlanksFrom(std::string_view s, int from) {
+  return SkipBlanks(s, from, Len(s));
+}
 
 int LastNonBlank(std::string_view s, int low, int high) {
   if (low > high) return high;
@@ -339,7 +374,9 @@ int LastNonBlank(std::string_view s, int low, int high) {
   return low - 1;
 }
 
-int LastNonBlankFrom(std::string_view s, int low) { return LastNonBlank(s, low, Len(s)); }
+int LastNonBlankFrom(std::string_view s, int low) {
+  return LastNonBlank(s, low, Len(s));
+}
 
 std::string CopyRange(std::string_view s, int a, int b) {
   if (a < 1) a = 1;
@@ -348,4 +385,6 @@ std::string CopyRange(std::string_view s, int a, int b) {
   return std::string(s.substr(static_cast<size_t>(a - 1), static_cast<size_t>(b - a + 1)));
 }
 
-std::string CopyFrom(std::string_view s, int a) { return CopyRange(s, a, Len(s)); }
+std::string CopyFrom(std::string_view s, int a) {
+  return CopyRange(s, a, Len(s));
+}

@@ -59,7 +59,9 @@ bool MatchAt(std::string_view s, std::string_view p, int pos);
 /// Lowers "A"-"Z" of s before comparing; callers pass lower-case patterns.
 bool MatchAtCI(std::string_view s, std::string_view p, int pos);
 
-inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+inline bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 // ---------------------------------------------------------------- lists
 

@@ -29,7 +29,8 @@ bool TTerminal::Decode(std::string_view msg, const TChannelFilter* port) {
     return false;
 
   const char type = msg[static_cast<size_t>(p - 1)];
-  const std::string_view payload = msg.substr(static_cast<size_t>(p), static_cast<size_t>(n - 1 - p));
+  const std::string_view payload =
+      msg.substr(static_cast<size_t>(p), static_cast<size_t>(n - 1 - p));
 
   if (channel == 0) {
     if (!Console || !Console->ConsoleActive()) return false;
@@ -75,11 +76,13 @@ void TTerminal::AddWriter(int channel, TElementBase* element) {
 }
 
 void TTerminal::ClearReaders() {
-  for (TKanal& k : Kanal) k.Readers.Clear();
+  for (TKanal& k : Kanal)
+    k.Readers.Clear();
 }
 
 void TTerminal::ClearWriters() {
-  for (TKanal& k : Kanal) k.Writers.Clear();
+  for (TKanal& k : Kanal)
+    k.Writers.Clear();
 }
 
 void TTerminal::RefreshTick() {

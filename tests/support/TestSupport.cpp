@@ -11,3 +11,11 @@ bool WaitFor(const std::function<bool()>& cond, int timeoutMs) {
   }
   return true;
 }
+
+#include "protocol/uLists.h"
+
+std::string Loc(std::string text) {
+  for (char& c : text)
+    if (c == ',') c = DecimalSeparator();
+  return text;
+}

@@ -6,3 +6,8 @@
 
 /// Polls cond every millisecond until it holds or timeoutMs passed; true if it held.
 bool WaitFor(const std::function<bool()>& cond, int timeoutMs = 5000);
+
+#include <string>
+
+/// The expected number text in the running locale: every "," becomes the locale separator.
+std::string Loc(std::string text);

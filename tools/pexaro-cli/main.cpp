@@ -42,7 +42,8 @@ public:
 class TCliSource : public TElementSource {
 public:
   void CollectElements(std::vector<TElementBase*>& out) const override {
-    for (TElementBase* e : Elements) out.push_back(e);
+    for (TElementBase* e : Elements)
+      out.push_back(e);
   }
   std::vector<TElementBase*> Elements;
 };
@@ -56,7 +57,8 @@ int Eval(int argc, char** argv) {
     const char* eq = std::strchr(argv[i], '=');
     int32_t channel;
     double value;
-    if (!eq || !StrToIntDigits(std::string_view(argv[i], static_cast<size_t>(eq - argv[i])), channel) ||
+    if (!eq ||
+        !StrToIntDigits(std::string_view(argv[i], static_cast<size_t>(eq - argv[i])), channel) ||
         channel >= ChannelCount || !StrToFloatOk(eq + 1, value)) {
       std::fprintf(stderr, "pexaro-cli: not a channel assignment N=V: %s\n", argv[i]);
       return 2;
@@ -92,11 +94,13 @@ bool Describe(const std::string& msg, std::string& line) {
     int32_t channel;
     if (!StrToIntDigits(CopyRange(msg, 2, p - 1), channel)) return false;
     if (channel == 0) {
-      line = std::string("ch=0 ") + c + " " + CopyRange(msg, p + 1, static_cast<int>(msg.size()) - 1);
+      line =
+          std::string("ch=0 ") + c + " " + CopyRange(msg, p + 1, static_cast<int>(msg.size()) - 1);
       return true;
     }
     const TKanal& k = Terminal->Kanal[channel];
-    line = "ch=" + std::to_string(channel) + (c == 'F' ? " F " + FloatToStr(k.Value) : " S " + k.Text);
+    line =
+        "ch=" + std::to_string(channel) + (c == 'F' ? " F " + FloatToStr(k.Value) : " S " + k.Text);
     return true;
   }
   return false;
