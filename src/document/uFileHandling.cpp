@@ -1,0 +1,201 @@
+// The project file commands and the file name helpers.
+#include "document/uFileHandling.h"
+
+#include "app/uSettings.h"
+#include "document/uPXControls.h"
+#include "document/uSheet.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+
+std::string ProjectFile;
+std::string ProjectPath;
+TFileHandling* FileHandling = nullptr;
+
+const QString TFileHandling::OpenErrorText = QStringLiteral("Fehler beim Öffnen der Datei.");
+const QString TFileHandling::SaveErrorText =
+    QStringLiteral("Fehler beim Speichern: Datei kann nicht geöffnet werden.");
+
+namespace {
+constexpr int CaptionLength = 32;
+const QString FilterText = QStringLiteral("Pexaro Projekt (*.pexa)");
+
+std::string RunDialog(QFileDialog* dialog) {
+  if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return {};
+  return dialog->selectedFiles().first().toStdString();
+}
+} // namespace
+
+// ---------------------------------------------------------------- name helpers
+
+std::string ExtractPath(const std::string& name) {
+  // Everything up to the last separator, whatever dots the directories contain.
+  const size_t b = name.find_last_of("/\\");
+  return b == std::string::npos ? std::string() : name.substr(0, b + 1);
+}
+
+std::string RelativeName(const std::string& name) {
+  const std::string dir = ExtractPath(name);
+  if (!dir.empty() && dir == ProjectPath) return name.substr(dir.size());
+  return name;
+}
+
+std::string AbsoluteName(const std::string& name) {
+  if (name.empty()) return {};
+  if (ExtractPath(name).empty()) return ProjectPath + name;
+  return name;
+}
+
+std::string StripExtension(const std::string& name) {
+  const size_t p = name.rfind('.');
+  return p == std::string::npos ? name : name.substr(0, p);
+}
+
+// ---------------------------------------------------------------- commands
+
+TFileHandling::TFileHandling(QWidget* mainWindow, QWidget* panel1)
+    : QObject(mainWindow), MainWindow(mainWindow) {
+  const QString startDir = QDir::currentPath();
+  OpenDialog = new QFileDialog(mainWindow, QStringLiteral("Öffnen"), startDir, FilterText);
+  OpenDialog->setFileMode(QFileDialog::ExistingFile);
+  OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
+  SaveDialog = new QFileDialog(mainWindow, QStringLiteral("Speichern unter"), startDir, FilterText);
+  SaveDialog->setFileMode(QFileDialog::AnyFile);
+  SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
+  SaveDialog->setDefaultSuffix(QStringLiteral("pexa"));
+  if (panel1) {
+    LoadingPanel = new QLabel(QStringLiteral("..."), panel1);
+    LoadingPanel->setAlignment(Qt::AlignCenter);
+    LoadingPanel->setAutoFillBackground(true);
+    QPalette pal = LoadingPanel->palette();
+    pal.setColor(QPalette::Window, ColorToQColor(0x00D2EAEC));
+    LoadingPanel->setPalette(pal);
+    LoadingPanel->hide();
+  }
+  AskOpenFile = [this] { return RunDialog(OpenDialog); };
+  AskSaveFile = [this] { return RunDialog(SaveDialog); };
+  ShowMessage = [this](const QString& text) {
+    QMessageBox::information(MainWindow, QStringLiteral("Pexaro"), text);
+  };
+  FileLoad.ProjectItems = [this](std::vector<TFLSaveItem>& items) { CollectProjectItems(items); };
+  FileLoad.ShowMessage = [this](const std::string& text) {
+    if (ShowMessage) ShowMessage(QString::fromStdString(text));
+  };
+  FileLoad.BeforeLoad = [this] {
+    if (ClosePropertyPanel) ClosePropertyPanel();
+  };
+}
+
+void TFileHandling::CollectProjectItems(std::vector<TFLSaveItem>& items) const {
+  TFLSet* general = nullptr;
+  TFLSet* sheetSet = nullptr;
+  for (const auto& set : FileLoad.SetList) {
+    if (set->Tag == "PXGENERAL") general = set.get();
+    if (set->Tag == "PXSHEET") sheetSet = set.get();
+  }
+  if (general && Settings) items.push_back({general, static_cast<TFLObject>(Settings)});
+  if (PortItems) PortItems(items);
+  if (!sheetSet) return;
+  for (TSheet* sheet : SheetList) {
+    items.push_back({sheetSet, static_cast<TFLObject>(sheet)});
+    for (TPXElement* e : sheet->Elements)
+      if (!e->IsSubElement) items.push_back({e->FileLoadSet, e->AsObject()});
+  }
+}
+
+void TFileHandling::NewProject() {
+  if (Disconnect) Disconnect();
+  if (ClosePanelAndSelection) ClosePanelAndSelection();
+  if (ClosePropertyPanel) ClosePropertyPanel();
+  if (CurrentSheet) CurrentSheet->setVisible(false);
+  if (ClearPorts) ClearPorts();
+  for (int i = SheetList.Count() - 1; i >= 1; --i)
+    SheetDelete(i);
+  if (SheetList.Count() > 0) {
+    TSheet* first = SheetList[0];
+    first->ClearElements();
+    if (SheetTabs.ResetTabs) SheetTabs.ResetTabs();
+    first->UnboundName = "Blatt 1";
+    CurrentSheet = first;
+    first->Background->ResetBackground();
+    first->setVisible(true);
+  }
+  FirstSheetFree = true;
+  ProjectFile.clear();
+  if (SelectEditPage) SelectEditPage();
+  UpdateCaption(false);
+}
+
+void TFileHandling::OpenProject() {
+  const std::string name = AskOpenFile ? AskOpenFile() : std::string();
+  if (name.empty()) return;
+  OpenProjectFile(name);
+}
+
+bool TFileHandling::OpenProjectFile(const std::string& fileName) {
+  NewProject();
+  ProjectFile = fileName;
+  ProjectPath = ExtractPath(ProjectFile);
+  ShowLoadingPanel(true);
+  const bool ok = FileLoad.LoadAll(ProjectFile);
+  if (!ok && ShowMessage) ShowMessage(OpenErrorText);
+  ShowLoadingPanel(false);
+  if (SelectEditPage) SelectEditPage();
+  if (SheetTabs.SelectTab)
+    SheetTabs.SelectTab(0);
+  else
+    SheetChange(0);
+  UpdateCaption(true);
+  return ok;
+}
+
+void TFileHandling::SaveProjectAs() {
+  const std::string name = AskSaveFile ? AskSaveFile() : std::string();
+  if (!name.empty()) {
+    SaveProjectAsFile(name);
+    return;
+  }
+  if (ClosePropertyPanel) ClosePropertyPanel();
+}
+
+bool TFileHandling::SaveProjectAsFile(const std::string& fileName) {
+  ProjectFile = fileName;
+  ProjectPath = ExtractPath(ProjectFile);
+  const bool ok = FileLoad.SaveAll(ProjectFile);
+  UpdateCaption(true);
+  if (!ok && ShowMessage) ShowMessage(SaveErrorText);
+  if (ClosePropertyPanel) ClosePropertyPanel();
+  return ok;
+}
+
+void TFileHandling::SaveProject() {
+  if (ProjectFile.empty()) {
+    SaveProjectAs();
+    return;
+  }
+  if (!FileLoad.SaveAll(ProjectFile) && ShowMessage) ShowMessage(SaveErrorText);
+  if (ClosePropertyPanel) ClosePropertyPanel();
+}
+
+void TFileHandling::UpdateCaption(bool withFile) {
+  QString title = QStringLiteral("Pexaro");
+  if (withFile) {
+    const QString name = QString::fromStdString(StripExtension(RelativeName(ProjectFile)));
+    title = name.left(CaptionLength) + QStringLiteral(" - ") + title;
+  }
+  if (MainWindow) MainWindow->setWindowTitle(title);
+}
+
+void TFileHandling::ShowLoadingPanel(bool visible) {
+  if (!LoadingPanel) return;
+  if (visible) {
+    LoadingPanel->setGeometry(LoadingPanel->parentWidget()->rect());
+    LoadingPanel->raise();
+    LoadingPanel->show();
+    LoadingPanel->repaint(); // the load blocks the event loop: paint the panel now
+  } else {
+    LoadingPanel->hide();
+  }
+}

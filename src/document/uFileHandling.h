@@ -1,0 +1,80 @@
+// The project file commands: new, open, save, save as, their dialogs and messages, the project
+// directory, the window caption and the file name helpers.
+#pragma once
+
+#include "document/uFileLoader.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QFileDialog;
+class QLabel;
+class QWidget;
+
+/// Full name of the current project file; empty for a new project.
+extern std::string ProjectFile;
+/// Directory of ProjectFile with its final separator; relative file names resolve against it.
+extern std::string ProjectPath;
+
+/// The directory part: everything up to and including the last "/" or "\"; empty if none.
+std::string ExtractPath(const std::string& name);
+/// The name without ProjectPath when it lies directly in the project directory.
+std::string RelativeName(const std::string& name);
+/// ProjectPath + name for a name without directory; empty stays empty.
+std::string AbsoluteName(const std::string& name);
+/// The name up to its last "."; unchanged without a ".".
+std::string StripExtension(const std::string& name);
+
+class TFileHandling : public QObject {
+public:
+  /// mainWindow gets the caption and parents the dialogs; panel1 holds the loading panel.
+  TFileHandling(QWidget* mainWindow, QWidget* panel1);
+
+  /// Empties the project: one empty sheet, no ports, edit page, caption "Pexaro".
+  void NewProject();
+  /// Asks for a file and opens it; cancelling changes nothing.
+  void OpenProject();
+  /// Writes to ProjectFile, or asks for a name when there is none.
+  void SaveProject();
+  /// Asks for a name and writes the project there.
+  void SaveProjectAs();
+  /// Opens a chosen file (everything of OpenProject after the dialog). False: not readable.
+  bool OpenProjectFile(const std::string& fileName);
+  /// Saves under a chosen name (everything of SaveProjectAs after the dialog). False: not written.
+  bool SaveProjectAsFile(const std::string& fileName);
+  /// Caption of the main window: project name + " - Pexaro", or "Pexaro".
+  void UpdateCaption(bool withFile);
+  void ShowLoadingPanel(bool visible);
+
+  QFileDialog* OpenDialog;
+  QFileDialog* SaveDialog;
+  QLabel* LoadingPanel = nullptr;
+
+  /// Asks for a file to open / a name to save; empty when cancelled. Default: the dialogs.
+  std::function<std::string()> AskOpenFile;
+  std::function<std::string()> AskSaveFile;
+  /// Shows a message the user must act on. Default: a modal message box.
+  std::function<void(const QString&)> ShowMessage;
+
+  // Installed by the other areas at start-up; each may stay empty.
+  std::function<void()> Disconnect;     ///< close the link
+  std::function<void()> ClearPorts;     ///< destroy all ports, empty the port list
+  std::function<void()> SelectEditPage; ///< page tab bar to "Bearbeiten" (edit mode)
+  std::function<void()> ClosePropertyPanel;
+  /// Appends a save item for every port, in port list order.
+  std::function<void(std::vector<TFLSaveItem>&)> PortItems;
+
+  static const QString OpenErrorText;
+  static const QString SaveErrorText;
+
+private:
+  void CollectProjectItems(std::vector<TFLSaveItem>& items) const;
+  QWidget* MainWindow;
+};
+
+/// The program's file handling (created at start-up after the registry sets).
+extern TFileHandling* FileHandling;

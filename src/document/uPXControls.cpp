@@ -1,0 +1,332 @@
+// The element base: frame painting, shared properties, compile-state colours, duplication.
+#include "document/uPXControls.h"
+
+#include "app/uSettings.h"
+#include "document/uSheet.h"
+#include "protocol/uTerminal.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPalette>
+
+#include <memory>
+#include <mutex>
+
+bool EditMode = false;
+bool CompileStateShown = false;
+std::function<void(TPXElement*)> TPXElement::OnSyncEditComp;
+std::function<void()> TPXElement::OnMarkingChanged;
+
+namespace {
+constexpr int MaxCoordinate = 9000;
+constexpr int32_t ColorValid = 0x00AFD2AE;
+constexpr int32_t ColorEmpty = 0x00C0C0C0;
+constexpr int32_t ColorInvalid = 0x00ADADD3;
+
+TPXElement* E(TFLObject o) {
+  return TPXElement::FromObject(o);
+}
+} // namespace
+
+// ---------------------------------------------------------------- colours
+
+QColor ColorToQColor(int32_t color) {
+  const auto c = static_cast<uint32_t>(color);
+  if ((c & 0xFF000000u) == 0x80000000u) {
+    // System colours: the few the program uses, from the application palette.
+    const QPalette pal = QApplication::palette();
+    switch (c & 0xFF) {
+    case 5:
+      return pal.color(QPalette::Base); // window background
+    case 8:
+      return pal.color(QPalette::Text); // window text
+    case 13:
+      return pal.color(QPalette::Highlight); // highlight
+    case 14:
+      return pal.color(QPalette::HighlightedText);
+    case 15:
+      return pal.color(QPalette::Button); // button face
+    case 18:
+      return pal.color(QPalette::ButtonText);
+    default:
+      return pal.color(QPalette::Window);
+    }
+  }
+  return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                static_cast<int>((c >> 16) & 0xFF));
+}
+
+int32_t QColorToColor(const QColor& color) {
+  return static_cast<int32_t>(static_cast<uint32_t>(color.red()) |
+                              (static_cast<uint32_t>(color.green()) << 8) |
+                              (static_cast<uint32_t>(color.blue()) << 16));
+}
+
+// ---------------------------------------------------------------- frame shape
+
+TFrameShape::TFrameShape(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void TFrameShape::SetBrushColor(int32_t color) {
+  if (FBrushColor == color) return;
+  FBrushColor = color;
+  update();
+}
+
+void TFrameShape::SetPenColor(int32_t color) {
+  if (FPenColor == color) return;
+  FPenColor = color;
+  update();
+}
+
+void TFrameShape::SetPenWidth(int width) {
+  if (FPenWidth == width) return;
+  FPenWidth = width;
+  update();
+}
+
+void TFrameShape::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const QRect r = rect();
+  p.fillRect(r, ColorToQColor(FBrushColor));
+  const int w = std::min(FPenWidth, std::min(r.width(), r.height()) / 2 + 1);
+  if (w <= 0) return;
+  // The outline lies inside the bounds; four filled strips give exact mitred corners.
+  const QColor pen = ColorToQColor(FPenColor);
+  p.fillRect(QRect(0, 0, r.width(), w), pen);
+  p.fillRect(QRect(0, r.height() - w, r.width(), w), pen);
+  p.fillRect(QRect(0, 0, w, r.height()), pen);
+  p.fillRect(QRect(r.width() - w, 0, w, r.height()), pen);
+}
+
+// ---------------------------------------------------------------- element
+
+TPXElement::TPXElement(TSheet* sheet, QWidget* parent)
+    : QFrame(parent ? parent : (sheet ? sheet->Client() : nullptr)), FSheet(sheet) {
+  if (FSheet) FSheet->Elements.Add(this);
+  setAutoFillBackground(false);
+  setFrameShape(QFrame::NoFrame);
+  setGeometry(0, 0, 0, 0);
+  Frame = new TFrameShape(this);
+  Frame->SetBrushColor(0x00FFFFFF);
+  Frame->SetPenColor(FrameColor);
+  Frame->SetPenWidth(FrameWidth);
+  Frame->setGeometry(rect());
+  Value = 0;
+  IsSubElement = false;
+}
+
+TPXElement::~TPXElement() {
+  if (FSheet) FSheet->Elements.Remove(this);
+  std::unique_ptr<QWidget> overlay(EditComp.data());
+}
+
+void TPXElement::ResetValue() {
+  // The receive threads may be writing Value: hand over under the same lock as RefreshTick.
+  std::unique_lock<std::mutex> lock;
+  if (Terminal) lock = std::unique_lock<std::mutex>(Terminal->DecoderLock);
+  SetValue(StartValue);
+  UpdateDisplay();
+}
+
+TPXElement* TPXElement::Duplicate() {
+  if (!FileLoadSet || !FileLoadSet->Factory) return nullptr;
+  TPXElement* copy = FromObject(FileLoadSet->Factory());
+  if (!copy) return nullptr;
+  FileLoadSet->ValueCopy(copy->AsObject(), AsObject());
+  copy->move(0, 0);
+  copy->SyncEditComp();
+  return copy;
+}
+
+void TPXElement::ShowValidity() {
+  if (IsSubElement) return;
+  Frame->SetPenColor(RuleOk ? ColorValid : RuleEmpty ? ColorEmpty : ColorInvalid);
+}
+
+void TPXElement::HideValidity() {
+  if (IsSubElement) return;
+  Frame->SetPenColor(FrameColor);
+}
+
+int32_t TPXElement::GetBackColor() const {
+  return Frame->BrushColor();
+}
+
+void TPXElement::SetBackColor(int32_t color) {
+  Frame->SetBrushColor(color);
+  SyncEditComp();
+}
+
+void TPXElement::SetStartValue(double value) {
+  StartValue = value;
+  Value = value;
+}
+
+void TPXElement::SetDenom(const std::string& text) {
+  Denom = text.substr(0, 32);
+  NameChanged();
+  SyncEditComp();
+}
+
+void TPXElement::SetSource(const std::string& text) {
+  RuleText = text.substr(0, 255);
+  SourceChanged();
+  SyncEditComp();
+}
+
+void TPXElement::SetLeft(int value) {
+  if (value > MaxCoordinate) return;
+  move(value, y());
+  BoundsChanged();
+}
+
+void TPXElement::SetTop(int value) {
+  if (value > MaxCoordinate) return;
+  move(x(), value);
+  BoundsChanged();
+}
+
+void TPXElement::SetWidth(int value) {
+  if (value > MaxCoordinate) return;
+  resize(value, height());
+  BoundsChanged();
+}
+
+void TPXElement::SetHeight(int value) {
+  if (value > MaxCoordinate) return;
+  resize(width(), value);
+  BoundsChanged();
+}
+
+void TPXElement::BoundsChanged() {
+  SyncEditComp();
+  if (OnMarkingChanged) OnMarkingChanged();
+}
+
+void TPXElement::SetFrameColor(int32_t color) {
+  FrameColor = color;
+  Frame->SetPenColor(color);
+  SyncEditComp();
+}
+
+void TPXElement::SetFrameWidth(int width) {
+  FrameWidth = width;
+  Frame->SetPenWidth(width);
+  Layout();
+  SyncEditComp();
+}
+
+void TPXElement::SyncEditComp() {
+  if (!EditComp) return;
+  if (OnSyncEditComp)
+    OnSyncEditComp(this);
+  else
+    EditComp->setGeometry(geometry());
+}
+
+TPXElement* TPXElement::CreateSubElement(int ruleKind) {
+  auto* sub = new TPXElement(FSheet, this); // owned by this instrument as its child
+  sub->IsSubElement = true;
+  sub->TimedRefresh = false;
+  sub->RuleKind = ruleKind;
+  return sub;
+}
+
+void TPXElement::resizeEvent(QResizeEvent* event) {
+  QFrame::resizeEvent(event);
+  Frame->setGeometry(rect());
+  Layout();
+  if (FSheet && !IsSubElement) FSheet->UpdateExtent();
+}
+
+void TPXElement::moveEvent(QMoveEvent* event) {
+  QFrame::moveEvent(event);
+  if (FSheet && !IsSubElement) FSheet->UpdateExtent();
+}
+
+// ---------------------------------------------------------------- registration
+
+void TPXElement::RegisterDenom() {
+  FileLoad.Add<TFLEString>(
+      "denom", [](TFLObject o) { return E(o)->Denom; },
+      [](TFLObject o, std::string v) { E(o)->SetDenom(v); });
+}
+
+void TPXElement::RegisterSource() {
+  FileLoad.Add<TFLEString>(
+      "source", [](TFLObject o) { return E(o)->RuleText; },
+      [](TFLObject o, std::string v) { E(o)->SetSource(v); });
+}
+
+void TPXElement::RegisterPosition() {
+  FileLoad.Add<TFLEIntXY>(
+      "position", [](TFLObject o) { return E(o)->x(); },
+      [](TFLObject o, int32_t v) { E(o)->SetLeft(v); }, [](TFLObject o) { return E(o)->y(); },
+      [](TFLObject o, int32_t v) { E(o)->SetTop(v); });
+}
+
+void TPXElement::RegisterSize() {
+  FileLoad.Add<TFLEIntXY>(
+      "size", [](TFLObject o) { return E(o)->width(); },
+      [](TFLObject o, int32_t v) { E(o)->SetWidth(v); }, [](TFLObject o) { return E(o)->height(); },
+      [](TFLObject o, int32_t v) { E(o)->SetHeight(v); });
+}
+
+void TPXElement::RegisterBckGndColor() {
+  FileLoad.Add<TFLEColor>(
+      "bckGndColor", [](TFLObject o) { return E(o)->GetBackColor(); },
+      [](TFLObject o, int32_t v) { E(o)->SetBackColor(v); });
+}
+
+void TPXElement::RegisterFrameColor() {
+  FileLoad.Add<TFLEColor>(
+      "frameColor", [](TFLObject o) { return E(o)->FrameColor; },
+      [](TFLObject o, int32_t v) { E(o)->SetFrameColor(v); });
+}
+
+void TPXElement::RegisterFrameWidth() {
+  FileLoad.Add<TFLEInteger>(
+      "framewidth", [](TFLObject o) { return E(o)->FrameWidth; },
+      [](TFLObject o, int32_t v) { E(o)->SetFrameWidth(v); });
+}
+
+void TPXElement::RegisterStartValue(const std::string& key) {
+  FileLoad.Add<TFLEReal>(
+      key, [](TFLObject o) { return E(o)->StartValue; },
+      [](TFLObject o, double v) { E(o)->SetStartValue(v); });
+}
+
+// ---------------------------------------------------------------- class-level operations
+
+void ForAllElements(const std::function<void(TPXElement*)>& fn) {
+  for (TSheet* sheet : SheetList)
+    for (TPXElement* e : sheet->Elements)
+      fn(e);
+}
+
+void ShowCompileStateAll() {
+  const bool connected = Terminal && Terminal->Connected;
+  if (!ShowCompileState || connected || EditMode) return;
+  CompileStateShown = true;
+  ForAllElements([](TPXElement* e) { e->ShowValidity(); });
+  ApplyRunVisibility(true);
+}
+
+void ClearCompileStateAll() {
+  if (!CompileStateShown) return;
+  CompileStateShown = false;
+  ForAllElements([](TPXElement* e) { e->HideValidity(); });
+  ApplyRunVisibility(false);
+}
+
+void ApplyRunVisibility(bool visible) {
+  ForAllElements([visible](TPXElement* e) {
+    if (!e->IsSubElement && e->HiddenAtRun) e->setVisible(visible);
+  });
+}
+
+void DestroyElement(TPXElement* element) {
+  std::unique_ptr<TPXElement> owned(element);
+}

@@ -1,0 +1,143 @@
+// The element base: the panel every instrument derives from, with its frame, its name and rule,
+// the value hand-over from the decoding thread and the accessors every instrument registers.
+#pragma once
+
+#include "document/uFileLoader.h"
+#include "protocol/uElementBase.h"
+
+#include <QColor>
+#include <QFrame>
+#include <QPointer>
+
+#include <functional>
+#include <string>
+
+class TSheet;
+class TEEListing;
+
+/// Platform colour ($00BBGGRR, or a system colour with a high byte) to a Qt colour.
+QColor ColorToQColor(int32_t color);
+/// Qt colour to the platform colour form $00BBGGRR.
+int32_t QColorToColor(const QColor& color);
+
+/// The rectangle shape that fills an element: background colour and an outline drawn inside the
+/// bounds, with mitred corners.
+class TFrameShape : public QWidget {
+public:
+  explicit TFrameShape(QWidget* parent);
+  void SetBrushColor(int32_t color);
+  void SetPenColor(int32_t color);
+  void SetPenWidth(int width);
+  int32_t BrushColor() const { return FBrushColor; }
+  int32_t PenColor() const { return FPenColor; }
+  int PenWidth() const { return FPenWidth; }
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  int32_t FBrushColor = 0x00FFFFFF;
+  int32_t FPenColor = 0x00C0C0C0;
+  int FPenWidth = 6;
+};
+
+/// Base of every instrument. The registry passes instruments as TPXElement* (see AsObject).
+class TPXElement : public QFrame, public TElementBase {
+public:
+  /// Creates the element on sheet (appended to its element list). parent is the sheet's client
+  /// area for an instrument, the owning instrument for a sub-element; nullptr means the sheet.
+  explicit TPXElement(TSheet* sheet, QWidget* parent = nullptr);
+  /// Removes the element from its sheet's list and destroys its edit overlay.
+  ~TPXElement() override;
+
+  // Display operations (SetValue, SetText, UpdateDisplay, StreamStart, StreamStop come from
+  // TElementBase).
+  /// SetValue(StartValue), then UpdateDisplay at once (under DecoderLock).
+  virtual void ResetValue();
+  virtual void NameChanged() {}
+  virtual void SourceChanged() {}
+  /// Places child controls; bound to the resize event and run by the "framewidth" setter.
+  virtual void Layout() {}
+  /// A copy of this instrument on the current sheet at 0,0 with every registered property.
+  virtual TPXElement* Duplicate();
+  /// The property panel page of the class; none yet.
+  virtual TEEListing* GetListing() { return nullptr; }
+  /// Outline shows the compile state: green ok, silver empty, red error (not for sub-elements).
+  virtual void ShowValidity();
+  /// Outline back to FrameColor (not for sub-elements).
+  virtual void HideValidity();
+  virtual int32_t GetBackColor() const;
+  virtual void SetBackColor(int32_t color);
+  virtual void SetStartValue(double value);
+
+  // Setters of the shared properties.
+  void SetDenom(const std::string& text);
+  void SetSource(const std::string& text);
+  /// Values above 9000 are ignored.
+  void SetLeft(int value);
+  void SetTop(int value);
+  void SetWidth(int value);
+  void SetHeight(int value);
+  void SetFrameColor(int32_t color);
+  void SetFrameWidth(int width);
+
+  /// Puts the edit overlay back onto the element's bounds (no overlay: nothing).
+  void SyncEditComp();
+  /// Creates a plain sub-element as a child of this instrument (e.g. an output rule).
+  TPXElement* CreateSubElement(int ruleKind);
+  /// The sheet whose element list holds this element.
+  TSheet* Sheet() const { return FSheet; }
+  /// The pointer the registry works with for this element.
+  TFLObject AsObject() { return static_cast<TFLObject>(this); }
+  static TPXElement* FromObject(TFLObject o) { return static_cast<TPXElement*>(o); }
+
+  // Registration of the shared entries into the registry's RegisteringSet; each instrument calls
+  // the ones it uses in its record order.
+  static void RegisterDenom();
+  static void RegisterSource();
+  static void RegisterPosition();
+  static void RegisterSize();
+  static void RegisterBckGndColor();
+  static void RegisterFrameColor();
+  static void RegisterFrameWidth();
+  /// A start-value entry (real) under key.
+  static void RegisterStartValue(const std::string& key);
+
+  TFLSet* FileLoadSet = nullptr;
+  std::string Denom;
+  /// The edit overlay (created by the edit mode); destroyed with the element.
+  QPointer<QWidget> EditComp;
+  TFrameShape* Frame = nullptr;
+  int FrameWidth = 6;
+  int32_t FrameColor = 0x00C0C0C0;
+
+  /// Installed by the edit mode: re-synchronises an overlay (bounds and snapshot).
+  static std::function<void(TPXElement*)> OnSyncEditComp;
+  /// Installed by the edit mode: refreshes the selection markers after a move or resize.
+  static std::function<void()> OnMarkingChanged;
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+
+private:
+  void BoundsChanged();
+  TSheet* FSheet = nullptr;
+};
+
+/// Edit mode is active (switched by the edit mode).
+extern bool EditMode;
+/// The compile-state colouring is shown now.
+extern bool CompileStateShown;
+
+/// Colours every element by its compile state when the setting is on, the link is closed and
+/// edit mode is off; also shows the elements hidden at run time.
+void ShowCompileStateAll();
+/// Undoes ShowCompileStateAll.
+void ClearCompileStateAll();
+/// Shows or hides every top-level element that is hidden at run time.
+void ApplyRunVisibility(bool visible);
+/// Calls fn for every element of every sheet, sheet order then element order.
+void ForAllElements(const std::function<void(TPXElement*)>& fn);
+/// Destroys an element and its sub-elements now.
+void DestroyElement(TPXElement* element);

@@ -1,0 +1,270 @@
+// Sheets: the sheet list, the current sheet, the tab bar's operations and the "PXSHEET" record.
+#include "document/uSheet.h"
+
+#include "document/uFileLoader.h"
+#include "document/uPXControls.h"
+#include "protocol/uElementBase.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QResizeEvent>
+
+#include <algorithm>
+
+TSheetTabBinding SheetTabs;
+TPtrList<TSheet> SheetList;
+TSheet* CurrentSheet = nullptr;
+bool FirstSheetFree = false;
+std::function<void(int32_t)> SetRunSheetColor;
+std::function<void()> ClosePanelAndSelection;
+std::function<void(bool)> SetEditLayers;
+
+namespace {
+
+constexpr int TabStripHeight = 21;
+constexpr int32_t RunSheetRunColor = 0x00E9DCD1;
+constexpr int32_t RunSheetEditColor = 0x00D2EAEC;
+
+/// The area instruments live on; paints the sheet's colour and picture.
+class TSheetClient : public QWidget {
+public:
+  TSheetClient(TSheet* sheet) : QWidget(sheet), FSheet(sheet) {}
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    const TSheetBckgnd& bg = *FSheet->Background;
+    p.fillRect(rect(), ColorToQColor(bg.RunColor));
+    if (bg.ScaledPicture.isNull()) return;
+    // Squeezed into the visible area when the sheet is smaller than the picture.
+    const QSize visible = FSheet->viewport()->size();
+    const QRect target(0, 0, std::min(bg.DrawWidth, visible.width()),
+                       std::min(bg.DrawHeight, visible.height()));
+    p.drawImage(target, bg.ScaledPicture);
+  }
+
+private:
+  TSheet* FSheet;
+};
+
+/// Every element of every sheet, for the compiler and the refresh list.
+class TSheetElementSource : public TElementSource {
+public:
+  void CollectElements(std::vector<TElementBase*>& out) const override {
+    for (TSheet* sheet : SheetList)
+      for (TPXElement* e : sheet->Elements)
+        out.push_back(e);
+  }
+};
+TSheetElementSource SheetElements;
+
+/// Keeps the sheets filling the run sheet form above the tab strip (anchored to all sides).
+class TSheetAnchor : public QObject {
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize)
+      for (TSheet* sheet : SheetList)
+        if (sheet->parent() == watched) sheet->setGeometry(SheetBounds(sheet->parentWidget()));
+    return false;
+  }
+  static QRect SheetBounds(const QWidget* form) {
+    return QRect(0, 0, form->width(), std::max(0, form->height() - TabStripHeight));
+  }
+};
+
+QWidget* SheetOwner = nullptr;
+
+void SetTabColor(int32_t color) {
+  if (SheetTabs.SetTabColor) SheetTabs.SetTabColor(color);
+}
+
+void SyncSheetOverlays(TSheet* sheet) {
+  for (TPXElement* e : sheet->Elements)
+    e->SyncEditComp();
+}
+
+TSheet* NewSheetOnOwner() {
+  auto* sheet = new TSheet(SheetOwner); // a child of the run sheet form
+  if (SheetOwner) sheet->setGeometry(TSheetAnchor::SheetBounds(SheetOwner));
+  sheet->UnboundName = "Blatt " + std::to_string(SheetList.Count());
+  return sheet;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- TSheet
+
+TSheet::TSheet(QWidget* owner) : QScrollArea(owner), FClient(new TSheetClient(this)) {
+  Background = std::make_unique<TSheetBckgnd>(this);
+  setFrameShape(QFrame::NoFrame);
+  setWidgetResizable(false);
+  setWidget(FClient);
+  setVisible(false);
+  SheetList.Add(this);
+  if (!ElementSource) ElementSource = &SheetElements;
+}
+
+TSheet::~TSheet() {
+  ClearElements();
+  SheetList.Remove(this);
+  if (CurrentSheet == this) CurrentSheet = nullptr;
+  if (SheetList.Count() == 0 && ElementSource == &SheetElements) ElementSource = nullptr;
+}
+
+void TSheet::ClearElements() {
+  // Last to first; sub-elements are destroyed by their owners and leave the list themselves.
+  for (int i = Elements.Count() - 1; i >= 0; --i) {
+    if (i >= Elements.Count()) continue;
+    TPXElement* e = Elements[i];
+    if (!e->IsSubElement) DestroyElement(e);
+  }
+  Elements.Clear();
+}
+
+void TSheet::UpdateExtent() {
+  QSize extent = viewport()->size();
+  for (TPXElement* e : Elements) {
+    if (e->IsSubElement) continue;
+    extent = extent.expandedTo(QSize(e->x() + e->width(), e->y() + e->height()));
+  }
+  if (FClient->size() != extent) FClient->resize(extent);
+}
+
+int TSheet::Index() const {
+  return SheetList.IndexOf(this);
+}
+
+void TSheet::resizeEvent(QResizeEvent* event) {
+  QScrollArea::resizeEvent(event);
+  UpdateExtent();
+}
+
+// ---------------------------------------------------------------- sheet operations
+
+TSheet* CreateFirstSheet(QWidget* runSheet) {
+  SheetOwner = runSheet;
+  if (runSheet) runSheet->installEventFilter(new TSheetAnchor(runSheet));
+  TSheet* sheet = NewSheetOnOwner();
+  sheet->setVisible(true);
+  CurrentSheet = sheet;
+  FirstSheetFree = true;
+  return sheet;
+}
+
+TSheet* AddSheet() {
+  return NewSheetOnOwner();
+}
+
+void SheetDelete(int index) {
+  if (index < 0 || index >= SheetList.Count()) return;
+  TSheet* sheet = SheetList[index];
+  const bool wasCurrent = sheet == CurrentSheet;
+  sheet->ClearElements();
+  std::unique_ptr<TSheet> owned(sheet);
+  owned.reset();
+  // The tab bar normally selects another tab first; never leave a dangling current sheet.
+  if (wasCurrent && SheetList.Count() > 0) {
+    CurrentSheet = SheetList[std::min(index, SheetList.Count() - 1)];
+    CurrentSheet->setVisible(true);
+  }
+}
+
+void MoveSheet(int from, int to) {
+  const int n = SheetList.Count();
+  if (from < 0 || from >= n || to < 0 || to >= n || from == to) return;
+  TSheet* sheet = SheetList[from];
+  SheetList.Items.erase(SheetList.Items.begin() + from);
+  SheetList.Items.insert(SheetList.Items.begin() + to, sheet);
+}
+
+void SheetChange(int index) {
+  if (index < 0 || index >= SheetList.Count()) return;
+  if (ClosePanelAndSelection) ClosePanelAndSelection();
+  if (CurrentSheet) CurrentSheet->setVisible(false);
+  CurrentSheet = SheetList[index];
+  CurrentSheet->setVisible(true);
+  SyncSheetOverlays(CurrentSheet);
+  SetTabColor(EditMode ? CurrentSheet->Background->EditColor : CurrentSheet->Background->RunColor);
+}
+
+void SheetsToRunMode() {
+  if (SetEditLayers) SetEditLayers(false);
+  if (SetRunSheetColor) SetRunSheetColor(RunSheetRunColor);
+  if (CurrentSheet) SetTabColor(CurrentSheet->Background->RunColor);
+}
+
+void SheetsToEditMode() {
+  if (SetEditLayers) SetEditLayers(true);
+  for (TSheet* sheet : SheetList)
+    SyncSheetOverlays(sheet);
+  if (CurrentSheet) CurrentSheet->setFocus();
+  if (SetRunSheetColor) SetRunSheetColor(RunSheetEditColor);
+  if (CurrentSheet) SetTabColor(CurrentSheet->Background->EditColor);
+}
+
+TSheet* SheetFactory() {
+  if (FirstSheetFree) {
+    FirstSheetFree = false;
+    return CurrentSheet;
+  }
+  if (SheetTabs.NewTab) {
+    SheetTabs.NewTab(); // its add event runs AddSheet
+  } else {
+    AddSheet();
+  }
+  const int last = SheetList.Count() - 1;
+  if (SheetTabs.SelectTab)
+    SheetTabs.SelectTab(last); // its change event runs SheetChange
+  else
+    SheetChange(last);
+  CurrentSheet = SheetList[last];
+  return CurrentSheet;
+}
+
+std::string SheetName(int index) {
+  if (SheetTabs.GetTabCaption) return SheetTabs.GetTabCaption(index);
+  return index >= 0 && index < SheetList.Count() ? SheetList[index]->UnboundName : "-";
+}
+
+void SetSheetName(int index, const std::string& name) {
+  if (SheetTabs.SetTabCaption) SheetTabs.SetTabCaption(index, name);
+  if (index >= 0 && index < SheetList.Count()) SheetList[index]->UnboundName = name;
+}
+
+// ---------------------------------------------------------------- record
+
+namespace {
+TSheet* S(TFLObject o) {
+  return static_cast<TSheet*>(o);
+}
+TSheetBckgnd* B(TFLObject o) {
+  return S(o)->Background.get();
+}
+} // namespace
+
+void RegisterSheetSet() {
+  FileLoad.CreateSet("PXSHEET", [] { return static_cast<TFLObject>(SheetFactory()); });
+  FileLoad.Add<TFLEString>(
+      "name", [](TFLObject o) { return SheetName(S(o)->Index()); },
+      [](TFLObject o, std::string v) { SetSheetName(S(o)->Index(), v); });
+  FileLoad.Add<TFLEString>(
+      "picFile", [](TFLObject o) { return B(o)->PicFile; },
+      [](TFLObject o, std::string v) { B(o)->SetPicFile(v); });
+  FileLoad.Add<TFLEEnum>(
+      "picMode", std::vector<std::string>{"stretch", "fixWidth", "fixHeight", "orig"},
+      [](TFLObject o) { return B(o)->PicMode; },
+      [](TFLObject o, int32_t v) { B(o)->SetPicMode(v); });
+  FileLoad.Add<TFLEInteger>(
+      "picWidth", [](TFLObject o) { return B(o)->PicWidth; },
+      [](TFLObject o, int32_t v) { B(o)->SetPicWidth(v); });
+  FileLoad.Add<TFLEInteger>(
+      "picHeight", [](TFLObject o) { return B(o)->PicHeight; },
+      [](TFLObject o, int32_t v) { B(o)->SetPicHeight(v); });
+  FileLoad.Add<TFLEColor>(
+      "bckColor", [](TFLObject o) { return B(o)->RunColor; },
+      [](TFLObject o, int32_t v) { B(o)->SetRunColor(v); });
+  FileLoad.Add<TFLEColor>(
+      "editColor", [](TFLObject o) { return B(o)->EditColor; },
+      [](TFLObject o, int32_t v) { B(o)->SetEditColor(v); });
+}

@@ -1,0 +1,136 @@
+// The background of one sheet: colours, picture loading and the four scaling modes.
+#include "document/uSheetBckgnd.h"
+
+#include "document/uFileHandling.h"
+#include "document/uSheet.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+#include <cmath>
+
+std::function<void(TSheetBckgnd*)> TSheetBckgnd::OnUpdateSizeRow;
+
+namespace {
+constexpr int MaxExtent = 9000;
+
+QSize ScreenSize() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->size() : QSize(1024, 768);
+}
+} // namespace
+
+TSheetBckgnd::TSheetBckgnd(TSheet* sheet) : Sheet(sheet) {
+  const QSize s = ScreenSize();
+  PicWidth = s.width();
+  PicHeight = s.height();
+}
+
+void TSheetBckgnd::ResetBackground() {
+  const QSize s = ScreenSize();
+  Picture = QImage();
+  ScaledPicture = QImage();
+  DrawWidth = 0;
+  DrawHeight = 0;
+  RunColor = DefaultRunColor;
+  EditColor = DefaultEditColor;
+  PicFile.clear();
+  PicWidth = s.width();
+  PicHeight = s.height();
+  PicMode = 1;
+  if (SheetTabs.SetTabColor) SheetTabs.SetTabColor(EditColor);
+  Repaint();
+}
+
+void TSheetBckgnd::LoadPicture() {
+  Picture = QImage();
+  if (PicFile.empty()) return;
+  // A relative name is relative to the project directory, where the program stored it.
+  Picture.load(QString::fromStdString(AbsoluteName(PicFile)));
+}
+
+void TSheetBckgnd::ResizePicture() {
+  if (Picture.isNull()) return;
+  const double r = static_cast<double>(Picture.width()) / Picture.height();
+  switch (PicMode) {
+  case 0:
+    DrawWidth = PicWidth;
+    DrawHeight = PicHeight;
+    break;
+  case 1:
+    DrawWidth = PicWidth;
+    DrawHeight = static_cast<int>(std::lround(PicWidth / r));
+    break;
+  case 2:
+    DrawWidth = static_cast<int>(std::lround(PicHeight * r));
+    DrawHeight = PicHeight;
+    break;
+  default:
+    DrawWidth = Picture.width();
+    DrawHeight = Picture.height();
+    break;
+  }
+  ScaledPicture = QImage();
+  if (DrawWidth <= 0 || DrawHeight <= 0) return;
+  ScaledPicture =
+      Picture.scaled(DrawWidth, DrawHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+void TSheetBckgnd::UpdateSizeRow() {
+  if (OnUpdateSizeRow) OnUpdateSizeRow(this);
+}
+
+void TSheetBckgnd::SetRunColor(int32_t color) {
+  RunColor = color;
+  Repaint();
+}
+
+void TSheetBckgnd::SetEditColor(int32_t color) {
+  EditColor = color;
+  if (SheetTabs.SetTabColor && CurrentSheet)
+    SheetTabs.SetTabColor(CurrentSheet->Background->EditColor);
+  Repaint();
+}
+
+void TSheetBckgnd::SetPicFile(const std::string& name) {
+  PicFile = name;
+  LoadPicture();
+  if (Picture.isNull()) {
+    ScaledPicture = QImage();
+    DrawWidth = 0;
+    DrawHeight = 0;
+  }
+  ResizePicture();
+  UpdateSizeRow();
+  Repaint();
+}
+
+void TSheetBckgnd::SetPicMode(int mode) {
+  if (mode != PicMode) {
+    PicMode = mode;
+    ResizePicture();
+    UpdateSizeRow();
+  }
+  Repaint();
+}
+
+void TSheetBckgnd::SetPicWidth(int value) {
+  if (value > MaxExtent) return;
+  PicWidth = value;
+  ResizePicture();
+  UpdateSizeRow();
+  Repaint();
+}
+
+void TSheetBckgnd::SetPicHeight(int value) {
+  if (value > MaxExtent) return;
+  PicHeight = value;
+  ResizePicture();
+  UpdateSizeRow();
+  Repaint();
+}
+
+void TSheetBckgnd::Repaint() {
+  if (Sheet && Sheet->Client()) Sheet->Client()->update();
+}

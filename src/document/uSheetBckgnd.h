@@ -1,0 +1,57 @@
+// The background of one sheet: run and edit colours and an optional picture scaled four ways.
+#pragma once
+
+#include <QImage>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class TSheet;
+
+class TSheetBckgnd {
+public:
+  explicit TSheetBckgnd(TSheet* sheet);
+
+  /// Everything back to the defaults, pictures emptied; the tab bar takes EditColor.
+  void ResetBackground();
+  /// Loads Picture from PicFile (resolved against the project directory); failure: no picture.
+  void LoadPicture();
+  /// Computes DrawWidth/DrawHeight from PicMode and scales Picture into ScaledPicture.
+  void ResizePicture();
+  /// Refreshes the size row of the background page (when it is shown).
+  void UpdateSizeRow();
+
+  void SetRunColor(int32_t color);
+  void SetEditColor(int32_t color);
+  void SetPicFile(const std::string& name);
+  void SetPicMode(int mode);
+  /// Values above 9000 are ignored.
+  void SetPicWidth(int value);
+  void SetPicHeight(int value);
+
+  /// The width and height shown in the size row: drawn sizes where the mode derives them.
+  int ShownWidth() const { return PicMode == 2 || PicMode == 3 ? DrawWidth : PicWidth; }
+  int ShownHeight() const { return PicMode == 1 || PicMode == 3 ? DrawHeight : PicHeight; }
+
+  QImage Picture;
+  QImage ScaledPicture;
+  TSheet* Sheet;
+  int DrawWidth = 0;
+  int DrawHeight = 0;
+  int32_t RunColor = DefaultRunColor;
+  int32_t EditColor = DefaultEditColor;
+  std::string PicFile;
+  int PicWidth = 0;
+  int PicHeight = 0;
+  int PicMode = 1;
+
+  static constexpr int32_t DefaultRunColor = 0x00E9DCD1;
+  static constexpr int32_t DefaultEditColor = 0x00D2EAEC;
+
+  /// Installed by the background page: refreshes its size row for this background.
+  static std::function<void(TSheetBckgnd*)> OnUpdateSizeRow;
+
+private:
+  void Repaint();
+};

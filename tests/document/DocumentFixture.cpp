@@ -1,0 +1,96 @@
+// Shared set-up of the document tests.
+#include "DocumentFixture.h"
+
+#include "app/uSettings.h"
+#include "document/uFileHandling.h"
+#include "document/uSheet.h"
+#include "protocol/uTerminal.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <fstream>
+#include <sstream>
+
+TFLSet* TTestElement::Set = nullptr;
+QWidget* DocumentTest::MainWindow = nullptr;
+QWidget* DocumentTest::RunSheet = nullptr;
+
+namespace {
+TTestElement* T(TFLObject o) {
+  return static_cast<TTestElement*>(TPXElement::FromObject(o));
+}
+} // namespace
+
+TTestElement::TTestElement(TSheet* sheet) : TPXElement(sheet) {
+  RuleKind = 1;
+  FileLoadSet = Set;
+  resize(120, 60);
+  OutElement = CreateSubElement(3);
+  TimedRefresh = true;
+}
+
+void TTestElement::UpdateDisplay() {
+  Shown = Value;
+  TPXElement::UpdateDisplay();
+}
+
+void DocumentTest::SetUp() {
+  if (!MainWindow) {
+    Terminal = new TTerminal; // the program's channel store, as start-up creates it
+    MainWindow = new QWidget; // lives for the whole test program, like the program's main form
+    MainWindow->resize(800, 600);
+    RunSheet = new QWidget(MainWindow);
+    RunSheet->setGeometry(0, 0, 800, 600);
+    CreateFirstSheet(RunSheet);
+    RegisterSheetSet();
+    Settings = new TSettings;
+    Settings->RegisterSet();
+    TTestElement::Set = FileLoad.CreateSet(
+        "PXTESTELEM", [] { return (new TTestElement(CurrentSheet))->AsObject(); });
+    TPXElement::RegisterDenom();
+    TPXElement::RegisterPosition();
+    TPXElement::RegisterSize();
+    TPXElement::RegisterSource();
+    TPXElement::RegisterBckGndColor();
+    TPXElement::RegisterFrameColor();
+    TPXElement::RegisterFrameWidth();
+    FileLoad.Add<TFLEString>(
+        "outSource", [](TFLObject o) { return T(o)->OutElement->RuleText; },
+        [](TFLObject o, std::string v) { T(o)->OutElement->SetSource(v); });
+    TPXElement::RegisterStartValue("startValue");
+    FileHandling = new TFileHandling(MainWindow, MainWindow);
+  }
+  FileHandling->ShowMessage = [this](const QString& m) { Messages.push_back(m); };
+  FileHandling->AskOpenFile = nullptr;
+  FileHandling->AskSaveFile = nullptr;
+  FileHandling->NewProject();
+  ProjectPath.clear();
+  ShowCompileState = true;
+  EditMode = false;
+}
+
+void DocumentTest::TearDown() {
+  FileHandling->ShowMessage = nullptr;
+}
+
+TTestElement* DocumentTest::AddElement(const std::string& denom, const std::string& rule) {
+  auto* e = static_cast<TTestElement*>(TPXElement::FromObject(TTestElement::Set->Factory()));
+  e->SetDenom(denom);
+  e->SetSource(rule);
+  return e;
+}
+
+std::string DocumentTest::Temp(const std::string& name) {
+  const QString dir = QDir::tempPath() + "/pexaro-document-test-" +
+                      QString::number(QCoreApplication::applicationPid());
+  QDir().mkpath(dir);
+  return (dir + "/" + QString::fromStdString(name)).toStdString();
+}
+
+std::string DocumentTest::ReadFile(const std::string& name) {
+  std::ifstream f(name, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
