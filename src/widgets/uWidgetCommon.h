@@ -1,0 +1,25 @@
+// Event types and small image helpers shared by the owner-drawn tab bars and buttons.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QObject>
+#include <functional>
+
+/// A plain notification; Sender is the control that fires it.
+using TNotifyEvent = std::function<void(QObject* Sender)>;
+/// Mouse press or release on a control: button, modifier keys, position in the control.
+using TMouseEvent = std::function<void(QObject* Sender, Qt::MouseButton Button,
+                                       Qt::KeyboardModifiers Shift, int X, int Y)>;
+/// Pointer movement over a control: held buttons, modifier keys, position in the control.
+using TMouseMoveEvent = std::function<void(QObject* Sender, Qt::MouseButtons Buttons,
+                                           Qt::KeyboardModifiers Shift, int X, int Y)>;
+
+/// Registers the pictures of src/resources/images.qrc (":/images/<name>.png"). They live in a
+/// static library, so they must be registered explicitly; the tab bars and buttons call it
+/// themselves, and so may anyone who loads a picture before creating one of them.
+void InitImageResources();
+
+/// Copy of Source in which every pixel of exactly the colour Key is fully transparent.
+/// The pictures are drawn on a key colour, as the form designer's bitmaps were.
+QImage ColorKeyed(const QImage& Source, const QColor& Key);
