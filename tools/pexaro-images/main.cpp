@@ -478,13 +478,6 @@ void Send(QPainter& p) {
   Arrow(p, QPointF(9, 12), QPointF(23, 12), QColor(230, 120, 20), 3, 7);
 }
 
-void PanelArrow(QPainter& p) {
-  // a small dark arrow pointing right, centred in the 28 x 28 glyph
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(50, 50, 50));
-  p.drawPolygon(QPolygonF({{10, 8}, {17, 14}, {10, 20}}));
-}
-
 void Forward(QPainter& p) {
   // grid 20 x 28: a downward arrow from the input rule to the output rule
   Arrow(p, QPointF(10, 2), QPointF(10, 26), QColor(30, 90, 170), 4, 10);
@@ -586,8 +579,6 @@ int main(int argc, char** argv) {
   // Glyphs of the simulation buttons and the instruments' send buttons, key (221, 221, 221).
   Save("eingang", 32, 32, GlyphKey, Receive);
   Save("ausgang4", 32, 32, GlyphKey, Send);
-  // Property panel dialog buttons: transparent background.
-  Save("arrow", 28, 28, QColor(0, 0, 0, 0), PanelArrow, 28, 28);
   // Relay face (silver) and the file recorder's icon.
   Save("forward", 20, 28, Silver, Forward, 20, 28);
   Save("recorder", 24, 20, Silver, Recorder, 24, 20);
