@@ -10,6 +10,9 @@ namespace {
 std::atomic<long> gAllocations{0};
 }
 
+// GCC cannot see that this pair replaces the global new and delete together.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size) {
   ++gAllocations;
   if (void* p = std::malloc(size ? size : 1)) return p;
