@@ -1,0 +1,134 @@
+// The serial-line port: connect, send, loss detection, and the receive thread's message cutter.
+#include "ports/uComPort.h"
+
+#include "ports/uInterfaceSheet.h"
+#include "protocol/uDebugLog.h"
+
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+
+namespace {
+constexpr int ReadTimeOutMs = 10;
+}
+
+// ---- TComThread ----
+
+TComThread::TChar TComThread::ReadChar(char& c) {
+  while (!Terminated()) {
+    DeviceLock.LockRead();
+    const TSerialDevice::TReadResult result = Serial.ReadByte(c, ReadTimeOutMs);
+    const int error = Serial.LastError();
+    DeviceLock.Unlock();
+    if (result == TSerialDevice::TReadResult::Byte) {
+      Port->LogRaw(c);
+      return TChar::Byte;
+    }
+    if (result == TSerialDevice::TReadResult::TimeOut) continue;
+    if (error == EIO) LostFlag = true;
+    // A failing device would fail again at once; wait one read time-out before retrying.
+    std::this_thread::sleep_for(std::chrono::milliseconds(ReadTimeOutMs));
+    return TChar::Stop;
+  }
+  return TChar::Stop;
+}
+
+void TComThread::Execute() {
+  std::string msg;
+  msg.reserve(MaxMessageLength);
+  while (!Terminated()) {
+    char c = 0;
+    if (ReadChar(c) != TChar::Byte || c != '#') continue;
+    msg.assign(1, '#');
+    // Collect up to the first ";". A device error or the end of the thread drops the
+    // fragment: closing it artificially would decode a cut-off number.
+    bool complete = false;
+    while (msg.size() < static_cast<size_t>(MaxMessageLength)) {
+      if (ReadChar(c) != TChar::Byte) break;
+      msg += c;
+      if (c == ';') {
+        complete = true;
+        break;
+      }
+    }
+    if (complete) Port->DeliverMessage(msg);
+  }
+}
+
+bool TComThread::Send(const std::string& msg) {
+  if (Terminated()) return false;
+  DeviceLock.LockSend();
+  const bool written = Serial.Write(msg);
+  if (!written && Serial.LastError() == EIO) LostFlag = true;
+  DeviceLock.Unlock();
+  return written;
+}
+
+// ---- TComPort ----
+
+TComPort::TComPort() {
+  if (InterfaceSheet) AttachBox(new TPBCom(this));
+}
+
+TComPort::~TComPort() {
+  Disconnect();
+}
+
+TComPort* TComPort::Factory() {
+  return static_cast<TComPort*>(PortList.Adopt(std::make_unique<TComPort>()));
+}
+
+std::string TComPort::DevicePath(const std::string& portName) {
+  if (portName.size() > 3 && (portName.compare(0, 3, "COM") == 0)) {
+    int n = 0;
+    for (size_t i = 3; i < portName.size(); ++i) {
+      if (!std::isdigit(static_cast<unsigned char>(portName[i]))) return portName;
+      n = n * 10 + (portName[i] - '0');
+      if (n > 1000) return portName;
+    }
+    if (n >= 1) return "/dev/ttyS" + std::to_string(n - 1);
+  }
+  return portName;
+}
+
+void TComPort::Connect() {
+  if (Connected) return;
+  {
+    std::lock_guard<std::mutex> lock(SendLock);
+    Thread = std::make_unique<TComThread>(this);
+    const bool opened = Thread->Serial.Open(DevicePath(PortName), BaudRate, DataBits, Parity,
+                                            StopBits == 2 ? 2 : 1);
+    if (!opened) DebugTrace("COM: " + PortName + ": " + Thread->Serial.LastErrorText());
+    Connected = opened;
+  }
+  TPXPort::Connect();
+}
+
+void TComPort::StartReceiving() {
+  if (Thread && Connected) Thread->Start();
+}
+
+void TComPort::Disconnect() {
+  Connected = false;
+  if (!Thread) return;
+  // The thread ends before the device closes, so no read runs on a closed handle.
+  Thread->TerminateAndWait();
+  std::lock_guard<std::mutex> lock(SendLock);
+  Thread->Serial.Close();
+  Thread.reset();
+}
+
+bool TComPort::IsLost() const {
+  std::lock_guard<std::mutex> lock(SendLock);
+  return Thread && Thread->Lost();
+}
+
+bool TComPort::Send(const std::string& msg) {
+  std::lock_guard<std::mutex> lock(SendLock);
+  if (!Connected || !Thread) return false;
+  return Thread->Send(msg);
+}
+
+std::string TComPort::Description() const {
+  return PortName + " | " + std::to_string(BaudRate);
+}

@@ -1,0 +1,533 @@
+// The interface page: port boxes, the serial and UDP settings pages, adding and removing ports.
+#include "ports/uInterfaceSheet.h"
+
+#include "ports/uComPort.h"
+#include "ports/uUDPPort.h"
+#include "protocol/uLists.h"
+
+#include <libserialport.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+
+#include <algorithm>
+
+TInterfaceSheet* InterfaceSheet = nullptr;
+
+namespace {
+const QColor BoxColor(0xDE, 0xDE, 0xDE);
+const QColor SelectedColor(0xC4, 0xDE, 0xE1); // $E1DEC4
+const QColor FrameColor(0xA0, 0xA0, 0xA0);
+const QColor ConnectedColor(0x00, 0x80, 0x00); // $008000
+const QColor FailedColor(0xFF, 0x00, 0x00);    // $0000FF
+constexpr int IndicatorWidth = 6;
+constexpr int MaxDevices = 100;
+constexpr int SettingsPanelWidth = 250;
+
+void Fill(QWidget* widget, const QColor& color) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::Window, color);
+  widget->setPalette(palette);
+  widget->setAutoFillBackground(true);
+}
+
+QLabel* AddLabel(QWidget* parent, const QString& text, int x, int y, bool bold = false) {
+  auto* label = new QLabel(text, parent);
+  if (bold) {
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+  }
+  label->move(x, y);
+  label->adjustSize();
+  return label;
+}
+
+QComboBox* AddCombo(QWidget* parent, const QStringList& items, bool editable, int x, int y) {
+  auto* combo = new QComboBox(parent);
+  combo->addItems(items);
+  combo->setEditable(editable);
+  combo->setGeometry(x, y, 140, 24);
+  return combo;
+}
+
+QString Q(const std::string& text) {
+  return QString::fromStdString(text);
+}
+std::string S(const QString& text) {
+  return text.toStdString();
+}
+
+const char ParityLetters[] = {'N', 'E', 'O', 'M', 'S'};
+} // namespace
+
+// ---- pictures and devices ----
+
+QPixmap PortIcon(const QString& name) {
+  QPixmap pixmap(44, 12);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  const bool serial = name == "44x12_COM";
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(serial ? QColor(0x30, 0x60, 0xA0) : QColor(0x20, 0x80, 0x60));
+  painter.drawRoundedRect(QRectF(0, 0, 44, 12), 3, 3);
+  painter.setPen(Qt::white);
+  QFont font = painter.font();
+  font.setPixelSize(10);
+  font.setBold(true);
+  painter.setFont(font);
+  painter.drawText(QRect(0, 0, 44, 12), Qt::AlignCenter, serial ? "COM" : "UDP");
+  return pixmap;
+}
+
+std::vector<std::string> ListSerialDevices() {
+  std::vector<std::string> names;
+  sp_port** ports = nullptr;
+  if (sp_list_ports(&ports) != SP_OK) return names;
+  for (int i = 0; ports[i] && static_cast<int>(names.size()) < MaxDevices; ++i)
+    names.emplace_back(sp_get_port_name(ports[i]));
+  sp_free_port_list(ports);
+  return names;
+}
+
+// ---- TPortBox ----
+
+TPortBox::TPortBox(TPXPort* port, int portKind, const QString& iconName, const QString& title)
+    : PortKind(portKind), Port(port) {
+  setFrameShape(QFrame::NoFrame);
+  setFocusPolicy(Qt::ClickFocus);
+  Fill(this, BoxColor);
+  resize(300, BoxHeight);
+  Icon = new QLabel(this);
+  Icon->setPixmap(PortIcon(iconName));
+  Icon->setGeometry(5, 20, 44, 12);
+  TitleLabel = AddLabel(this, title, 55, 5);
+  SettingsLabel = AddLabel(this, QString(), 55, 30);
+  FilterLabel = new QLabel("50 - 999", this);
+  FilterLabel->setGeometry(200, 5, 140, TitleLabel->height());
+  Indicator = new QFrame(this);
+  Indicator->hide();
+}
+
+void TPortBox::UpdateDisplay() {
+  SettingsLabel->setText(SettingsLine());
+  SettingsLabel->adjustSize();
+  FilterLabel->setText(Port->FilterActive
+                           ? QString("%1 - %2").arg(Port->FilterLow).arg(Port->FilterHigh)
+                           : QString());
+}
+
+void TPortBox::ShowIndicator(bool connected) {
+  Fill(Indicator, connected ? ConnectedColor : FailedColor);
+  Indicator->show();
+}
+
+void TPortBox::HideIndicator() {
+  Indicator->hide();
+}
+
+void TPortBox::SetSelected(bool selected) {
+  Fill(this, selected ? SelectedColor : BoxColor);
+}
+
+void TPortBox::mousePressEvent(QMouseEvent* event) {
+  if (InterfaceSheet) InterfaceSheet->SelectBox(this);
+  QFrame::mousePressEvent(event);
+}
+
+void TPortBox::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Delete && InterfaceSheet && InterfaceSheet->SelectedBox == this) {
+    InterfaceSheet->BitBtnEntfClick();
+    return;
+  }
+  QFrame::keyPressEvent(event);
+}
+
+void TPortBox::resizeEvent(QResizeEvent* event) {
+  QFrame::resizeEvent(event);
+  Indicator->setGeometry(width() - IndicatorWidth, 0, IndicatorWidth, height());
+}
+
+TPBCom::TPBCom(TComPort* port) : TPortBox(port, 1, "44x12_COM", "Serielle Schnittstelle") {}
+
+QString TPBCom::SettingsLine() const {
+  const auto* port = static_cast<const TComPort*>(Port);
+  return Q(port->PortName + " | " + std::to_string(port->BaudRate) + " |");
+}
+
+TPBUDP::TPBUDP(TUDPPort* port) : TPortBox(port, 2, "44x12_UDP", "IP/UDP Socket") {}
+
+QString TPBUDP::SettingsLine() const {
+  const auto* port = static_cast<const TUDPPort*>(Port);
+  return Q(port->LocalIp + " /" + port->LocalPort + " | " + port->ClientIp + " /" +
+           port->ClientPort + " |");
+}
+
+// ---- TBoundEdit ----
+
+int TBoundEdit::BoundValue(const QString& text) {
+  const std::string digits = S(text);
+  int32_t value = 0;
+  if (StrToIntDigits(digits, value)) return std::clamp(value, 1, 999);
+  // Only digits can be typed; a number too long to read is above the range.
+  const bool allDigits = !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) {
+    return c >= '0' && c <= '9';
+  });
+  return allDigits ? 999 : 1;
+}
+
+void TBoundEdit::focusInEvent(QFocusEvent* event) {
+  if (text().startsWith('#')) setText(text().mid(1));
+  QLineEdit::focusInEvent(event);
+}
+
+void TBoundEdit::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  emit Exited();
+}
+
+void TBoundEdit::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    emit EditingDone();
+    return;
+  }
+  if ((key >= Qt::Key_0 && key <= Qt::Key_9) || key == Qt::Key_Backspace)
+    QLineEdit::keyPressEvent(event);
+}
+
+// ---- TInterfaceSheet ----
+
+TInterfaceSheet::TInterfaceSheet(QWidget* parent) : QWidget(parent) {
+  InterfaceSheet = this;
+  DeviceFinder = ListSerialDevices;
+
+  Background = new QScrollArea(this);
+  Background->setFrameShape(QFrame::NoFrame);
+  auto* content = new QWidget;
+  content->setMinimumSize(900, 420);
+  Background->setWidget(content);
+  Background->setWidgetResizable(true);
+  content->installEventFilter(this);
+
+  PanelPB = new QWidget(content);
+  ScrollBoxPB = new QScrollArea(PanelPB);
+  ScrollBoxPB->setFrameShape(QFrame::NoFrame);
+  ScrollBoxPB->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  BoxArea = new QWidget;
+  BoxArea->installEventFilter(this);
+  ScrollBoxPB->setWidget(BoxArea);
+  Frame = new QFrame(BoxArea);
+  Fill(Frame, FrameColor);
+
+  Notebook1 = new QStackedWidget(content);
+  PageComPort = new QWidget;
+  PageUDPPort = new QWidget;
+  Notebook1->addWidget(PageComPort);
+  Notebook1->addWidget(PageUDPPort);
+  BuildComPage();
+  BuildUDPPage();
+  Notebook1->hide();
+  LayoutSheet();
+}
+
+TInterfaceSheet::~TInterfaceSheet() {
+  if (InterfaceSheet == this) InterfaceSheet = nullptr;
+}
+
+TFilterFields TInterfaceSheet::BuildFilterFields(QFrame* panel, int top) {
+  TFilterFields fields;
+  AddLabel(panel, "Kanalfilter", 10, top, true);
+  fields.CheckBox = new QCheckBox("aktiv", panel);
+  fields.CheckBox->move(100, top + 26);
+  AddLabel(panel, "Bereich 1", 10, top + 70);
+  fields.Fixed1 = new QLineEdit("#0", panel);
+  fields.Fixed1->setGeometry(100, top + 66, 50, 24);
+  fields.Fixed1->setEnabled(false);
+  AddLabel(panel, "bis", 157, top + 70);
+  fields.Fixed2 = new QLineEdit("#49", panel);
+  fields.Fixed2->setGeometry(180, top + 66, 50, 24);
+  fields.Fixed2->setEnabled(false);
+  AddLabel(panel, "Bereich 2", 10, top + 102);
+  fields.EditA = new TBoundEdit(panel);
+  fields.EditA->setGeometry(100, top + 98, 50, 24);
+  AddLabel(panel, "bis", 157, top + 102);
+  fields.EditB = new TBoundEdit(panel);
+  fields.EditB->setGeometry(180, top + 98, 50, 24);
+
+  connect(fields.CheckBox, &QCheckBox::clicked, this,
+          [this, fields, panel] { CheckBoxFilterChange(fields, panel); });
+  for (TBoundEdit* edit : {fields.EditA, fields.EditB}) {
+    const bool low = edit == fields.EditA;
+    connect(edit, &TBoundEdit::Exited, this, [this, edit, low] { EditBoundDone(edit, low, true); });
+    connect(edit, &TBoundEdit::EditingDone, this,
+            [this, edit, low] { EditBoundDone(edit, low, false); });
+  }
+  return fields;
+}
+
+void TInterfaceSheet::BuildComPage() {
+  PanelCOM = new QFrame(PageComPort);
+  PanelCOM->setFrameShape(QFrame::StyledPanel);
+  PanelCOM->setGeometry(0, 0, SettingsPanelWidth, FilterPanelClosed);
+  AddLabel(PanelCOM, "Serielle Schnittstelle", 10, 8, true);
+  const char* captions[] = {"Port", "Baudrate", "Datenbit", "Parität", "Stoppbit"};
+  for (int i = 0; i < 5; ++i)
+    AddLabel(PanelCOM, QString::fromUtf8(captions[i]), 10, 44 + 32 * i);
+  ComboBoxPort = AddCombo(PanelCOM, {}, true, 100, 40);
+  ComboBoxBaudrate = AddCombo(PanelCOM,
+                              {"300", "600", "1200", "2400", "4800", "7200", "9600", "14400",
+                               "19200", "38400", "57600", "115200", "230400", "460800", "921600"},
+                              true, 100, 72);
+  ComboBoxDatenbit = AddCombo(PanelCOM, {"7", "8"}, false, 100, 104);
+  ComboBoxParity = AddCombo(PanelCOM, {"Keine", "Gerade", "Ungerade", "Markierung", "Leerzeichen"},
+                            false, 100, 136);
+  ComboBoxStoppbit = AddCombo(PanelCOM, {"1", "2"}, false, 100, 168);
+  ComFilter = BuildFilterFields(PanelCOM, 204);
+
+  for (QComboBox* combo : {ComboBoxPort, ComboBoxBaudrate}) {
+    connect(combo, &QComboBox::activated, this, [this] { ComboBoxEditingDone(); });
+    connect(combo->lineEdit(), &QLineEdit::editingFinished, this,
+            [this] { ComboBoxEditingDone(); });
+  }
+  for (QComboBox* combo : {ComboBoxDatenbit, ComboBoxParity, ComboBoxStoppbit})
+    connect(combo, &QComboBox::activated, this, [this] { ComboBoxEditingDone(); });
+
+  Panel2 = new QFrame(PageComPort);
+  Panel2->setFrameShape(QFrame::StyledPanel);
+  AddLabel(Panel2, QString::fromUtf8("Verfügbare Schnittstellen"), 10, 8, true);
+  Memo1 = new QPlainTextEdit(Panel2);
+  Memo1->setReadOnly(true);
+  ButtonRefresh = new QPushButton("Aktualisieren", Panel2);
+  connect(ButtonRefresh, &QPushButton::clicked, this, [this] { UpdatePorts(); });
+  PanelCOMResize();
+}
+
+void TInterfaceSheet::BuildUDPPage() {
+  UDPPanel = new QFrame(PageUDPPort);
+  UDPPanel->setFrameShape(QFrame::StyledPanel);
+  UDPPanel->setGeometry(0, 0, SettingsPanelWidth, FilterPanelClosed);
+  AddLabel(UDPPanel, "UDP Socket", 10, 8, true);
+  AddLabel(UDPPanel, "Eigene Adresse", 10, 34, true);
+  AddLabel(UDPPanel, "IP-Adresse", 10, 60);
+  ComboBoxUDPLocalIP = AddCombo(UDPPanel, {"127.0.0.1", "0.0.0.0"}, true, 100, 56);
+  AddLabel(UDPPanel, "Port", 10, 88);
+  EditUDPLocalPort = new QLineEdit(UDPPanel);
+  EditUDPLocalPort->setGeometry(100, 84, 140, 24);
+  AddLabel(UDPPanel, "Gegenstelle", 10, 118, true);
+  AddLabel(UDPPanel, "IP-Adresse", 10, 144);
+  ComboBoxUDPClientIP = AddCombo(UDPPanel, {"127.0.0.1"}, true, 100, 140);
+  AddLabel(UDPPanel, "Port", 10, 172);
+  EditUDPClientPort = new QLineEdit(UDPPanel);
+  EditUDPClientPort->setGeometry(100, 168, 140, 24);
+  UDPFilter = BuildFilterFields(UDPPanel, 204);
+
+  for (QComboBox* combo : {ComboBoxUDPLocalIP, ComboBoxUDPClientIP}) {
+    connect(combo, &QComboBox::activated, this, [this] { ParamsUDPPortEditingDone(); });
+    connect(combo->lineEdit(), &QLineEdit::editingFinished, this,
+            [this] { ParamsUDPPortEditingDone(); });
+  }
+  for (QLineEdit* edit : {EditUDPLocalPort, EditUDPClientPort})
+    connect(edit, &QLineEdit::editingFinished, this, [this] { ParamsUDPPortEditingDone(); });
+}
+
+void TInterfaceSheet::ApplyDeviceDefaults() {
+  PanelCOM->resize(SettingsPanelWidth, PanelCOM->height());
+  UDPPanel->resize(SettingsPanelWidth, UDPPanel->height());
+  ComboBoxPort->clear();
+  for (int i = 0; i < 5; ++i)
+    ComboBoxPort->addItem(QString("/dev/ttyUSB%1").arg(i));
+  for (int i = 0; i < 5; ++i)
+    ComboBoxPort->addItem(QString("/dev/ttyS%1").arg(i));
+  LayoutSheet();
+}
+
+void TInterfaceSheet::ShowPage() {
+  ClearSelection();
+  for (TPortBox* box : PortBoxList)
+    box->UpdateDisplay();
+  ArrangeBoxes();
+  UpdatePorts();
+}
+
+void TInterfaceSheet::UpdatePorts() {
+  const std::vector<std::string> names = DeviceFinder ? DeviceFinder() : std::vector<std::string>();
+  QStringList lines;
+  for (const std::string& name : names) {
+    if (lines.size() >= MaxDevices) break;
+    lines << Q(name);
+  }
+  if (lines.isEmpty()) lines << QString::fromUtf8("Keine Schnittstellen verfügbar");
+  Memo1->setPlainText(lines.join('\n'));
+}
+
+void TInterfaceSheet::AddBox(TPortBox* box) {
+  box->setParent(BoxArea);
+  PortBoxList.push_back(box);
+  ArrangeBoxes();
+  box->show();
+}
+
+void TInterfaceSheet::RemoveBox(TPortBox* box) {
+  if (SelectedBox == box) ClearSelection();
+  PortBoxList.erase(std::remove(PortBoxList.begin(), PortBoxList.end(), box), PortBoxList.end());
+  ArrangeBoxes();
+}
+
+void TInterfaceSheet::ArrangeBoxes() {
+  const int width = ScrollBoxPB->viewport()->width();
+  int top = 1;
+  for (TPortBox* box : PortBoxList) {
+    box->setGeometry(0, top, width, TPortBox::BoxHeight);
+    top += TPortBox::BoxHeight + 1;
+  }
+  Frame->setGeometry(0, 0, width, top);
+  Frame->lower();
+  BoxArea->resize(width, std::max(top, ScrollBoxPB->viewport()->height()));
+}
+
+void TInterfaceSheet::SelectBox(TPortBox* box) {
+  if (SelectedBox) SelectedBox->SetSelected(false);
+  SelectedBox = box;
+  box->SetSelected(true);
+  if (box->PortKind == 1) {
+    FillComPage(*static_cast<TComPort*>(box->Port));
+    Notebook1->setCurrentWidget(PageComPort);
+  } else {
+    FillUDPPage(*static_cast<TUDPPort*>(box->Port));
+    Notebook1->setCurrentWidget(PageUDPPort);
+  }
+  Notebook1->show();
+}
+
+void TInterfaceSheet::ClearSelection() {
+  if (SelectedBox) SelectedBox->SetSelected(false);
+  SelectedBox = nullptr;
+  Notebook1->hide();
+}
+
+void TInterfaceSheet::BitBtnEntfClick() {
+  if (!SelectedBox) return;
+  TPXPort* port = SelectedBox->Port;
+  ClearSelection();
+  // Disconnects the port first when the link is open; its box goes with it.
+  PortList.Remove(port);
+  ArrangeBoxes();
+}
+
+void TInterfaceSheet::BitBtnComClick() {
+  TComPort::Factory();
+}
+
+void TInterfaceSheet::BitBtnUDPClick() {
+  TUDPPort::Factory();
+}
+
+void TInterfaceSheet::FillFilter(const TFilterFields& fields, const TPXPort& port) {
+  fields.CheckBox->setChecked(port.FilterActive);
+  fields.EditA->setText(QString("#%1").arg(port.FilterLow));
+  fields.EditB->setText(QString("#%1").arg(port.FilterHigh));
+  QWidget* panel = fields.CheckBox->parentWidget();
+  panel->resize(panel->width(), port.FilterActive ? FilterPanelOpen : FilterPanelClosed);
+  PanelCOMResize();
+}
+
+void TInterfaceSheet::FillComPage(const TComPort& port) {
+  ComboBoxPort->setEditText(Q(port.PortName));
+  ComboBoxBaudrate->setEditText(QString::number(port.BaudRate));
+  ComboBoxDatenbit->setCurrentIndex(port.DataBits == 7 ? 0 : 1);
+  const char* letter = std::find(std::begin(ParityLetters), std::end(ParityLetters), port.Parity);
+  ComboBoxParity->setCurrentIndex(
+      letter == std::end(ParityLetters) ? 0 : static_cast<int>(letter - ParityLetters));
+  ComboBoxStoppbit->setCurrentIndex(port.StopBits == 2 ? 1 : 0);
+  FillFilter(ComFilter, port);
+}
+
+void TInterfaceSheet::FillUDPPage(const TUDPPort& port) {
+  ComboBoxUDPLocalIP->setEditText(Q(port.LocalIp));
+  EditUDPLocalPort->setText(Q(port.LocalPort));
+  ComboBoxUDPClientIP->setEditText(Q(port.ClientIp));
+  EditUDPClientPort->setText(Q(port.ClientPort));
+  FillFilter(UDPFilter, port);
+}
+
+void TInterfaceSheet::ComboBoxEditingDone() {
+  if (!SelectedBox || SelectedBox->PortKind != 1) return;
+  auto* port = static_cast<TComPort*>(SelectedBox->Port);
+  port->HideConnectState();
+  port->PortName = S(ComboBoxPort->currentText());
+  int32_t baud = 0;
+  if (StrToIntDigits(S(ComboBoxBaudrate->currentText()), baud)) port->BaudRate = baud;
+  port->DataBits = ComboBoxDatenbit->currentIndex() == 0 ? 7 : 8;
+  port->Parity = ParityLetters[std::clamp(ComboBoxParity->currentIndex(), 0, 4)];
+  port->StopBits = ComboBoxStoppbit->currentIndex() == 1 ? 2 : 0;
+  SelectedBox->UpdateDisplay();
+}
+
+void TInterfaceSheet::ParamsUDPPortEditingDone() {
+  if (!SelectedBox || SelectedBox->PortKind != 2) return;
+  auto* port = static_cast<TUDPPort*>(SelectedBox->Port);
+  port->HideConnectState();
+  port->LocalIp = S(ComboBoxUDPLocalIP->currentText());
+  port->LocalPort = S(EditUDPLocalPort->text());
+  port->ClientIp = S(ComboBoxUDPClientIP->currentText());
+  port->ClientPort = S(EditUDPClientPort->text());
+  SelectedBox->UpdateDisplay();
+}
+
+void TInterfaceSheet::CheckBoxFilterChange(const TFilterFields& fields, QFrame* panel) {
+  if (!SelectedBox) return;
+  TPXPort* port = SelectedBox->Port;
+  const bool active = fields.CheckBox->isChecked();
+  port->SetFilter(active, port->FilterLow, port->FilterHigh);
+  panel->resize(panel->width(), active ? FilterPanelOpen : FilterPanelClosed);
+  PanelCOMResize();
+  SelectedBox->UpdateDisplay();
+}
+
+void TInterfaceSheet::EditBoundDone(TBoundEdit* edit, bool low, bool exited) {
+  if (!SelectedBox) return;
+  TPXPort* port = SelectedBox->Port;
+  const int value = TBoundEdit::BoundValue(edit->text());
+  port->SetFilter(port->FilterActive, low ? value : port->FilterLow,
+                  low ? port->FilterHigh : value);
+  edit->setText(exited ? QString("#%1").arg(value) : QString::number(value));
+  SelectedBox->UpdateDisplay();
+}
+
+void TInterfaceSheet::PanelCOMResize() {
+  Panel2->setGeometry(PanelCOM->width() + 8, 0, SettingsPanelWidth, PanelCOM->height());
+  Memo1->setGeometry(10, 34, Panel2->width() - 20, Panel2->height() - 80);
+  ButtonRefresh->setGeometry(10, Panel2->height() - 38, 120, 28);
+}
+
+void TInterfaceSheet::LayoutSheet() {
+  Background->setGeometry(rect());
+  QWidget* content = Background->widget();
+  const int height = std::max(content->height(), 420);
+  PanelPB->setGeometry(8, 8, 360, height - 16);
+  ScrollBoxPB->setGeometry(PanelPB->rect());
+  Notebook1->setGeometry(376, 8, 2 * SettingsPanelWidth + 12, FilterPanelOpen + 4);
+  ArrangeBoxes();
+}
+
+void TInterfaceSheet::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  LayoutSheet();
+}
+
+bool TInterfaceSheet::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress &&
+      (watched == Background->widget() || watched == BoxArea))
+    ClearSelection();
+  if (event->type() == QEvent::Resize && watched == Background->widget()) LayoutSheet();
+  return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,183 @@
+// The interface page: one box per port, and the settings pages of the selected port.
+#pragma once
+
+#include <QFrame>
+#include <QLineEdit>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
+class TPXPort;
+class TComPort;
+class TUDPPort;
+
+/// A port's box on the interface page: icon, title, settings line, filter range and the
+/// connect indicator. Owned by its port.
+class TPortBox : public QFrame {
+  Q_OBJECT
+public:
+  TPortBox(TPXPort* port, int portKind, const QString& iconName, const QString& title);
+  /// Rewrites the settings line and the filter label from the port.
+  virtual void UpdateDisplay();
+  void ShowIndicator(bool connected);
+  void HideIndicator();
+  void SetSelected(bool selected);
+
+  const int PortKind; ///< 1 serial, 2 UDP
+  TPXPort* const Port;
+  QLabel* Icon;
+  QLabel* TitleLabel;
+  QLabel* SettingsLabel;
+  QLabel* FilterLabel;
+  QFrame* Indicator;
+
+  static constexpr int BoxHeight = 55;
+
+protected:
+  virtual QString SettingsLine() const = 0;
+  void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+};
+
+class TPBCom : public TPortBox {
+  Q_OBJECT
+public:
+  explicit TPBCom(TComPort* port);
+
+protected:
+  QString SettingsLine() const override;
+};
+
+class TPBUDP : public TPortBox {
+  Q_OBJECT
+public:
+  explicit TPBUDP(TUDPPort* port);
+
+protected:
+  QString SettingsLine() const override;
+};
+
+/// A filter bound field: digits only; a leading "#" is shown only while not editing.
+class TBoundEdit : public QLineEdit {
+  Q_OBJECT
+public:
+  explicit TBoundEdit(QWidget* parent) : QLineEdit(parent) {}
+  /// The bound the text stands for: empty gives 1, above 999 gives 999.
+  static int BoundValue(const QString& text);
+signals:
+  void Exited();
+  void EditingDone();
+
+protected:
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
+/// The channel filter controls shared by both settings pages.
+struct TFilterFields {
+  QCheckBox* CheckBox = nullptr;
+  QLineEdit* Fixed1 = nullptr;
+  QLineEdit* Fixed2 = nullptr;
+  TBoundEdit* EditA = nullptr;
+  TBoundEdit* EditB = nullptr;
+};
+
+class TInterfaceSheet : public QWidget {
+  Q_OBJECT
+public:
+  explicit TInterfaceSheet(QWidget* parent);
+  ~TInterfaceSheet() override;
+
+  /// Start-up defaults: the settings area's width and the list of usual serial devices.
+  void ApplyDeviceDefaults();
+  /// Entering the page: nothing selected, every box up to date, device list refreshed.
+  void ShowPage();
+  /// Refills Memo1 with the serial devices found on the system.
+  void UpdatePorts();
+
+  // Port boxes; called by the ports as they come and go.
+  void AddBox(TPortBox* box);
+  void RemoveBox(TPortBox* box);
+  /// Stacks the boxes from the top in port-list order and sizes the frame behind them.
+  void ArrangeBoxes();
+  void SelectBox(TPortBox* box);
+  void ClearSelection();
+
+  // Ribbon commands of the interface page.
+  void BitBtnEntfClick();
+  void BitBtnComClick();
+  void BitBtnUDPClick();
+
+  QScrollArea* Background;
+  QWidget* PanelPB;
+  QScrollArea* ScrollBoxPB;
+  QWidget* BoxArea;
+  QFrame* Frame;
+  QStackedWidget* Notebook1;
+  QWidget* PageComPort;
+  QWidget* PageUDPPort;
+
+  QFrame* PanelCOM;
+  QComboBox* ComboBoxPort;
+  QComboBox* ComboBoxBaudrate;
+  QComboBox* ComboBoxDatenbit;
+  QComboBox* ComboBoxParity;
+  QComboBox* ComboBoxStoppbit;
+  TFilterFields ComFilter;
+  QFrame* Panel2;
+  QPlainTextEdit* Memo1;
+  QPushButton* ButtonRefresh;
+
+  QFrame* UDPPanel;
+  QComboBox* ComboBoxUDPLocalIP;
+  QLineEdit* EditUDPLocalPort;
+  QComboBox* ComboBoxUDPClientIP;
+  QLineEdit* EditUDPClientPort;
+  TFilterFields UDPFilter;
+
+  std::vector<TPortBox*> PortBoxList;
+  TPortBox* SelectedBox = nullptr;
+  /// Lists the serial devices of the system (libserialport); replaceable for tests.
+  std::function<std::vector<std::string>()> DeviceFinder;
+
+  static constexpr int FilterPanelOpen = 344;
+  static constexpr int FilterPanelClosed = 270;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
+  void BuildComPage();
+  void BuildUDPPage();
+  TFilterFields BuildFilterFields(QFrame* panel, int top);
+  void FillComPage(const TComPort& port);
+  void FillUDPPage(const TUDPPort& port);
+  void FillFilter(const TFilterFields& fields, const TPXPort& port);
+  void ComboBoxEditingDone();
+  void ParamsUDPPortEditingDone();
+  void CheckBoxFilterChange(const TFilterFields& fields, QFrame* panel);
+  void EditBoundDone(TBoundEdit* edit, bool low, bool exited);
+  void PanelCOMResize();
+  void LayoutSheet();
+};
+
+/// The interface page of the main window; nullptr while it does not exist.
+extern TInterfaceSheet* InterfaceSheet;
+
+/// The 44 x 12 port pictures "44x12_COM" and "44x12_UDP".
+QPixmap PortIcon(const QString& name);
+
+/// The serial device names libserialport finds on the system.
+std::vector<std::string> ListSerialDevices();

@@ -1,0 +1,130 @@
+// POSIX termios implementation of the serial device.
+#include "ports/uSerialDevice.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+bool TSerialDevice::Fail(int error) {
+  Error = error;
+  return false;
+}
+
+bool TSerialDevice::BaudConstant(int baudRate, unsigned& speed) {
+  static const struct {
+    int Rate;
+    speed_t Speed;
+  } table[] = {{50, B50},           {75, B75},           {110, B110},         {134, B134},
+               {150, B150},         {200, B200},         {300, B300},         {600, B600},
+               {1200, B1200},       {1800, B1800},       {2400, B2400},       {4800, B4800},
+               {9600, B9600},       {19200, B19200},     {38400, B38400},     {57600, B57600},
+               {115200, B115200},   {230400, B230400},   {460800, B460800},   {500000, B500000},
+               {576000, B576000},   {921600, B921600},   {1000000, B1000000}, {1152000, B1152000},
+               {1500000, B1500000}, {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000},
+               {3500000, B3500000}, {4000000, B4000000}};
+  for (const auto& entry : table)
+    if (entry.Rate == baudRate) {
+      speed = entry.Speed;
+      return true;
+    }
+  return false;
+}
+
+bool TSerialDevice::Open(const std::string& path, int baudRate, int dataBits, char parity,
+                         int stopBits) {
+  Close();
+  unsigned speed = 0;
+  if (!BaudConstant(baudRate, speed)) return Fail(EINVAL);
+  Handle = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (Handle < 0) return Fail(errno);
+
+  termios tio{};
+  if (tcgetattr(Handle, &tio) != 0) {
+    const int error = errno;
+    Close();
+    return Fail(error);
+  }
+  cfmakeraw(&tio);
+  cfsetispeed(&tio, speed);
+  cfsetospeed(&tio, speed);
+  tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
+  tio.c_cflag |= CLOCAL | CREAD | (dataBits == 7 ? CS7 : CS8);
+  tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
+  switch (parity) {
+  case 'E':
+    tio.c_cflag |= PARENB;
+    break;
+  case 'O':
+    tio.c_cflag |= PARENB | PARODD;
+    break;
+  case 'M':
+    tio.c_cflag |= PARENB | CMSPAR | PARODD;
+    break;
+  case 'S':
+    tio.c_cflag |= PARENB | CMSPAR;
+    break;
+  default:
+    break;
+  }
+  if (stopBits == 2) tio.c_cflag |= CSTOPB;
+  tio.c_cc[VMIN] = 0;
+  tio.c_cc[VTIME] = 0;
+  if (tcsetattr(Handle, TCSANOW, &tio) != 0) {
+    const int error = errno;
+    Close();
+    return Fail(error);
+  }
+  Error = 0;
+  return true;
+}
+
+void TSerialDevice::Close() {
+  if (Handle >= 0) close(Handle);
+  Handle = -1;
+}
+
+TSerialDevice::TReadResult TSerialDevice::ReadByte(char& byte, int timeoutMs) {
+  if (Handle < 0) return Fail(EBADF), TReadResult::Error;
+  pollfd fd{Handle, POLLIN, 0};
+  const int ready = poll(&fd, 1, timeoutMs);
+  if (ready == 0 || (ready < 0 && errno == EINTR)) return TReadResult::TimeOut;
+  if (ready < 0) return Fail(errno), TReadResult::Error;
+  const ssize_t n = read(Handle, &byte, 1);
+  if (n == 1) {
+    Error = 0;
+    return TReadResult::Byte;
+  }
+  if (n < 0 && (errno == EAGAIN || errno == EINTR)) return TReadResult::TimeOut;
+  // End of file on a terminal means the other side hung up, as when an adapter is unplugged.
+  return Fail(n == 0 ? EIO : errno), TReadResult::Error;
+}
+
+bool TSerialDevice::Write(const char* data, size_t size, int timeoutMs) {
+  if (Handle < 0) return Fail(EBADF);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = write(Handle, data + done, size - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno != EAGAIN && errno != EINTR) return Fail(errno);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return Fail(ETIMEDOUT);
+    pollfd fd{Handle, POLLOUT, 0};
+    poll(&fd, 1, static_cast<int>(left.count()));
+  }
+  Error = 0;
+  return true;
+}
+
+std::string TSerialDevice::LastErrorText() const {
+  return Error == 0 ? std::string("OK") : std::string(std::strerror(Error));
+}

@@ -1,0 +1,53 @@
+// The UDP port and its receive thread, which cuts each datagram into messages.
+#pragma once
+
+#include "ports/uPorts.h"
+#include "ports/uUdpSocket.h"
+
+class TUDPPort;
+
+/// Receives datagrams from the remote address only and decodes the messages in them.
+class TUDPThread : public TPortThread {
+public:
+  explicit TUDPThread(TUDPPort* port) : Port(port) {}
+  ~TUDPThread() override { TerminateAndWait(); }
+  /// Sends msg as one datagram under the device claim; true when all of it was sent.
+  bool Send(const std::string& msg);
+  /// Scans one datagram: control characters become blanks, every "#" .. ";" inside it is
+  /// decoded, a fragment at its end is dropped.
+  void ScanDatagram(char* data, size_t size);
+
+  TUDPPort* Port;
+  TUdpSocket Socket;
+  /// The remote address resolved at connect; only datagrams from its host are taken.
+  sockaddr_in Client{};
+
+protected:
+  void Execute() override;
+};
+
+class TUDPPort : public TPXPort {
+public:
+  TUDPPort();
+  ~TUDPPort() override;
+  /// Creates a UDP port with its defaults and appends it to PortList.
+  static TUDPPort* Factory();
+
+  void Connect() override;
+  void Disconnect() override;
+  void StartReceiving() override;
+  bool Send(const std::string& msg) override;
+  std::string Description() const override;
+
+  std::string LocalIp = DefaultLocalIp;
+  std::string LocalPort = "15005";
+  std::string ClientIp = DefaultClientIp;
+  std::string ClientPort = "15005";
+
+  /// The machine's own address and the device's in a fresh port: one private /24.
+  static constexpr const char* DefaultLocalIp = "192.168.10.1";
+  static constexpr const char* DefaultClientIp = "192.168.10.2";
+
+private:
+  std::unique_ptr<TUDPThread> Thread;
+};

@@ -1,0 +1,111 @@
+// POSIX implementation of the small UDP socket.
+#include "ports/uUdpSocket.h"
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+bool TUdpSocket::Fail(int error) {
+  Error = error;
+  return false;
+}
+
+bool TUdpSocket::Resolve(const std::string& ip, const std::string& port, sockaddr_in& addr) {
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_DGRAM;
+  hints.ai_flags = AI_NUMERICSERV;
+  addrinfo* found = nullptr;
+  if (ip.empty() || port.empty() || getaddrinfo(ip.c_str(), port.c_str(), &hints, &found) != 0)
+    return false;
+  std::memcpy(&addr, found->ai_addr, sizeof addr);
+  freeaddrinfo(found);
+  return true;
+}
+
+std::string TUdpSocket::AddressText(const sockaddr_in& addr) {
+  char text[INET_ADDRSTRLEN] = {};
+  inet_ntop(AF_INET, &addr.sin_addr, text, sizeof text);
+  return std::string(text) + ":" + std::to_string(ntohs(addr.sin_port));
+}
+
+bool TUdpSocket::Bind(const std::string& ip, const std::string& port) {
+  Close();
+  sockaddr_in local{};
+  if (!Resolve(ip, port, local)) return Fail(EINVAL);
+  Handle = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  if (Handle < 0) return Fail(errno);
+  // A larger receive buffer rides out bursts while the reader is decoding.
+  const int bufferSize = 4 << 20;
+  setsockopt(Handle, SOL_SOCKET, SO_RCVBUF, &bufferSize, sizeof bufferSize);
+  if (bind(Handle, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+    const int error = errno;
+    Close();
+    return Fail(error);
+  }
+  Error = 0;
+  return true;
+}
+
+bool TUdpSocket::SetRemote(const std::string& ip, const std::string& port) {
+  sockaddr_in remote{};
+  if (!Resolve(ip, port, remote) || remote.sin_port == 0) return Fail(EINVAL);
+  RemoteAddr = remote;
+  HasRemote = true;
+  Error = 0;
+  return true;
+}
+
+long TUdpSocket::Receive(char* buffer, size_t size, int timeoutMs, sockaddr_in& from) {
+  if (Handle < 0) {
+    Fail(EBADF);
+    return -1;
+  }
+  pollfd fd{Handle, POLLIN, 0};
+  const int ready = poll(&fd, 1, timeoutMs);
+  if (ready == 0 || (ready < 0 && errno == EINTR)) return 0;
+  if (ready < 0) {
+    Fail(errno);
+    return -1;
+  }
+  socklen_t fromSize = sizeof from;
+  const ssize_t n =
+      recvfrom(Handle, buffer, size, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &fromSize);
+  if (n < 0 && (errno == EAGAIN || errno == EINTR)) return 0;
+  if (n < 0) {
+    Fail(errno);
+    return -1;
+  }
+  // An empty datagram carries nothing and reads as "nothing arrived".
+  return static_cast<long>(n);
+}
+
+bool TUdpSocket::Send(const char* data, size_t size) {
+  if (Handle < 0) return Fail(EBADF);
+  if (!HasRemote) return Fail(EDESTADDRREQ);
+  const ssize_t n = sendto(Handle, data, size, 0, reinterpret_cast<const sockaddr*>(&RemoteAddr),
+                           sizeof RemoteAddr);
+  if (n < 0) return Fail(errno);
+  return static_cast<size_t>(n) == size;
+}
+
+void TUdpSocket::Close() {
+  if (Handle >= 0) close(Handle);
+  Handle = -1;
+}
+
+sockaddr_in TUdpSocket::LocalAddress() const {
+  sockaddr_in addr{};
+  socklen_t size = sizeof addr;
+  if (Handle >= 0) getsockname(Handle, reinterpret_cast<sockaddr*>(&addr), &size);
+  return addr;
+}
+
+std::string TUdpSocket::LastErrorText() const {
+  return Error == 0 ? std::string("OK") : std::string(std::strerror(Error));
+}
