@@ -139,8 +139,9 @@ void TPortBox::SetSelected(bool selected) {
 }
 
 void TPortBox::mousePressEvent(QMouseEvent* event) {
+  // Taken here, so the click does not reach the background, which would deselect again.
+  event->accept();
   if (InterfaceSheet) InterfaceSheet->SelectBox(this);
-  QFrame::mousePressEvent(event);
 }
 
 void TPortBox::keyPressEvent(QKeyEvent* event) {

@@ -35,6 +35,26 @@ bool TSerialDevice::BaudConstant(int baudRate, unsigned& speed) {
   return false;
 }
 
+void TSerialDevice::ApplyLineSettings(termios& tio, int dataBits, char parity, int stopBits) {
+  const speed_t in = cfgetispeed(&tio), out = cfgetospeed(&tio);
+  cfmakeraw(&tio);
+  cfsetispeed(&tio, in);
+  cfsetospeed(&tio, out);
+  tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
+  tio.c_cflag |= CLOCAL | CREAD | (dataBits == 7 ? CS7 : CS8);
+  tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
+  switch (parity) {
+  case 'E': tio.c_cflag |= PARENB; break;
+  case 'O': tio.c_cflag |= PARENB | PARODD; break;
+  case 'M': tio.c_cflag |= PARENB | CMSPAR | PARODD; break;
+  case 'S': tio.c_cflag |= PARENB | CMSPAR; break;
+  default: break;
+  }
+  if (stopBits == 2) tio.c_cflag |= CSTOPB;
+  tio.c_cc[VMIN] = 0;
+  tio.c_cc[VTIME] = 0;
+}
+
 bool TSerialDevice::Open(const std::string& path, int baudRate, int dataBits, char parity,
                          int stopBits) {
   Close();
@@ -49,31 +69,9 @@ bool TSerialDevice::Open(const std::string& path, int baudRate, int dataBits, ch
     Close();
     return Fail(error);
   }
-  cfmakeraw(&tio);
   cfsetispeed(&tio, speed);
   cfsetospeed(&tio, speed);
-  tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
-  tio.c_cflag |= CLOCAL | CREAD | (dataBits == 7 ? CS7 : CS8);
-  tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
-  switch (parity) {
-  case 'E':
-    tio.c_cflag |= PARENB;
-    break;
-  case 'O':
-    tio.c_cflag |= PARENB | PARODD;
-    break;
-  case 'M':
-    tio.c_cflag |= PARENB | CMSPAR | PARODD;
-    break;
-  case 'S':
-    tio.c_cflag |= PARENB | CMSPAR;
-    break;
-  default:
-    break;
-  }
-  if (stopBits == 2) tio.c_cflag |= CSTOPB;
-  tio.c_cc[VMIN] = 0;
-  tio.c_cc[VTIME] = 0;
+  ApplyLineSettings(tio, dataBits, parity, stopBits);
   if (tcsetattr(Handle, TCSANOW, &tio) != 0) {
     const int error = errno;
     Close();

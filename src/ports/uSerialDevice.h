@@ -2,6 +2,8 @@
 // with a time-out, blocking write, last error. Used by the serial port and the simulator.
 #pragma once
 
+#include <termios.h>
+
 #include <string>
 
 class TSerialDevice {
@@ -28,6 +30,8 @@ public:
   int LastError() const { return Error; }
   std::string LastErrorText() const;
 
+  /// Sets raw mode, the character size, parity and stop bits, no flow control.
+  static void ApplyLineSettings(termios& tio, int dataBits, char parity, int stopBits);
   /// The termios speed constant for a baud rate; false for a rate the system lacks.
   static bool BaudConstant(int baudRate, unsigned& speed);
 

@@ -1,0 +1,206 @@
+// The interface page driven as a user would: boxes, selection, the settings pages and
+// their editing rules, adding and removing ports, the device list.
+#include "PortTestSupport.h"
+
+#include "ports/uComPort.h"
+#include "ports/uInterfaceSheet.h"
+#include "ports/uUDPPort.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+
+namespace {
+
+class InterfaceSheetTest : public PortFixture {
+protected:
+  void SetUp() override {
+    PortFixture::SetUp();
+    Sheet = std::make_unique<TInterfaceSheet>(nullptr);
+    Sheet->resize(1000, 520);
+    Sheet->ApplyDeviceDefaults();
+    Sheet->show();
+  }
+  void TearDown() override {
+    PortFixture::TearDown();
+    Sheet.reset();
+  }
+  void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(20, 10)); }
+  std::unique_ptr<TInterfaceSheet> Sheet;
+};
+
+TEST_F(InterfaceSheetTest, StacksBoxesAndShowsTheSelectedPortsPage) {
+  TComPort* com1 = TComPort::Factory();
+  TComPort::Factory();
+  TUDPPort* udp = TUDPPort::Factory();
+  ASSERT_EQ(Sheet->PortBoxList.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    const QRect box = Sheet->PortBoxList[static_cast<size_t>(i)]->geometry();
+    EXPECT_EQ(box.top(), 1 + 56 * i);
+    EXPECT_EQ(box.height(), 55);
+  }
+  EXPECT_EQ(Sheet->Frame->height(), 1 + 3 * 56);
+  EXPECT_EQ(com1->PortBox->SettingsLabel->text(), "COM5 | 115200 |");
+  EXPECT_EQ(udp->PortBox->TitleLabel->text(), "IP/UDP Socket");
+  EXPECT_TRUE(Sheet->Notebook1->isHidden());
+
+  Click(udp->PortBox);
+  EXPECT_EQ(Sheet->SelectedBox, udp->PortBox.data());
+  EXPECT_TRUE(Sheet->Notebook1->isVisible());
+  EXPECT_EQ(Sheet->Notebook1->currentWidget(), Sheet->PageUDPPort);
+  EXPECT_EQ(Sheet->ComboBoxUDPLocalIP->currentText().toStdString(), udp->LocalIp);
+  EXPECT_EQ(Sheet->EditUDPLocalPort->text(), "15005");
+  EXPECT_EQ(Sheet->ComboBoxUDPClientIP->currentText().toStdString(), udp->ClientIp);
+  EXPECT_EQ(Sheet->EditUDPClientPort->text(), "15005");
+  EXPECT_EQ(udp->PortBox->palette().color(QPalette::Window), QColor(0xC4, 0xDE, 0xE1));
+
+  Click(com1->PortBox->SettingsLabel); // a click on a child selects the box too
+  EXPECT_EQ(Sheet->Notebook1->currentWidget(), Sheet->PageComPort);
+  EXPECT_EQ(Sheet->ComboBoxPort->currentText(), "COM5");
+  EXPECT_EQ(Sheet->ComboBoxBaudrate->currentText(), "115200");
+  EXPECT_EQ(udp->PortBox->palette().color(QPalette::Window), QColor(0xDE, 0xDE, 0xDE));
+
+  QTest::mouseClick(Sheet->BoxArea, Qt::LeftButton, {}, QPoint(20, 400));
+  EXPECT_EQ(Sheet->SelectedBox, nullptr);
+  EXPECT_TRUE(Sheet->Notebook1->isHidden());
+
+  if (const QByteArray dir = qgetenv("PEXARO_SCREENSHOT_DIR"); !dir.isEmpty()) {
+    Click(com1->PortBox);
+    Sheet->grab().save(QDir(dir).filePath("interface-page.png"));
+  }
+}
+
+TEST_F(InterfaceSheetTest, FilterBoundsAcceptDigitsOnlyAndStayInRange) {
+  TComPort* port = TComPort::Factory();
+  Click(port->PortBox);
+  Sheet->ComFilter.CheckBox->click();
+  EXPECT_TRUE(port->FilterActive);
+  EXPECT_EQ(Sheet->PanelCOM->height(), TInterfaceSheet::FilterPanelOpen);
+  EXPECT_EQ(port->PortBox->FilterLabel->text(), "50 - 999");
+
+  struct Case {
+    const char* Typed;
+    int Value;
+  } cases[] = {{"0", 1}, {"1500", 999}, {"1a2b", 12}, {"abc", 1}, {"77", 77}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    TBoundEdit* edit = Sheet->ComFilter.EditA;
+    edit->clear();
+    QTest::keyClicks(edit, c.Typed);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(port->FilterLow, c.Value);
+    EXPECT_EQ(edit->text(), QString::number(c.Value));
+    QFocusEvent leave(QEvent::FocusOut);
+    QApplication::sendEvent(edit, &leave);
+    EXPECT_EQ(edit->text(), QString("#%1").arg(c.Value));
+  }
+  EXPECT_EQ(port->PortBox->FilterLabel->text(), "77 - 999");
+  QFocusEvent enter(QEvent::FocusIn);
+  QApplication::sendEvent(Sheet->ComFilter.EditB, &enter);
+  EXPECT_EQ(Sheet->ComFilter.EditB->text(), "999");
+
+  Sheet->ComFilter.CheckBox->click();
+  EXPECT_FALSE(port->FilterActive);
+  EXPECT_EQ(Sheet->PanelCOM->height(), TInterfaceSheet::FilterPanelClosed);
+  EXPECT_EQ(port->PortBox->FilterLabel->text(), "");
+}
+
+TEST_F(InterfaceSheetTest, SerialSettingsFollowTheirRules) {
+  TComPort* port = TComPort::Factory();
+  Click(port->PortBox);
+  port->ShowConnectState(true);
+
+  QComboBox* baud = Sheet->ComboBoxBaudrate;
+  baud->lineEdit()->clear();
+  QTest::keyClicks(baud->lineEdit(), "abc");
+  QTest::keyClick(baud->lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(port->BaudRate, 115200);
+  EXPECT_TRUE(port->PortBox->Indicator->isHidden()); // editing hides the old result
+
+  baud->lineEdit()->clear();
+  QTest::keyClicks(baud->lineEdit(), "57600");
+  QTest::keyClick(baud->lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(port->BaudRate, 57600);
+
+  struct Case {
+    QComboBox* Combo;
+    int Index;
+  } cases[] = {{Sheet->ComboBoxParity, 2}, {Sheet->ComboBoxDatenbit, 0}, {Sheet->ComboBoxStoppbit, 1}};
+  for (const Case& c : cases) {
+    c.Combo->setCurrentIndex(c.Index);
+    emit c.Combo->activated(c.Index);
+  }
+  EXPECT_EQ(port->Parity, 'O');
+  EXPECT_EQ(port->DataBits, 7);
+  EXPECT_EQ(port->StopBits, 2);
+  EXPECT_EQ(port->PortBox->SettingsLabel->text(), "COM5 | 57600 |");
+  EXPECT_EQ(Sheet->ComboBoxPort->count(), 10);
+  EXPECT_EQ(Sheet->ComboBoxPort->itemText(0), "/dev/ttyUSB0");
+  EXPECT_EQ(Sheet->ComboBoxPort->itemText(9), "/dev/ttyS4");
+}
+
+TEST_F(InterfaceSheetTest, UdpSettingsAreCopiedUnchanged) {
+  TUDPPort* port = TUDPPort::Factory();
+  Click(port->PortBox);
+  Sheet->EditUDPClientPort->clear();
+  QTest::keyClicks(Sheet->EditUDPClientPort, "not checked here");
+  QTest::keyClick(Sheet->EditUDPClientPort, Qt::Key_Return);
+  EXPECT_EQ(port->ClientPort, "not checked here");
+  EXPECT_EQ(port->PortBox->SettingsLabel->text().toStdString(),
+            port->LocalIp + " /15005 | " + port->ClientIp + " /not checked here |");
+}
+
+TEST_F(InterfaceSheetTest, AddsAndRemovesPorts) {
+  Sheet->BitBtnEntfClick(); // nothing selected, nothing happens
+  Sheet->BitBtnComClick();
+  Sheet->BitBtnUDPClick();
+  ASSERT_EQ(PortList.Count(), 2);
+  Sheet->BitBtnEntfClick();
+  EXPECT_EQ(PortList.Count(), 2);
+
+  LoopbackPeer peer;
+  auto* udp = static_cast<TUDPPort*>(PortList.At(1));
+  udp->LocalIp = "127.0.0.1";
+  udp->LocalPort = FreeUdpPort();
+  udp->ClientIp = "127.0.0.1";
+  udp->ClientPort = peer.Port();
+  udp->Connect();
+  udp->StartReceiving();
+  ASSERT_TRUE(udp->Connected);
+  const std::string localPort = udp->LocalPort;
+
+  Click(udp->PortBox);
+  QTest::keyClick(udp->PortBox, Qt::Key_Delete);
+  EXPECT_EQ(PortList.Count(), 1);
+  EXPECT_EQ(Sheet->PortBoxList.size(), 1u);
+  EXPECT_EQ(Sheet->SelectedBox, nullptr);
+  EXPECT_TRUE(Sheet->Notebook1->isHidden());
+  TUdpSocket probe; // the removed port was closed first
+  EXPECT_TRUE(probe.Bind("127.0.0.1", localPort));
+
+  Click(PortList.At(0)->PortBox);
+  PortList.FreeAll();
+  EXPECT_EQ(PortList.Count(), 0);
+  EXPECT_TRUE(Sheet->PortBoxList.empty());
+  EXPECT_TRUE(Sheet->Notebook1->isHidden());
+}
+
+TEST_F(InterfaceSheetTest, ListsTheSerialDevices) {
+  const std::pair<std::vector<std::string>, QString> cases[] = {
+      {{}, QString::fromUtf8("Keine Schnittstellen verfügbar")},
+      {{"/dev/ttyUSB0", "/dev/ttyS0"}, "/dev/ttyUSB0\n/dev/ttyS0"},
+  };
+  for (const auto& [devices, shown] : cases) {
+    Sheet->DeviceFinder = [devices = devices] { return devices; };
+    Sheet->ButtonRefresh->click();
+    EXPECT_EQ(Sheet->Memo1->toPlainText(), shown);
+  }
+}
+
+} // namespace

@@ -1,0 +1,118 @@
+// UDP port on loopback: datagram scanning, the remote-address rule, raw traffic, sending
+// and bind failures.
+#include "PortTestSupport.h"
+
+#include "ports/uInterfaceSheet.h"
+#include "ports/uUDPPort.h"
+
+namespace {
+
+class UDPPortTest : public PortFixture {
+protected:
+  /// A port on 127.0.0.1 whose remote is the peer; connected and receiving.
+  TUDPPort* OpenPort(const std::string& clientIp = "127.0.0.1") {
+    TUDPPort* port = TUDPPort::Factory();
+    port->LocalIp = "127.0.0.1";
+    port->LocalPort = FreeUdpPort();
+    port->ClientIp = clientIp;
+    port->ClientPort = Peer.Port();
+    port->Connect();
+    port->StartReceiving();
+    return port;
+  }
+  LoopbackPeer Peer;
+};
+
+struct DatagramCase {
+  const char* Name;
+  std::vector<std::string> Datagrams;
+  std::vector<std::pair<int, double>> Values;
+  std::vector<std::pair<int, std::string>> Texts;
+};
+
+TEST_F(UDPPortTest, ScansDatagramsIntoMessages) {
+  const DatagramCase cases[] = {
+      {"three messages in one datagram", {"#1F1;#2F2;#3F3;"}, {{1, 1}, {2, 2}, {3, 3}}, {}},
+      {"no message across datagrams", {"#4F1", "0;"}, {{4, 0}}, {}},
+      {"line break becomes a blank", {"#5F1\n2;"}, {{5, 0}}, {}},
+      {"text around messages", {"ab#6F6;cd#7F7"}, {{6, 6}, {7, 0}}, {}},
+      {"control characters in a text", {"#8Sa\tb;"}, {}, {{8, "a b"}}},
+      {"over-long message is cut and rejected", {"#9S" + std::string(300, 'x') + ";"}, {}, {{9, ""}}},
+  };
+  TUDPPort* port = OpenPort();
+  ASSERT_TRUE(port->Connected);
+  int sync = 0;
+  for (const DatagramCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    for (const std::string& datagram : c.Datagrams) Peer.SendTo(port->LocalPort, datagram);
+    Peer.SendTo(port->LocalPort, "#999F" + std::to_string(++sync) + ";");
+    ASSERT_TRUE(WaitFor([&] { return ValueOf(999) == sync; }));
+    for (const auto& [channel, value] : c.Values) EXPECT_DOUBLE_EQ(ValueOf(channel), value) << channel;
+    for (const auto& [channel, text] : c.Texts) EXPECT_EQ(TextOf(channel), text) << channel;
+  }
+}
+
+TEST_F(UDPPortTest, CopiesRawTrafficWithADatagramSeparator) {
+  RecordingCollector collector;
+  TUDPPort* port = OpenPort();
+  PortList.SelectTerminalPort(1);
+  Peer.SendTo(port->LocalPort, "xy#1F1;");
+  Peer.SendTo(port->LocalPort, "a\rb");
+  ASSERT_TRUE(WaitFor([&] { return collector.Raw().size() == 12; }));
+  EXPECT_EQ(collector.Raw(), "xy#1F1;\\a b\\");
+  EXPECT_EQ(collector.Messages(), std::vector<std::string>{"'#1F1;'"});
+}
+
+TEST_F(UDPPortTest, IgnoresDatagramsFromOtherAddresses) {
+  RecordingCollector collector;
+  // The remote is another loopback address; the peer's datagrams come from 127.0.0.1.
+  TUDPPort* port = OpenPort("127.0.0.2");
+  ASSERT_TRUE(port->Connected);
+  PortList.SelectTerminalPort(1);
+  Peer.SendTo(port->LocalPort, "#1F1;");
+  EXPECT_FALSE(WaitFor([&] { return ValueOf(1) != 0 || !collector.Raw().empty(); }, 300));
+}
+
+TEST_F(UDPPortTest, SendsOneDatagramToTheRemote) {
+  TUDPPort* port = OpenPort();
+  EXPECT_TRUE(port->Send("#5F1,5;"));
+  EXPECT_EQ(Peer.Receive(2000), "#5F1,5;");
+  port->Disconnect();
+  EXPECT_FALSE(port->Send("#5F1,5;"));
+}
+
+TEST_F(UDPPortTest, BindFailureLeavesThePortClosedWithARedIndicator) {
+  TInterfaceSheet sheet(nullptr);
+  TUDPPort* first = OpenPort();
+  ASSERT_TRUE(first->Connected);
+  struct Case {
+    const char* Name;
+    std::string Ip, Port, ClientIp;
+  } cases[] = {
+      {"address the machine does not have", "192.0.2.1", FreeUdpPort(), "127.0.0.1"},
+      {"port in use", "127.0.0.1", first->LocalPort, "127.0.0.1"},
+      {"invalid remote address", "127.0.0.1", FreeUdpPort(), "300.1.1.1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TUDPPort* port = TUDPPort::Factory();
+    port->LocalIp = c.Ip;
+    port->LocalPort = c.Port;
+    port->ClientIp = c.ClientIp;
+    port->Connect();
+    EXPECT_FALSE(port->Connected);
+    ASSERT_TRUE(port->PortBox);
+    EXPECT_FALSE(port->PortBox->Indicator->isHidden());
+    EXPECT_EQ(port->PortBox->Indicator->palette().color(QPalette::Window), QColor(255, 0, 0));
+    PortList.Remove(port);
+  }
+}
+
+TEST_F(UDPPortTest, FreshPortDefaults) {
+  TUDPPort* port = TUDPPort::Factory();
+  EXPECT_EQ(port->Description(), std::string("UDP ") + TUDPPort::DefaultClientIp + " /15005");
+  EXPECT_EQ(port->LocalPort, "15005");
+  EXPECT_NE(port->LocalIp, port->ClientIp);
+}
+
+} // namespace
