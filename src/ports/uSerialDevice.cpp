@@ -44,11 +44,20 @@ void TSerialDevice::ApplyLineSettings(termios& tio, int dataBits, char parity, i
   tio.c_cflag |= CLOCAL | CREAD | (dataBits == 7 ? CS7 : CS8);
   tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
   switch (parity) {
-  case 'E': tio.c_cflag |= PARENB; break;
-  case 'O': tio.c_cflag |= PARENB | PARODD; break;
-  case 'M': tio.c_cflag |= PARENB | CMSPAR | PARODD; break;
-  case 'S': tio.c_cflag |= PARENB | CMSPAR; break;
-  default: break;
+  case 'E':
+    tio.c_cflag |= PARENB;
+    break;
+  case 'O':
+    tio.c_cflag |= PARENB | PARODD;
+    break;
+  case 'M':
+    tio.c_cflag |= PARENB | CMSPAR | PARODD;
+    break;
+  case 'S':
+    tio.c_cflag |= PARENB | CMSPAR;
+    break;
+  default:
+    break;
   }
   if (stopBits == 2) tio.c_cflag |= CSTOPB;
   tio.c_cc[VMIN] = 0;

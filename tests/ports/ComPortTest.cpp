@@ -33,7 +33,10 @@ TEST_F(ComPortTest, CutsTheByteStreamIntoMessages) {
       {"fragment over 255 characters dropped", "#" + std::string(300, 'A') + "#3F7;", {{3, 7}}, {}},
       {"# inside a message does not restart it", "#11F1#12F2;", {{11, 0}, {12, 0}}, {}},
       {"number and text", "#4F1,5;#5SEins;", {{4, 1.5}}, {{5, "Eins"}}},
-      {"255 characters are one message", "#6S" + std::string(251, 'x') + ";", {}, {{6, std::string(251, 'x')}}},
+      {"255 characters are one message",
+       "#6S" + std::string(251, 'x') + ";",
+       {},
+       {{6, std::string(251, 'x')}}},
       {"256 characters are dropped", "#7S" + std::string(252, 'x') + ";", {}, {{7, ""}}},
   };
   PtyPair pty;
@@ -48,8 +51,10 @@ TEST_F(ComPortTest, CutsTheByteStreamIntoMessages) {
     // A closing message on its own channel tells that everything before it was read.
     pty.Write("#999F" + std::to_string(++sync) + ";");
     ASSERT_TRUE(WaitFor([&] { return ValueOf(999) == sync; }));
-    for (const auto& [channel, value] : c.Values) EXPECT_DOUBLE_EQ(ValueOf(channel), value) << channel;
-    for (const auto& [channel, text] : c.Texts) EXPECT_EQ(TextOf(channel), text) << channel;
+    for (const auto& [channel, value] : c.Values)
+      EXPECT_DOUBLE_EQ(ValueOf(channel), value) << channel;
+    for (const auto& [channel, text] : c.Texts)
+      EXPECT_EQ(TextOf(channel), text) << channel;
   }
 }
 
@@ -133,7 +138,8 @@ TEST_F(ComPortTest, NamesAndDescription) {
                                                        {"/dev/ttyUSB0", "/dev/ttyUSB0"},
                                                        {"COM0", "COM0"},
                                                        {"COMX", "COMX"}};
-  for (const auto& [name, path] : paths) EXPECT_EQ(TComPort::DevicePath(name), path);
+  for (const auto& [name, path] : paths)
+    EXPECT_EQ(TComPort::DevicePath(name), path);
   TComPort* port = TComPort::Factory();
   EXPECT_EQ(port->Description(), "COM5 | 115200");
   EXPECT_EQ(port->Parity, 'N');
@@ -151,25 +157,31 @@ TEST_F(ComPortTest, SendsWholeMessagesWhileReading) {
   constexpr int perSender = 150;
   constexpr int incoming = 300;
   std::thread feeder([&] {
-    for (int i = 1; i <= incoming; ++i) pty.Write("#20F" + std::to_string(i) + ";");
+    for (int i = 1; i <= incoming; ++i)
+      pty.Write("#20F" + std::to_string(i) + ";");
   });
   std::vector<bool> results(2 * perSender);
   std::thread senderA([&] {
-    for (int i = 0; i < perSender; ++i) results[static_cast<size_t>(i)] = port->Send(a);
+    for (int i = 0; i < perSender; ++i)
+      results[static_cast<size_t>(i)] = port->Send(a);
   });
   std::thread senderB([&] {
-    for (int i = 0; i < perSender; ++i) results[static_cast<size_t>(perSender + i)] = port->Send(b);
+    for (int i = 0; i < perSender; ++i)
+      results[static_cast<size_t>(perSender + i)] = port->Send(b);
   });
   std::string out;
   const size_t expected = 2 * perSender * a.size();
-  WaitFor([&] {
-    out += pty.ReadSome(1);
-    return out.size() >= expected;
-  }, 20000);
+  WaitFor(
+      [&] {
+        out += pty.ReadSome(1);
+        return out.size() >= expected;
+      },
+      20000);
   feeder.join();
   senderA.join();
   senderB.join();
-  for (bool ok : results) EXPECT_TRUE(ok);
+  for (bool ok : results)
+    EXPECT_TRUE(ok);
   ASSERT_EQ(out.size(), expected);
   for (size_t pos = 0; pos < out.size(); pos += a.size()) {
     const std::string piece = out.substr(pos, a.size());

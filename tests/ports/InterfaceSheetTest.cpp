@@ -131,7 +131,8 @@ TEST_F(InterfaceSheetTest, SerialSettingsFollowTheirRules) {
   struct Case {
     QComboBox* Combo;
     int Index;
-  } cases[] = {{Sheet->ComboBoxParity, 2}, {Sheet->ComboBoxDatenbit, 0}, {Sheet->ComboBoxStoppbit, 1}};
+  } cases[] = {
+      {Sheet->ComboBoxParity, 2}, {Sheet->ComboBoxDatenbit, 0}, {Sheet->ComboBoxStoppbit, 1}};
   for (const Case& c : cases) {
     c.Combo->setCurrentIndex(c.Index);
     emit c.Combo->activated(c.Index);

@@ -86,8 +86,8 @@ TEST_F(PortListTest, SendAllFollowsTheChannelFilter) {
     int Channel;
     bool BFiltered, ToA, ToB, Sent;
   } cases[] = {
-      {10, false, true, true, true},   {70, false, true, true, true},
-      {150, false, false, true, true}, {70, true, true, false, true},
+      {10, false, true, true, true},    {70, false, true, true, true},
+      {150, false, false, true, true},  {70, true, true, false, true},
       {250, true, false, false, false},
   };
   const std::string marker = "#1F0;";
@@ -115,7 +115,8 @@ TEST_F(PortListTest, SelectsTheTerminalPortByPosition) {
   const std::pair<int, int> cases[] = {{2, 1}, {1, 0}, {3, 2}, {0, -1}};
   for (const auto& [n, selected] : cases) {
     PortList.SelectTerminalPort(n);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(ports[i]->TerminalSelected, i == selected) << n;
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(ports[i]->TerminalSelected, i == selected) << n;
   }
 }
 

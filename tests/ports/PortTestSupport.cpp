@@ -86,7 +86,9 @@ std::vector<std::string> RecordingCollector::Messages() {
   return MessageList;
 }
 
-LoopbackPeer::LoopbackPeer() { Socket.Bind("127.0.0.1", "0"); }
+LoopbackPeer::LoopbackPeer() {
+  Socket.Bind("127.0.0.1", "0");
+}
 
 std::string LoopbackPeer::Port() const {
   return std::to_string(ntohs(Socket.LocalAddress().sin_port));

@@ -2,9 +2,9 @@
 // serial device, a loopback peer socket and a terminal-page collector.
 #pragma once
 
+#include "TestSupport.h"
 #include "ports/uPorts.h"
 #include "ports/uUdpSocket.h"
-#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -37,18 +37,24 @@ TEST_F(UDPPortTest, ScansDatagramsIntoMessages) {
       {"line break becomes a blank", {"#5F1\n2;"}, {{5, 0}}, {}},
       {"text around messages", {"ab#6F6;cd#7F7"}, {{6, 6}, {7, 0}}, {}},
       {"control characters in a text", {"#8Sa\tb;"}, {}, {{8, "a b"}}},
-      {"over-long message is cut and rejected", {"#9S" + std::string(300, 'x') + ";"}, {}, {{9, ""}}},
+      {"over-long message is cut and rejected",
+       {"#9S" + std::string(300, 'x') + ";"},
+       {},
+       {{9, ""}}},
   };
   TUDPPort* port = OpenPort();
   ASSERT_TRUE(port->Connected);
   int sync = 0;
   for (const DatagramCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    for (const std::string& datagram : c.Datagrams) Peer.SendTo(port->LocalPort, datagram);
+    for (const std::string& datagram : c.Datagrams)
+      Peer.SendTo(port->LocalPort, datagram);
     Peer.SendTo(port->LocalPort, "#999F" + std::to_string(++sync) + ";");
     ASSERT_TRUE(WaitFor([&] { return ValueOf(999) == sync; }));
-    for (const auto& [channel, value] : c.Values) EXPECT_DOUBLE_EQ(ValueOf(channel), value) << channel;
-    for (const auto& [channel, text] : c.Texts) EXPECT_EQ(TextOf(channel), text) << channel;
+    for (const auto& [channel, value] : c.Values)
+      EXPECT_DOUBLE_EQ(ValueOf(channel), value) << channel;
+    for (const auto& [channel, text] : c.Texts)
+      EXPECT_EQ(TextOf(channel), text) << channel;
   }
 }
 

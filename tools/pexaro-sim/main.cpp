@@ -1,0 +1,211 @@
+// pexaro-sim: a device that speaks the channel protocol over UDP, a pseudo-terminal or a
+// serial line. It sends waveforms on chosen channels and prints what it receives.
+#include "uSimLink.h"
+#include "uSimWave.h"
+
+#include "protocol/uLists.h"
+
+#include <arpa/inet.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const char* Usage =
+    "usage: pexaro-sim udp [--listen IP:PORT] [--peer IP:PORT] [options]\n"
+    "       pexaro-sim pty [options]\n"
+    "       pexaro-sim serial DEVICE [--baud N] [options]\n"
+    "options:\n"
+    "  --channels LIST   channels to send on, e.g. 1,2,5 (default 1)\n"
+    "  --wave KIND       sine, ramp, square, random, counter or text (default sine)\n"
+    "  --text TEXT       the text of the text wave (default Hallo)\n"
+    "  --amplitude A     --offset O     --period SECONDS (default 100, 0, 10)\n"
+    "  --rate N          messages per second in all (default 10)\n"
+    "  --count N         send N messages, then stop; without --rate as fast as possible\n"
+    "  --batch K         UDP: messages per datagram (default 1)\n"
+    "  --duration S      stop after S seconds (default: run until interrupted)\n"
+    "  --quiet           do not print what is received\n"
+    "UDP defaults: --listen 127.0.0.1:15006 --peer 127.0.0.1:15005\n";
+
+std::atomic<bool> Stop{false};
+
+void OnSignal(int) {
+  Stop = true;
+}
+
+struct TOptions {
+  std::string Mode, Device, Listen = "127.0.0.1:15006", Peer = "127.0.0.1:15005";
+  int Baud = 115200;
+  std::vector<int> Channels{1};
+  TWave Wave;
+  double Rate = 10;
+  bool RateGiven = false;
+  long long Count = -1;
+  int Batch = 1;
+  double Duration = -1;
+  bool Quiet = false;
+};
+
+bool ParseChannels(const std::string& text, std::vector<int>& channels) {
+  channels.clear();
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t comma = text.find(',', start);
+    const std::string part = text.substr(start, comma == std::string::npos ? comma : comma - start);
+    int32_t channel = 0;
+    if (!StrToIntDigits(part, channel) || channel > 999) return false;
+    channels.push_back(channel);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return !channels.empty();
+}
+
+bool ParseNumber(const std::string& text, double& value) {
+  return StrToFloatOk(text, value);
+}
+
+bool ParseArgs(int argc, char** argv, TOptions& o) {
+  if (argc < 2) return false;
+  o.Mode = argv[1];
+  int i = 2;
+  if (o.Mode == "serial") {
+    if (argc < 3) return false;
+    o.Device = argv[i++];
+  } else if (o.Mode != "udp" && o.Mode != "pty") {
+    return false;
+  }
+  for (; i < argc; ++i) {
+    const std::string key = argv[i];
+    if (key == "--quiet") {
+      o.Quiet = true;
+      continue;
+    }
+    if (i + 1 >= argc) return false;
+    const std::string value = argv[++i];
+    double number = 0;
+    const bool isNumber = ParseNumber(value, number);
+    if (key == "--listen")
+      o.Listen = value;
+    else if (key == "--peer")
+      o.Peer = value;
+    else if (key == "--channels" || key == "--channel") {
+      if (!ParseChannels(value, o.Channels)) return false;
+    } else if (key == "--wave") {
+      if (!o.Wave.SetKind(value)) return false;
+    } else if (key == "--text")
+      o.Wave.FixedText = value;
+    else if (!isNumber)
+      return false;
+    else if (key == "--baud")
+      o.Baud = static_cast<int>(number);
+    else if (key == "--amplitude")
+      o.Wave.Amplitude = number;
+    else if (key == "--offset")
+      o.Wave.Offset = number;
+    else if (key == "--period")
+      o.Wave.PeriodS = number;
+    else if (key == "--rate")
+      o.Rate = number, o.RateGiven = true;
+    else if (key == "--count")
+      o.Count = static_cast<long long>(number);
+    else if (key == "--batch")
+      o.Batch = std::max(1, static_cast<int>(number));
+    else if (key == "--duration")
+      o.Duration = number;
+    else
+      return false;
+  }
+  return o.Rate > 0;
+}
+
+/// Prints every "#" .. ";" message that arrives, one per line.
+void PrintReceived(TSimLink& link) {
+  std::string pending;
+  while (!Stop) {
+    pending += link.Receive(50);
+    size_t start;
+    while ((start = pending.find('#')) != std::string::npos) {
+      const size_t end = pending.find(';', start);
+      if (end == std::string::npos) break;
+      std::printf("%s\n", pending.substr(start, end - start + 1).c_str());
+      std::fflush(stdout);
+      pending.erase(0, end + 1);
+    }
+    if (pending.find('#') == std::string::npos) pending.clear();
+    if (pending.size() > 4096) pending.clear();
+  }
+}
+
+bool IsLoopback(const std::string& address) {
+  std::string ip, port;
+  in_addr addr{};
+  return SplitAddress(address, ip, port) && inet_pton(AF_INET, ip.c_str(), &addr) == 1 &&
+         (ntohl(addr.s_addr) >> 24) == 127;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  InitDecimalSeparator();
+  TOptions o;
+  if (!ParseArgs(argc, argv, o)) {
+    std::fputs(Usage, stderr);
+    return 2;
+  }
+  std::string error;
+  std::unique_ptr<TSimLink> link;
+  if (o.Mode == "udp")
+    link = OpenUdpLink(o.Listen, o.Peer, error);
+  else if (o.Mode == "pty")
+    link = OpenPtyLink(error);
+  else
+    link = OpenSerialLink(o.Device, o.Baud, error);
+  if (!link) {
+    std::fprintf(stderr, "pexaro-sim: %s\n", error.c_str());
+    return 1;
+  }
+  std::fprintf(stderr, "pexaro-sim: %s\n", link->Describe().c_str());
+  if (o.Mode == "udp" && !IsLoopback(o.Peer))
+    std::fprintf(stderr, "pexaro-sim: note: %s is not a loopback address\n", o.Peer.c_str());
+  std::fflush(stdout);
+
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  std::thread reader;
+  if (!o.Quiet) reader = std::thread([&] { PrintReceived(*link); });
+
+  // Pacing: at every step send what the rate says is due by now; a flood sends at once.
+  const bool flood = o.Count >= 0 && !o.RateGiven;
+  const auto start = std::chrono::steady_clock::now();
+  long long sent = 0, failed = 0;
+  std::string datagram;
+  while (!Stop && (o.Count < 0 || sent < o.Count)) {
+    const double t =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (o.Duration >= 0 && t >= o.Duration) break;
+    long long due = flood ? o.Count : static_cast<long long>(t * o.Rate) + 1;
+    if (o.Count >= 0) due = std::min(due, o.Count);
+    if (sent >= due) {
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+      continue;
+    }
+    datagram.clear();
+    const int inDatagram = o.Mode == "udp" ? o.Batch : 1;
+    for (int k = 0; k < inDatagram && sent < due; ++k, ++sent)
+      datagram +=
+          o.Wave.Message(o.Channels[static_cast<size_t>(sent) % o.Channels.size()], t, sent);
+    if (!link->Send(datagram)) ++failed;
+  }
+  std::fprintf(stderr, "pexaro-sim: sent %lld messages (%lld writes failed)\n", sent, failed);
+  Stop = true;
+  if (reader.joinable()) reader.join();
+  return 0;
+}

@@ -1,0 +1,123 @@
+// The simulator's links.
+#include "uSimLink.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+bool SplitAddress(const std::string& text, std::string& ip, std::string& port) {
+  const size_t colon = text.rfind(':');
+  if (colon == std::string::npos) return false;
+  ip = text.substr(0, colon);
+  port = text.substr(colon + 1);
+  return true;
+}
+
+namespace {
+
+class TUdpLink : public TSimLink {
+public:
+  bool Send(const std::string& data) override { return Socket.Send(data); }
+  std::string Receive(int timeoutMs) override {
+    char buffer[65536];
+    sockaddr_in from{};
+    const long n = Socket.Receive(buffer, sizeof buffer, timeoutMs, from);
+    return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+  }
+  std::string Describe() const override {
+    return "UDP, listening on " + TUdpSocket::AddressText(Socket.LocalAddress()) + ", sending to " +
+           TUdpSocket::AddressText(Socket.Remote());
+  }
+  TUdpSocket Socket;
+};
+
+class TPtyLink : public TSimLink {
+public:
+  ~TPtyLink() override {
+    if (Master >= 0) close(Master);
+    if (Slave >= 0) close(Slave);
+  }
+  bool Send(const std::string& data) override {
+    // Nobody reading: the bytes would pile up in the terminal; drop them instead.
+    const ssize_t n = write(Master, data.data(), data.size());
+    return n == static_cast<ssize_t>(data.size());
+  }
+  std::string Receive(int timeoutMs) override {
+    pollfd fd{Master, POLLIN, 0};
+    if (poll(&fd, 1, timeoutMs) <= 0) return {};
+    char buffer[4096];
+    const ssize_t n = read(Master, buffer, sizeof buffer);
+    if (n > 0) return std::string(buffer, static_cast<size_t>(n));
+    // The program closed its end; wait for it to open the path again.
+    std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+    return {};
+  }
+  std::string Describe() const override { return "pseudo-terminal, open " + Path; }
+  int Master = -1;
+  int Slave = -1;
+  std::string Path;
+};
+
+class TSerialLink : public TSimLink {
+public:
+  bool Send(const std::string& data) override { return Device.Write(data); }
+  std::string Receive(int timeoutMs) override {
+    std::string out;
+    char c = 0;
+    while (Device.ReadByte(c, out.empty() ? timeoutMs : 0) == TSerialDevice::TReadResult::Byte)
+      out += c;
+    return out;
+  }
+  std::string Describe() const override { return "serial device " + Name; }
+  TSerialDevice Device;
+  std::string Name;
+};
+
+} // namespace
+
+std::unique_ptr<TSimLink> OpenUdpLink(const std::string& listen, const std::string& peer,
+                                      std::string& error) {
+  auto link = std::make_unique<TUdpLink>();
+  std::string ip, port;
+  if (!SplitAddress(listen, ip, port) || !link->Socket.Bind(ip, port)) {
+    error = "cannot listen on " + listen + ": " + link->Socket.LastErrorText();
+    return nullptr;
+  }
+  if (!SplitAddress(peer, ip, port) || !link->Socket.SetRemote(ip, port)) {
+    error = "invalid peer address " + peer;
+    return nullptr;
+  }
+  return link;
+}
+
+std::unique_ptr<TSimLink> OpenPtyLink(std::string& error) {
+  auto link = std::make_unique<TPtyLink>();
+  termios raw{};
+  cfmakeraw(&raw);
+  if (openpty(&link->Master, &link->Slave, nullptr, &raw, nullptr) != 0) {
+    error = std::string("cannot create a pseudo-terminal: ") + std::strerror(errno);
+    return nullptr;
+  }
+  link->Path = ttyname(link->Slave);
+  fcntl(link->Master, F_SETFL, fcntl(link->Master, F_GETFL) | O_NONBLOCK);
+  // The slave stays open here as well, so the terminal keeps its raw settings between the
+  // program's connects.
+  return link;
+}
+
+std::unique_ptr<TSimLink> OpenSerialLink(const std::string& device, int baud, std::string& error) {
+  auto link = std::make_unique<TSerialLink>();
+  link->Name = device;
+  if (!link->Device.Open(device, baud, 8, 'N', 1)) {
+    error = "cannot open " + device + ": " + link->Device.LastErrorText();
+    return nullptr;
+  }
+  return link;
+}

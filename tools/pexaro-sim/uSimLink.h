@@ -1,0 +1,31 @@
+// The simulator's side of a link: a UDP socket, the master of a pseudo-terminal pair, or a
+// serial device. Each sends bytes and receives what the program sends.
+#pragma once
+
+#include "ports/uSerialDevice.h"
+#include "ports/uUdpSocket.h"
+
+#include <memory>
+#include <string>
+
+class TSimLink {
+public:
+  virtual ~TSimLink() = default;
+  /// Writes data (one datagram on UDP); false when it could not be written.
+  virtual bool Send(const std::string& data) = 0;
+  /// Waits up to timeoutMs for input; returns the bytes read (empty when none came).
+  virtual std::string Receive(int timeoutMs) = 0;
+  /// One line for the user: where the simulator sends to.
+  virtual std::string Describe() const = 0;
+};
+
+/// UDP: bound to listen, sending to peer ("ip:port" each).
+std::unique_ptr<TSimLink> OpenUdpLink(const std::string& listen, const std::string& peer,
+                                      std::string& error);
+/// A new pseudo-terminal pair; the program opens the path Describe names.
+std::unique_ptr<TSimLink> OpenPtyLink(std::string& error);
+/// A serial device at the given line speed, 8N1.
+std::unique_ptr<TSimLink> OpenSerialLink(const std::string& device, int baud, std::string& error);
+
+/// Splits "ip:port"; false when there is no ":".
+bool SplitAddress(const std::string& text, std::string& ip, std::string& port);
