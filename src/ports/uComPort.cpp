@@ -12,6 +12,33 @@ namespace {
 constexpr int ReadTimeOutMs = 10;
 }
 
+// ---- record ----
+
+void RegisterComPortSet() {
+  TComPort::ClassSet = FileLoad.CreateSet("PXCOMPORT", [] {
+    return static_cast<TFLObject>(static_cast<TPXPort*>(TComPort::Factory()));
+  });
+  const auto com = [](TFLObject o) { return static_cast<TComPort*>(static_cast<TPXPort*>(o)); };
+  FileLoad.Add<TFLEString>(
+      "port", [com](TFLObject o) { return com(o)->PortName; },
+      [com](TFLObject o, std::string v) { com(o)->PortName = v; });
+  FileLoad.Add<TFLEInteger>(
+      "baudrate", [com](TFLObject o) { return com(o)->BaudRate; },
+      [com](TFLObject o, int32_t v) { com(o)->BaudRate = v; });
+  FileLoad.Add<TFLEInteger>(
+      "databit", [com](TFLObject o) { return com(o)->DataBits; },
+      [com](TFLObject o, int32_t v) { com(o)->DataBits = v; });
+  FileLoad.Add<TFLEString>(
+      "parity", [com](TFLObject o) { return std::string(1, com(o)->Parity); },
+      [com](TFLObject o, std::string v) {
+        if (!v.empty()) com(o)->Parity = v[0];
+      });
+  FileLoad.Add<TFLEInteger>(
+      "stopbit", [com](TFLObject o) { return com(o)->StopBits; },
+      [com](TFLObject o, int32_t v) { com(o)->StopBits = v; });
+  RegisterFilterKeys();
+}
+
 // ---- TComThread ----
 
 TComThread::TChar TComThread::ReadChar(char& c) {
@@ -67,6 +94,7 @@ bool TComThread::Send(const std::string& msg) {
 // ---- TComPort ----
 
 TComPort::TComPort() {
+  FileLoadSet = ClassSet;
   if (InterfaceSheet) AttachBox(new TPBCom(this));
 }
 

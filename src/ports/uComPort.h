@@ -26,6 +26,9 @@ private:
   TChar ReadChar(char& c);
 };
 
+/// Registers the "PXCOMPORT" record; its factory creates a serial port in PortList.
+void RegisterComPortSet();
+
 class TComPort : public TPXPort {
 public:
   TComPort();
@@ -45,6 +48,9 @@ public:
   int BaudRate = 115200;
   int DataBits = 8;
   int StopBits = 0; ///< 0 one stop bit, 2 two stop bits
+
+  /// The registry set of the class, built by RegisterComPortSet.
+  static inline TFLSet* ClassSet = nullptr;
 
   /// The device path opened for PortName: COMn is the system's serial device n-1.
   static std::string DevicePath(const std::string& portName);

@@ -14,6 +14,31 @@ bool ChannelFilter(const TChannelFilter& port, int channel) {
   return channel >= port.FilterLow && channel <= port.FilterHigh;
 }
 
+void RegisterFilterKeys() {
+  const auto port = [](TFLObject o) { return static_cast<TPXPort*>(o); };
+  FileLoad.Add<TFLEBool>(
+      "filterActive", [port](TFLObject o) { return port(o)->FilterActive; },
+      [port](TFLObject o, bool v) {
+        port(o)->SetFilter(v, port(o)->FilterLow, port(o)->FilterHigh);
+      });
+  FileLoad.Add<TFLEIntXY>(
+      "filterBounds", [port](TFLObject o) { return port(o)->FilterLow; },
+      [port](TFLObject o, int32_t v) {
+        port(o)->SetFilter(port(o)->FilterActive, v, port(o)->FilterHigh);
+      },
+      [port](TFLObject o) { return port(o)->FilterHigh; },
+      [port](TFLObject o, int32_t v) {
+        port(o)->SetFilter(port(o)->FilterActive, port(o)->FilterLow, v);
+      });
+}
+
+void CollectPortItems(std::vector<TFLSaveItem>& items) {
+  for (int i = 0; i < PortList.Count(); ++i) {
+    TPXPort* port = PortList.At(i);
+    items.push_back({port->FileLoadSet, static_cast<TFLObject>(port)});
+  }
+}
+
 // ---- TDeviceLock ----
 
 void TDeviceLock::LockRead() {

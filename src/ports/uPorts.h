@@ -2,6 +2,7 @@
 // senders, and the port list that treats all ports as one link.
 #pragma once
 
+#include "document/uFileLoader.h"
 #include "protocol/uTerminal.h"
 
 #include <QPointer>
@@ -16,7 +17,6 @@
 #include <vector>
 
 class TPortBox;
-class TFLSet;
 
 /// The terminal page as the receive threads see it. Both calls come from a receive thread;
 /// the implementation hands them to the GUI thread in arrival order.
@@ -160,3 +160,9 @@ constexpr int FirstFilteredChannel = 50;
 
 /// The channel filter: true when the port exchanges messages of channel.
 bool ChannelFilter(const TChannelFilter& port, int channel);
+
+/// Appends the keys both port classes share ("filterActive", "filterBounds") to the set
+/// being registered. Registry objects of port sets are TPXPort pointers.
+void RegisterFilterKeys();
+/// Appends a save item for every port, in list order (the project file's port records).
+void CollectPortItems(std::vector<TFLSaveItem>& items);

@@ -11,6 +11,25 @@ constexpr int ReceiveTimeOutMs = 10;
 constexpr size_t DatagramSize = 65536;
 } // namespace
 
+// ---- record ----
+
+void RegisterUDPPortSet() {
+  TUDPPort::ClassSet = FileLoad.CreateSet("PXUDPPORT", [] {
+    return static_cast<TFLObject>(static_cast<TPXPort*>(TUDPPort::Factory()));
+  });
+  const auto udp = [](TFLObject o) { return static_cast<TUDPPort*>(static_cast<TPXPort*>(o)); };
+  const std::pair<const char*, std::string TUDPPort::*> texts[] = {
+      {"ip", &TUDPPort::LocalIp},
+      {"port", &TUDPPort::LocalPort},
+      {"clientIp", &TUDPPort::ClientIp},
+      {"clientPort", &TUDPPort::ClientPort}};
+  for (const auto& [key, field] : texts)
+    FileLoad.Add<TFLEString>(
+        key, [udp, field = field](TFLObject o) { return udp(o)->*field; },
+        [udp, field = field](TFLObject o, std::string v) { udp(o)->*field = v; });
+  RegisterFilterKeys();
+}
+
 // ---- TUDPThread ----
 
 void TUDPThread::Execute() {
@@ -63,6 +82,7 @@ bool TUDPThread::Send(const std::string& msg) {
 // ---- TUDPPort ----
 
 TUDPPort::TUDPPort() {
+  FileLoadSet = ClassSet;
   if (InterfaceSheet) AttachBox(new TPBUDP(this));
 }
 

@@ -26,6 +26,9 @@ protected:
   void Execute() override;
 };
 
+/// Registers the "PXUDPPORT" record; its factory creates a UDP port in PortList.
+void RegisterUDPPortSet();
+
 class TUDPPort : public TPXPort {
 public:
   TUDPPort();
@@ -43,6 +46,9 @@ public:
   std::string LocalPort = "15005";
   std::string ClientIp = DefaultClientIp;
   std::string ClientPort = "15005";
+
+  /// The registry set of the class, built by RegisterUDPPortSet.
+  static inline TFLSet* ClassSet = nullptr;
 
   /// The machine's own address and the device's in a fresh port: one private /24.
   static constexpr const char* DefaultLocalIp = "192.168.10.1";
