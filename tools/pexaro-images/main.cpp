@@ -146,33 +146,38 @@ void About(QPainter& p) {
 /// A plug (left) and a socket (right); Gap apart, joined when Gap is 0.
 void Plugs(QPainter& p, double Gap) {
   const double g = Gap / 2;
-  p.setPen(P(Outline));
-  // cable left, plug body with two pins
-  p.drawLine(QPointF(1, 12), QPointF(5 - g, 12));
-  p.setBrush(QColor(90, 90, 90));
-  p.drawRoundedRect(QRectF(5 - g, 8, 5, 8), 1, 1);
-  p.setPen(P(QColor(200, 170, 60), 1.4));
-  p.drawLine(QPointF(10 - g, 10), QPointF(12.5 - g, 10));
-  p.drawLine(QPointF(10 - g, 14), QPointF(12.5 - g, 14));
-  // socket right, cable right
-  p.setPen(P(Outline));
-  p.setBrush(QColor(235, 235, 235));
-  p.drawRoundedRect(QRectF(12.5 + g, 7, 6, 10), 1, 1);
-  p.drawLine(QPointF(18.5 + g, 12), QPointF(23, 12));
+  // cables
+  p.setPen(P(Outline, 2.4));
+  p.drawLine(QPointF(0.5, 12), QPointF(4 - g, 12));
+  p.drawLine(QPointF(20 + g, 12), QPointF(23.5, 12));
+  // plug body with two prongs
+  p.setPen(P(QColor(30, 30, 30), 1));
+  p.setBrush(QColor(80, 80, 85));
+  p.drawRoundedRect(QRectF(3.5 - g, 6.5, 6.5, 11), 1.5, 1.5);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(215, 170, 40));
+  p.drawRect(QRectF(10 - g, 8.3, 3.5, 2.2));
+  p.drawRect(QRectF(10 - g, 13.5, 3.5, 2.2));
+  // socket body
+  p.setPen(P(QColor(30, 30, 30), 1));
+  p.setBrush(QColor(240, 240, 240));
+  p.drawRoundedRect(QRectF(13.5 + g, 5.5, 7, 13), 1.5, 1.5);
 }
 
 void Connect(QPainter& p) {
   Plugs(p, 0);
-  p.setPen(Qt::NoPen);
-  p.setBrush(Green);
-  p.drawEllipse(QPointF(12, 20.5), 2.5, 2.5);
+  p.setPen(P(QColor(20, 100, 30), 0.8));
+  p.setBrush(QColor(60, 190, 70));
+  p.drawEllipse(QPointF(19, 19), 4, 4);
+  p.setPen(P(Qt::white, 1.4));
+  p.setBrush(Qt::NoBrush);
+  p.drawPolyline(QPolygonF({{17, 19.2}, {18.6, 20.8}, {21.2, 17.6}}));
 }
 
 void Disconnect(QPainter& p) {
-  Plugs(p, 5);
-  p.setPen(P(Red, 1.6));
-  p.drawLine(QPointF(10, 19), QPointF(14, 23));
-  p.drawLine(QPointF(14, 19), QPointF(10, 23));
+  Plugs(p, 4);
+  p.setPen(P(Red, 2.2));
+  p.drawLine(QPointF(9, 21), QPointF(15, 3));
 }
 
 void Window(QPainter& p, const QRectF& r) {
