@@ -115,6 +115,7 @@ TPXElement::TPXElement(TSheet* sheet, QWidget* parent)
   Frame->setGeometry(rect());
   Value = 0;
   IsSubElement = false;
+  setVisible(true); // controls are visible unless their class hides them
 }
 
 TPXElement::~TPXElement() {

@@ -140,6 +140,11 @@ void TSheet::resizeEvent(QResizeEvent* event) {
   UpdateExtent();
 }
 
+void TSheet::showEvent(QShowEvent* event) {
+  QScrollArea::showEvent(event);
+  UpdateExtent();
+}
+
 // ---------------------------------------------------------------- sheet operations
 
 TSheet* CreateFirstSheet(QWidget* runSheet) {

@@ -60,6 +60,7 @@ void DocumentTest::SetUp() {
         [](TFLObject o, std::string v) { T(o)->OutElement->SetSource(v); });
     TPXElement::RegisterStartValue("startValue");
     FileHandling = new TFileHandling(MainWindow, MainWindow);
+    MainWindow->show();
   }
   FileHandling->ShowMessage = [this](const QString& m) { Messages.push_back(m); };
   FileHandling->AskOpenFile = nullptr;

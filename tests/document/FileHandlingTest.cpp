@@ -1,0 +1,91 @@
+// The file commands: dialogs asked or not, the caption, the error messages and the name helpers.
+#include "DocumentFixture.h"
+
+#include "document/uFileHandling.h"
+#include "document/uSheet.h"
+
+#include <QDir>
+
+namespace {
+
+using FileHandlingTest = DocumentTest;
+
+TEST(FileNames, DirectoryAndExtensionHelpers) {
+  struct Case {
+    const char* name;
+    const char* path;
+    const char* stripped;
+  };
+  const Case cases[] = {
+      {"/home/nutzer/Anlagen/halle.pexa", "/home/nutzer/Anlagen/", "/home/nutzer/Anlagen/halle"},
+      {"/home/nutzer/v1.2/halle.pexa", "/home/nutzer/v1.2/", "/home/nutzer/v1.2/halle"},
+      {"/home/nutzer/v1.2/halle", "/home/nutzer/v1.2/", "/home/nutzer/v1"},
+      {"C:\\Daten\\halle.pexa", "C:\\Daten\\", "C:\\Daten\\halle"},
+      {"halle.pexa", "", "halle"},
+      {"halle", "", "halle"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ExtractPath(c.name), c.path) << c.name;
+    EXPECT_EQ(StripExtension(c.name), c.stripped) << c.name;
+  }
+  ProjectPath = "/p/";
+  EXPECT_EQ(RelativeName("/p/bild.png"), "bild.png");
+  EXPECT_EQ(RelativeName("/p/sub/bild.png"), "/p/sub/bild.png");
+  EXPECT_EQ(AbsoluteName("bild.png"), "/p/bild.png");
+  EXPECT_EQ(AbsoluteName("/q/bild.png"), "/q/bild.png");
+  EXPECT_EQ(AbsoluteName(""), "");
+  ProjectPath.clear();
+}
+
+TEST_F(FileHandlingTest, SaveAsksOnlyForANewProject) {
+  int asked = 0;
+  const std::string file = Temp("gefragt.pexa");
+  FileHandling->AskSaveFile = [&] {
+    ++asked;
+    return file;
+  };
+  FileHandling->SaveProject();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(ProjectFile, file);
+  EXPECT_EQ(MainWindow->windowTitle(), "gefragt - Pexaro");
+  FileHandling->SaveProject();
+  EXPECT_EQ(asked, 1) << "a named project is written without asking";
+
+  FileHandling->NewProject();
+  EXPECT_EQ(MainWindow->windowTitle(), "Pexaro");
+  EXPECT_TRUE(ProjectFile.empty());
+}
+
+TEST_F(FileHandlingTest, CancelledOpenLeavesTheProject) {
+  AddElement("bleibt", "#1");
+  FileHandling->AskOpenFile = [] { return std::string(); };
+  FileHandling->OpenProject();
+  EXPECT_EQ(CurrentSheet->Elements.Count(), 2);
+}
+
+TEST_F(FileHandlingTest, FailuresShowTheirMessages) {
+  AddElement("weg", "#1");
+  const std::string missing = Temp("fehlt/nicht-da.pexa");
+  EXPECT_FALSE(FileHandling->OpenProjectFile(missing));
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_EQ(Messages[0], "Fehler beim Öffnen der Datei.");
+  EXPECT_EQ(CurrentSheet->Elements.Count(), 0) << "the empty new project remains";
+  EXPECT_EQ(ProjectFile, missing);
+
+  AddElement("bleibt", "#1");
+  EXPECT_FALSE(FileHandling->SaveProjectAsFile(Temp("fehlt/neu.pexa")));
+  ASSERT_EQ(Messages.size(), 2u);
+  EXPECT_EQ(Messages[1], "Fehler beim Speichern: Datei kann nicht geöffnet werden.");
+  EXPECT_EQ(CurrentSheet->Elements.Count(), 2);
+}
+
+TEST_F(FileHandlingTest, CaptionIsCutTo32Characters) {
+  const std::string dir = Temp("pfad.mit.punkt");
+  QDir().mkpath(QString::fromStdString(dir));
+  const std::string name = "ein_sehr_langer_projektname_über_32_zeichen";
+  ASSERT_TRUE(FileHandling->SaveProjectAsFile(dir + "/" + name + ".pexa"));
+  EXPECT_EQ(ProjectPath, dir + "/") << "dots in directory names are kept";
+  EXPECT_EQ(MainWindow->windowTitle(), QString::fromStdString(name).left(32) + " - Pexaro");
+}
+
+} // namespace

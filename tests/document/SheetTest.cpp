@@ -1,0 +1,178 @@
+// Sheets and their backgrounds: the scaling modes, the sheet operations, and projects with several
+// sheets written and read back through the real file format.
+#include "DocumentFixture.h"
+
+#include "app/uSettings.h"
+#include "document/uFileHandling.h"
+#include "document/uSheet.h"
+
+#include <QImage>
+#include <QPointer>
+
+namespace {
+
+using SheetTest = DocumentTest;
+
+/// A 400 x 200 picture: left half blue, right half red.
+std::string MakePicture(const std::string& file) {
+  QImage img(400, 200, QImage::Format_RGB32);
+  img.fill(Qt::blue);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 200; x < 400; ++x)
+      img.setPixelColor(x, y, Qt::red);
+  EXPECT_TRUE(img.save(QString::fromStdString(file)));
+  return file;
+}
+
+TEST_F(SheetTest, PictureIsScaledByMode) {
+  struct Case {
+    int mode, width, height;
+    QSize drawn, shown;
+  };
+  const Case cases[] = {
+      {0, 300, 90, {300, 90}, {300, 90}},   // stretch
+      {1, 800, 90, {800, 400}, {800, 400}}, // fixWidth
+      {2, 300, 100, {200, 100}, {200, 100}},
+      {3, 300, 90, {400, 200}, {400, 200}}, // orig
+  };
+  TSheetBckgnd& bg = *CurrentSheet->Background;
+  bg.SetPicFile(MakePicture(Temp("bild.png")));
+  for (const Case& c : cases) {
+    bg.SetPicMode(c.mode);
+    bg.SetPicWidth(c.width);
+    bg.SetPicHeight(c.height);
+    EXPECT_EQ(QSize(bg.DrawWidth, bg.DrawHeight), c.drawn) << "mode " << c.mode;
+    EXPECT_EQ(bg.ScaledPicture.size(), c.drawn) << "mode " << c.mode;
+    EXPECT_EQ(QSize(bg.ShownWidth(), bg.ShownHeight()), c.shown) << "mode " << c.mode;
+  }
+  bg.SetPicWidth(9001);
+  EXPECT_EQ(bg.PicWidth, 300);
+
+  bg.SetPicFile(Temp("fehlt.png"));
+  EXPECT_TRUE(bg.Picture.isNull());
+  EXPECT_TRUE(bg.ScaledPicture.isNull()) << "a file that cannot be loaded leaves no picture";
+}
+
+TEST_F(SheetTest, SheetPaintsColourAndSqueezesThePicture) {
+  TSheetBckgnd& bg = *CurrentSheet->Background;
+  bg.SetRunColor(0x0000FF00); // green
+  bg.SetPicFile(MakePicture(Temp("bild.png")));
+  bg.SetPicMode(1);
+  bg.SetPicWidth(2000); // drawn 2000 x 1000, larger than the sheet
+  CurrentSheet->resize(400, 300);
+  const QImage img = CurrentSheet->grab().toImage();
+  img.save(QString::fromStdString(Temp("sheet.png")));
+  EXPECT_EQ(img.pixelColor(10, 10), QColor(Qt::blue));
+  EXPECT_EQ(img.pixelColor(390, 290), QColor(Qt::red)) << "the picture is squeezed into view";
+
+  bg.SetPicMode(3); // 400 x 200 at the top left, colour below
+  const QImage orig = CurrentSheet->grab().toImage();
+  EXPECT_EQ(orig.pixelColor(300, 250), QColor(0, 255, 0));
+}
+
+TEST_F(SheetTest, FactoryFillsTheFirstSheetThenAddsSheets) {
+  ASSERT_TRUE(FirstSheetFree);
+  TSheet* first = CurrentSheet;
+  EXPECT_EQ(SheetFactory(), first);
+  EXPECT_FALSE(FirstSheetFree);
+  TSheet* second = SheetFactory();
+  EXPECT_NE(second, first);
+  EXPECT_EQ(CurrentSheet, second);
+  EXPECT_TRUE(second->isVisible());
+  EXPECT_FALSE(first->isVisible());
+  EXPECT_TRUE(AddElement("sichtbar", "")->isVisible()) << "new instruments show at once";
+  EXPECT_EQ(second->geometry(), QRect(0, 0, 800, 600 - 21));
+
+  RunSheet->resize(700, 500);
+  EXPECT_EQ(second->geometry(), QRect(0, 0, 700, 500 - 21)) << "sheets follow the form";
+  RunSheet->resize(800, 600);
+
+  TTestElement* e = AddElement("auf zwei", "#1");
+  QPointer<TPXElement> out = e->OutElement;
+  QPointer<TTestElement> element = e;
+  MoveSheet(1, 0);
+  EXPECT_EQ(SheetList[0], second);
+  SheetChange(1);
+  EXPECT_EQ(CurrentSheet, first);
+  SheetDelete(0);
+  EXPECT_TRUE(element.isNull());
+  EXPECT_TRUE(out.isNull());
+  EXPECT_EQ(SheetList.Count(), 1);
+}
+
+TEST_F(SheetTest, ElementsBeyondTheSheetCanBeScrolledTo) {
+  TTestElement* e = AddElement("weit", "");
+  e->SetLeft(1500);
+  e->SetTop(900);
+  EXPECT_GE(CurrentSheet->Client()->width(), 1620);
+  EXPECT_GE(CurrentSheet->Client()->height(), 960);
+}
+
+TEST_F(SheetTest, TwoSheetsRoundTripThroughTheFile) {
+  const std::string picture = MakePicture(Temp("hintergrund.png"));
+  ShowCompileState = false;
+  TSheet* first = SheetFactory();
+  SetSheetName(0, "Übersicht");
+  first->Background->SetRunColor(0x00112233);
+  first->Background->SetPicFile(picture);
+  first->Background->SetPicMode(2);
+  first->Background->SetPicHeight(100);
+  TTestElement* a = AddElement("Druck \"innen\"", "#5*2+1");
+  a->OutElement->SetSource("#6");
+  a->SetLeft(24);
+  a->SetTop(16);
+  TSheet* second = SheetFactory();
+  SetSheetName(1, "Halle 2");
+  second->Background->SetEditColor(0x00445566);
+  AddElement("Temperatur", "max(#1;#2)")->SetBackColor(0x80000005);
+
+  const std::string file = Temp("zwei.pexa");
+  ASSERT_TRUE(FileHandling->SaveProjectAsFile(file));
+  const std::string written = ReadFile(file);
+  EXPECT_EQ(written.rfind("PXGENERAL\nshowCompileState false\nconsoleActive true\nPXSHEET\n"
+                          "name \"Übersicht\"\npicFile \"" +
+                              picture + "\"\npicMode fixHeight\n",
+                          0),
+            0u)
+      << written;
+
+  ShowCompileState = true;
+  FileHandling->NewProject();
+  ASSERT_EQ(SheetList.Count(), 1);
+  ASSERT_TRUE(FileHandling->OpenProjectFile(file));
+  EXPECT_FALSE(ShowCompileState);
+  ASSERT_EQ(SheetList.Count(), 2);
+  EXPECT_EQ(CurrentSheet, SheetList[0]) << "opening selects the first sheet";
+  EXPECT_EQ(SheetName(0), "Übersicht");
+  EXPECT_EQ(SheetName(1), "Halle 2");
+  const TSheetBckgnd& bg = *SheetList[0]->Background;
+  EXPECT_EQ(bg.RunColor, 0x00112233);
+  EXPECT_EQ(QSize(bg.DrawWidth, bg.DrawHeight), QSize(200, 100));
+  EXPECT_EQ(SheetList[1]->Background->EditColor, 0x00445566);
+  ASSERT_EQ(SheetList[0]->Elements.Count(), 2);
+  ASSERT_EQ(SheetList[1]->Elements.Count(), 2);
+  auto* ra = static_cast<TTestElement*>(SheetList[0]->Elements[0]);
+  EXPECT_EQ(ra->Denom, "Druck \"innen\"");
+  EXPECT_EQ(ra->OutElement->RuleText, "#6");
+  EXPECT_EQ(ra->pos(), QPoint(24, 16));
+  auto* rb = static_cast<TTestElement*>(SheetList[1]->Elements[0]);
+  EXPECT_EQ(rb->RuleText, "max(#1;#2)");
+  EXPECT_EQ(rb->GetBackColor(), static_cast<int32_t>(0x80000005));
+
+  const std::string again = Temp("zwei-again.pexa");
+  ASSERT_TRUE(FileHandling->SaveProjectAsFile(again));
+  EXPECT_EQ(ReadFile(again), written) << "a project reads back identical";
+}
+
+TEST_F(SheetTest, SheetRecordAloneFillsTheFirstSheet) {
+  const std::string file = Temp("nur-blatt.pexa");
+  std::FILE* f = std::fopen(file.c_str(), "w");
+  std::fputs("PXSHEET\nbckColor $000000FF\n", f);
+  std::fclose(f);
+  ASSERT_TRUE(FileHandling->OpenProjectFile(file));
+  ASSERT_EQ(SheetList.Count(), 1);
+  EXPECT_EQ(CurrentSheet->Background->RunColor, 0x000000FF);
+  EXPECT_EQ(CurrentSheet->Background->EditColor, TSheetBckgnd::DefaultEditColor);
+}
+
+} // namespace
