@@ -1,6 +1,8 @@
 // pexaro-cli: the program's rule engine and decoder without a window.
 //   pexaro-cli eval RULE [N=V ...]   evaluate a number rule with channel N set to V
 //   pexaro-cli decode MSG ...        decode messages as the receive simulation does
+//   pexaro-cli check FILE [--write OUT]  load a project, report every instrument's rule state
+#include "Check.h"
 #include "expr/UInterpreter.h"
 #include "protocol/uCompile.h"
 #include "protocol/uLists.h"
@@ -25,7 +27,16 @@ void PrintHelp() {
             "  pexaro-cli decode MSG ...\n"
             "      Decodes each message as the receive simulation does and prints\n"
             "      'ch=N F value', 'ch=N S text' or 'rejected'. Exits 1 if any was rejected.\n"
-            "      Example: pexaro-cli decode '#5F12,3;' '#25STest;'\n");
+            "      Example: pexaro-cli decode '#5F12,3;' '#25STest;'\n"
+            "\n"
+            "  pexaro-cli check FILE [--write OUT]\n"
+            "      Loads the project as the program does (no window is shown), compiles every\n"
+            "      rule and prints one line per instrument: sheet, tag, name, rule and ok, empty\n"
+            "      or error, then the rule and state of each of its sub-elements; then\n"
+            "      'N instruments, E errors'. --write OUT saves the loaded project to OUT as\n"
+            "      \"Speichern unter\" does. Exits 1 on a rule error or a file that cannot be\n"
+            "      opened or written.\n"
+            "      Example: pexaro-cli check anlage.pexa --write anlage-neu.pexa\n");
 }
 
 /// A number-rule element that just keeps the last value.
@@ -158,6 +169,7 @@ int main(int argc, char** argv) {
   const std::string cmd = argv[1];
   if (cmd == "eval") return Eval(argc - 2, argv + 2);
   if (cmd == "decode") return DecodeMessages(argc - 2, argv + 2);
+  if (cmd == "check") return CheckProject(argc - 2, argv + 2, argv[0]);
   std::fprintf(stderr, "pexaro-cli: unknown command '%s' (try --help)\n", argv[1]);
   return 2;
 }
