@@ -378,7 +378,12 @@ void TTabLeiste::SelectTab(int Index) {
   setUpdatesEnabled(true);
   RightArrow->raise();
 
-  if (ActiveIndex > LastVisible) ScrollTabsTo(FirstForLast(ActiveIndex));
+  // A tab scrolled out on either side is brought into view: on the right as the last tab
+  // shown, on the left (a sheet switch from a rule) as the first one.
+  if (ActiveIndex > LastVisible)
+    ScrollTabsTo(FirstForLast(ActiveIndex));
+  else if (ActiveIndex < FirstVisible)
+    ScrollTabsTo(FirstForStart(ActiveIndex));
   if (OnTabChange) OnTabChange(this);
 }
 

@@ -449,6 +449,16 @@ TEST_F(SheetTabs, SelectingATabBeyondTheLastShownMakesItTheLastShown) {
   EXPECT_EQ(Bar->Tabs[7]->geometry(), QRect(201, 0, 80, 20));
 }
 
+TEST_F(SheetTabs, SelectingATabScrolledOutOnTheLeftMakesItTheFirstShown) {
+  Build(400, 10);
+  ClearCaptions();
+  Bar->SelectTab(9);
+  ASSERT_EQ(Bar->FirstVisible, 6);
+  Bar->SelectTab(2);
+  ExpectState(Bar, {2, 5, true, true, false}, "select 2");
+  EXPECT_EQ(Bar->Tabs[2]->geometry(), QRect(31, 0, 90, 20));
+}
+
 TEST_F(SheetTabs, FirstIndexForStartAndLast) {
   Build(400, 10);
   ClearCaptions();
@@ -481,16 +491,17 @@ TEST_F(SheetTabs, ResetAfterScrollingShowsTheSingleTabAtTheLeft) {
 TEST_F(SheetTabs, DeletingTheLastTabsKeepsATabShown) {
   Build(400, 10);
   ClearCaptions();
-  Bar->SelectTab(9);
+  Click(Bar->RightArrow);
+  Click(Bar->RightArrow);
   ASSERT_EQ(Bar->FirstVisible, 6);
   for (int i = 9; i >= 6; --i) {
     Bar->ClickedTab = Bar->Tabs[i];
     Bar->DeleteTab();
   }
-  EXPECT_LE(Bar->FirstVisible, Bar->Tabs.size() - 1);
-  EXPECT_TRUE(Bar->Tabs[Bar->FirstVisible]->isVisible());
+  EXPECT_EQ(Log, (Strings{"delete 9", "delete 8", "delete 7", "delete 6"}));
+  ExpectState(Bar, {5, 5, true, false, false}, "after deleting");
   Click(Bar->LeftArrow);
-  EXPECT_EQ(Bar->FirstVisible, 1);
+  ExpectState(Bar, {1, 4, true, true, false}, "left");
 }
 
 // ---------------------------------------------------------------- painting
