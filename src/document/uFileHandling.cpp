@@ -4,6 +4,7 @@
 #include "app/uSettings.h"
 #include "document/uPXControls.h"
 #include "document/uSheet.h"
+#include "ports/uPorts.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -96,7 +97,7 @@ void TFileHandling::CollectProjectItems(std::vector<TFLSaveItem>& items) const {
     if (set->Tag == "PXSHEET") sheetSet = set.get();
   }
   if (general && Settings) items.push_back({general, static_cast<TFLObject>(Settings)});
-  if (PortItems) PortItems(items);
+  CollectPortItems(items);
   if (!sheetSet) return;
   for (TSheet* sheet : SheetList) {
     items.push_back({sheetSet, static_cast<TFLObject>(sheet)});
@@ -110,7 +111,7 @@ void TFileHandling::NewProject() {
   if (ClosePanelAndSelection) ClosePanelAndSelection();
   if (ClosePropertyPanel) ClosePropertyPanel();
   if (CurrentSheet) CurrentSheet->setVisible(false);
-  if (ClearPorts) ClearPorts();
+  PortList.FreeAll();
   for (int i = SheetList.Count() - 1; i >= 1; --i)
     SheetDelete(i);
   if (SheetList.Count() > 0) {

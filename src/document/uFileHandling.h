@@ -65,8 +65,6 @@ public:
   std::function<void()> ClearPorts;     ///< destroy all ports, empty the port list
   std::function<void()> SelectEditPage; ///< page tab bar to "Bearbeiten" (edit mode)
   std::function<void()> ClosePropertyPanel;
-  /// Appends a save item for every port, in port list order.
-  std::function<void(std::vector<TFLSaveItem>&)> PortItems;
 
   static const QString OpenErrorText;
   static const QString SaveErrorText;

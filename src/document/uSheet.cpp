@@ -4,6 +4,7 @@
 #include "document/uFileLoader.h"
 #include "document/uPXControls.h"
 #include "protocol/uElementBase.h"
+#include "widgets/uTabLeiste.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -225,6 +226,21 @@ TSheet* SheetFactory() {
     SheetChange(last);
   CurrentSheet = SheetList[last];
   return CurrentSheet;
+}
+
+void BindSheetTabBar(TTabLeiste* bar) {
+  bar->OnTabAdd = [](QObject*) { AddSheet(); };
+  bar->OnTabDelete = [](QObject*, int index) { SheetDelete(index); };
+  bar->OnTabMove = [](QObject*, int lower, int higher) { MoveSheet(lower, higher); };
+  bar->OnTabChange = [bar](QObject*) { SheetChange(bar->ActiveIndex); };
+  SheetTabs.NewTab = [bar] { bar->NewTab(); };
+  SheetTabs.SelectTab = [bar](int index) { bar->SelectTab(index); };
+  SheetTabs.GetTabCaption = [bar](int index) { return bar->GetTabCaption(index).toStdString(); };
+  SheetTabs.SetTabCaption = [bar](int index, const std::string& text) {
+    bar->SetTabCaption(index, QString::fromStdString(text));
+  };
+  SheetTabs.SetTabColor = [bar](int32_t color) { bar->SetTabColor(ColorToQColor(color)); };
+  SheetTabs.ResetTabs = [bar] { bar->ResetTabs(); };
 }
 
 std::string SheetName(int index) {

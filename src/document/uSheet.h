@@ -12,6 +12,7 @@
 #include <string>
 
 class TPXElement;
+class TTabLeiste;
 
 /// A sheet. Instruments are children of its Client() area; its name is its tab's caption.
 class TSheet : public QScrollArea {
@@ -57,6 +58,10 @@ struct TSheetTabBinding {
   std::function<void()> ResetTabs; ///< back to the single first tab, no events
 };
 extern TSheetTabBinding SheetTabs;
+
+/// Binds the sheet tab bar: its add, delete, move and change events run AddSheet, SheetDelete,
+/// MoveSheet and SheetChange, and the sheets reach it through SheetTabs.
+void BindSheetTabBar(TTabLeiste* bar);
 
 /// All sheets in tab order (not owning: sheets are children of the run sheet form).
 extern TPtrList<TSheet> SheetList;

@@ -4,7 +4,10 @@
 #include "app/uSettings.h"
 #include "document/uFileHandling.h"
 #include "document/uSheet.h"
+#include "ports/uComPort.h"
+#include "ports/uUDPPort.h"
 #include "protocol/uTerminal.h"
+#include "widgets/uTabLeiste.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +18,7 @@
 TFLSet* TTestElement::Set = nullptr;
 QWidget* DocumentTest::MainWindow = nullptr;
 QWidget* DocumentTest::RunSheet = nullptr;
+TTabLeiste* DocumentTest::SheetTabBar = nullptr;
 
 namespace {
 TTestElement* T(TFLObject o) {
@@ -43,9 +47,14 @@ void DocumentTest::SetUp() {
     RunSheet = new QWidget(MainWindow);
     RunSheet->setGeometry(0, 0, 800, 600);
     CreateFirstSheet(RunSheet);
+    SheetTabBar = new TTabLeiste(RunSheet);
+    SheetTabBar->setGeometry(0, 600 - 21, 800, 21);
+    BindSheetTabBar(SheetTabBar);
     RegisterSheetSet();
     Settings = new TSettings;
     Settings->RegisterSet();
+    RegisterComPortSet();
+    RegisterUDPPortSet();
     TTestElement::Set = FileLoad.CreateSet(
         "PXTESTELEM", [] { return (new TTestElement(CurrentSheet))->AsObject(); });
     TPXElement::RegisterDenom();

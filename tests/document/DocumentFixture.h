@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+class TTabLeiste;
+
 /// A test instrument with an output sub-element; it records what it displayed.
 class TTestElement : public TPXElement {
 public:
@@ -39,5 +41,6 @@ protected:
 
   static QWidget* MainWindow;
   static QWidget* RunSheet;
+  static TTabLeiste* SheetTabBar;
   std::vector<QString> Messages;
 };

@@ -5,6 +5,7 @@
 #include "app/uSettings.h"
 #include "document/uFileHandling.h"
 #include "document/uSheet.h"
+#include "widgets/uTabLeiste.h"
 
 #include <QImage>
 #include <QPointer>
@@ -98,6 +99,30 @@ TEST_F(SheetTest, FactoryFillsTheFirstSheetThenAddsSheets) {
   EXPECT_TRUE(element.isNull());
   EXPECT_TRUE(out.isNull());
   EXPECT_EQ(SheetList.Count(), 1);
+}
+
+TEST_F(SheetTest, TabBarEventsDriveTheSheets) {
+  SheetFactory();
+  TSheet* second = SheetFactory();
+  AddElement("auf zwei", "#1");
+  TSheet* third = SheetFactory();
+  EXPECT_EQ(SheetTabBar->Tabs.size(), 3);
+  SetSheetName(2, "Drei");
+  EXPECT_EQ(SheetTabBar->GetTabCaption(2), "Drei") << "the name is the tab's caption";
+
+  SheetTabBar->ClickedTab = SheetTabBar->Tabs[2];
+  SheetTabBar->MoveTabLeft();
+  EXPECT_EQ(SheetList[1], third);
+  EXPECT_EQ(CurrentSheet, third);
+
+  SheetTabBar->SelectTab(2);
+  EXPECT_EQ(CurrentSheet, second);
+  SheetTabBar->ClickedTab = SheetTabBar->Tabs[2];
+  SheetTabBar->DeleteTab(); // the active tab: its neighbour becomes current first
+  ASSERT_EQ(SheetList.Count(), 2);
+  EXPECT_EQ(CurrentSheet, third);
+  EXPECT_FALSE(CurrentSheet->isHidden());
+  EXPECT_EQ(SheetName(1), "Drei");
 }
 
 TEST_F(SheetTest, ElementsBeyondTheSheetCanBeScrolledTo) {

@@ -17,7 +17,7 @@ check() { # check "description" expected-output expected-status command...
 }
 
 # A hand-written project: CR LF, a stray line, an unknown record, keys out of order, two sheets.
-printf 'notiz\r\nPXGENERAL\r\nconsoleActive false\r\nPXSHEET\r\nbckColor $000000FF\r\nname "Erstes Blatt"\r\nPXUNBEKANNT\r\nname "x"\r\nPXSHEET\r\nname "Zweites"\r\npicMode ORIG\r\n' \
+printf 'notiz\r\nPXGENERAL\r\nconsoleActive false\r\nPXUDPPORT\r\nclientPort "15099"\r\nPXSHEET\r\nbckColor $000000FF\r\nname "Erstes Blatt"\r\nPXUNBEKANNT\r\nname "x"\r\nPXSHEET\r\nname "Zweites"\r\npicMode ORIG\r\n' \
   > "$dir/hand.pexa"
 
 check "loads and reports"   "0 instruments, 0 errors" 0 "$cli" check "$dir/hand.pexa"
@@ -27,10 +27,10 @@ if ! cmp -s "$dir/a.pexa" "$dir/b.pexa"; then
   echo "FAIL written twice differs"; fail=1
 fi
 head -4 "$dir/a.pexa" > "$dir/head.txt"
-if [ "$(cat "$dir/head.txt")" != $'PXGENERAL\nshowCompileState true\nconsoleActive false\nPXSHEET' ]; then
+if [ "$(cat "$dir/head.txt")" != $'PXGENERAL\nshowCompileState true\nconsoleActive false\nPXUDPPORT' ]; then
   echo "FAIL normalised start: $(cat "$dir/head.txt")"; fail=1
 fi
-for want in 'name "Erstes Blatt"' 'bckColor $000000FF' 'name "Zweites"' 'picMode orig'; do
+for want in 'PXUDPPORT' 'clientPort "15099"' 'name "Erstes Blatt"' 'bckColor $000000FF' 'name "Zweites"' 'picMode orig'; do
   grep -qxF "$want" "$dir/a.pexa" || { echo "FAIL missing line: $want"; fail=1; }
 done
 if grep -q 'PXUNBEKANNT\|notiz' "$dir/a.pexa"; then echo "FAIL unknown record kept"; fail=1; fi

@@ -6,9 +6,12 @@
 #include "document/uFileHandling.h"
 #include "document/uPXControls.h"
 #include "document/uSheet.h"
+#include "ports/uComPort.h"
+#include "ports/uUDPPort.h"
 #include "protocol/uCompile.h"
 #include "protocol/uDebugLog.h"
 #include "protocol/uLists.h"
+#include "widgets/uTabLeiste.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -33,6 +36,8 @@ void QtToTrace(QtMsgType, const QMessageLogContext&, const QString& text) {
 void RegisterSets(TSettings& settings) {
   RegisterSheetSet();
   settings.RegisterSet();
+  RegisterComPortSet();
+  RegisterUDPPortSet();
 }
 
 } // namespace
@@ -67,6 +72,9 @@ int CheckProject(int argc, char** argv, const char* program) {
   QWidget* runSheet = new QWidget(&mainWindow); // owned by the main window
   runSheet->setGeometry(mainWindow.rect());
   CreateFirstSheet(runSheet);
+  auto* sheetTabBar = new TTabLeiste(runSheet); // owned by the run sheet
+  sheetTabBar->setGeometry(0, runSheet->height() - 21, runSheet->width(), 21);
+  BindSheetTabBar(sheetTabBar);
   TSettings settings;
   Settings = &settings;
   RegisterSets(settings);
