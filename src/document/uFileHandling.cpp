@@ -75,6 +75,8 @@ TFileHandling::TFileHandling(QWidget* mainWindow, QWidget* panel1)
     LoadingPanel->setPalette(pal);
     LoadingPanel->hide();
   }
+  ClearPorts = [] { PortList.FreeAll(); };
+  PortItems = [](std::vector<TFLSaveItem>& items) { CollectPortItems(items); };
   AskOpenFile = [this] { return RunDialog(OpenDialog); };
   AskSaveFile = [this] { return RunDialog(SaveDialog); };
   ShowMessage = [this](const QString& text) {
@@ -97,7 +99,7 @@ void TFileHandling::CollectProjectItems(std::vector<TFLSaveItem>& items) const {
     if (set->Tag == "PXSHEET") sheetSet = set.get();
   }
   if (general && Settings) items.push_back({general, static_cast<TFLObject>(Settings)});
-  CollectPortItems(items);
+  if (PortItems) PortItems(items);
   if (!sheetSet) return;
   for (TSheet* sheet : SheetList) {
     items.push_back({sheetSet, static_cast<TFLObject>(sheet)});
@@ -111,7 +113,7 @@ void TFileHandling::NewProject() {
   if (ClosePanelAndSelection) ClosePanelAndSelection();
   if (ClosePropertyPanel) ClosePropertyPanel();
   if (CurrentSheet) CurrentSheet->setVisible(false);
-  PortList.FreeAll();
+  if (ClearPorts) ClearPorts();
   for (int i = SheetList.Count() - 1; i >= 1; --i)
     SheetDelete(i);
   if (SheetList.Count() > 0) {

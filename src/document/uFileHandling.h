@@ -61,8 +61,10 @@ public:
   std::function<void(const QString&)> ShowMessage;
 
   // Installed by the other areas at start-up; each may stay empty.
-  std::function<void()> Disconnect;     ///< close the link
-  std::function<void()> ClearPorts;     ///< destroy all ports, empty the port list
+  std::function<void()> Disconnect; ///< close the link
+  std::function<void()> ClearPorts; ///< destroy all ports; default: PortList.FreeAll
+  /// Appends a save item for every port in list order; default: CollectPortItems.
+  std::function<void(std::vector<TFLSaveItem>&)> PortItems;
   std::function<void()> SelectEditPage; ///< page tab bar to "Bearbeiten" (edit mode)
   std::function<void()> ClosePropertyPanel;
 

@@ -9,8 +9,7 @@
 #include "protocol/uTerminal.h"
 #include "widgets/uTabLeiste.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include <QTemporaryDir>
 
 #include <fstream>
 #include <sstream>
@@ -92,10 +91,8 @@ TTestElement* DocumentTest::AddElement(const std::string& denom, const std::stri
 }
 
 std::string DocumentTest::Temp(const std::string& name) {
-  const QString dir = QDir::tempPath() + "/pexaro-document-test-" +
-                      QString::number(QCoreApplication::applicationPid());
-  QDir().mkpath(dir);
-  return (dir + "/" + QString::fromStdString(name)).toStdString();
+  static QTemporaryDir dir; // removed with everything in it when the test program ends
+  return (dir.path() + "/" + QString::fromStdString(name)).toStdString();
 }
 
 std::string DocumentTest::ReadFile(const std::string& name) {
