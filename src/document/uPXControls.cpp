@@ -26,6 +26,30 @@ constexpr int32_t ColorInvalid = 0x00ADADD3;
 TPXElement* E(TFLObject o) {
   return TPXElement::FromObject(o);
 }
+
+/// Takes one element out of the channels' reader and writer lists and the refresh list, so that
+/// neither a receive thread nor the refresh tick reaches it once it is gone. Caller holds the lock.
+void Unlink(TPXElement* e) {
+  if (Terminal) {
+    for (int i = 0; i < e->RuleChannels.Count(); ++i) {
+      const int ch = e->RuleChannels[i];
+      if (ch >= 0 && ch < ChannelCount) Terminal->Kanal[ch].Readers.Remove(e);
+    }
+    if (e->OutputChannel >= 0 && e->OutputChannel < ChannelCount)
+      Terminal->Kanal[e->OutputChannel].Writers.Remove(e);
+  }
+  RefreshList.Remove(e);
+}
+
+/// Unlinks an element and its sub-elements under DecoderLock.
+void UnlinkWithSubElements(TPXElement* e) {
+  std::unique_lock<std::mutex> lock;
+  if (Terminal) lock = std::unique_lock<std::mutex>(Terminal->DecoderLock);
+  Unlink(e);
+  if (!e->Sheet()) return;
+  for (TPXElement* sub : e->Sheet()->Elements)
+    if (sub->IsSubElement && e->isAncestorOf(sub)) Unlink(sub);
+}
 } // namespace
 
 // ---------------------------------------------------------------- colours
@@ -329,5 +353,7 @@ void ApplyRunVisibility(bool visible) {
 }
 
 void DestroyElement(TPXElement* element) {
+  // Unlinked before any part of it is destroyed: a receive thread may be delivering to it.
+  UnlinkWithSubElements(element);
   std::unique_ptr<TPXElement> owned(element);
 }

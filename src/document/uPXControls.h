@@ -139,5 +139,6 @@ void ClearCompileStateAll();
 void ApplyRunVisibility(bool visible);
 /// Calls fn for every element of every sheet, sheet order then element order.
 void ForAllElements(const std::function<void(TPXElement*)>& fn);
-/// Destroys an element and its sub-elements now.
+/// Destroys an element and its sub-elements now, after taking them out of the channel store's
+/// lists (the receive threads may run).
 void DestroyElement(TPXElement* element);

@@ -151,6 +151,15 @@ TEST_F(ElementTest, DecodedValuesAreShownAtTheRefreshTick) {
   e->SetStartValue(0);
   e->ResetValue();
   EXPECT_EQ(e->Shown, 0) << "reset shows the start value at once";
+
+  // A deleted instrument is no longer reachable from the channel store or the refresh tick.
+  e->OutElement->SetSource("#6");
+  CompileAll();
+  TPXElement* out = e->OutElement;
+  DestroyElement(e);
+  EXPECT_EQ(Terminal->Kanal[5].Readers.IndexOf(e), -1);
+  EXPECT_EQ(Terminal->Kanal[6].Writers.IndexOf(out), -1);
+  EXPECT_EQ(RefreshList.IndexOf(e), -1);
 }
 
 } // namespace
