@@ -1,0 +1,133 @@
+// The input/output relay.
+#include "instruments/uPXInOut.h"
+
+#include "document/uSheet.h"
+#include "instruments/uPXInstrument.h"
+#include "protocol/uTerminal.h"
+
+TFLSet* TPXInOut::FileSet = nullptr;
+TEEListing* TPXInOut::Listing = nullptr;
+
+namespace {
+constexpr int32_t Silver = 0x00C0C0C0;
+constexpr int32_t ColorValid = 0x00AFD2AE;
+constexpr int32_t ColorInvalid = 0x00ADADD3;
+} // namespace
+
+TPXInOut::TPXInOut(TSheet* sheet) : TPXElement(sheet) {
+  RuleKind = 4;
+  FileLoadSet = FileSet;
+  OutElement = CreateSubElement(3);
+  OutElement->hide();
+  resize(120, 60);
+  FrameWidth = 4;
+  FrameColor = Silver;
+  Frame->SetPenWidth(FrameWidth);
+  Frame->SetPenColor(Silver);
+  Frame->SetBrushColor(Silver);
+  const int w = width();
+  NameLabel = MakeLabel(this, Qt::AlignLeft | Qt::AlignVCenter, 0);
+  NameLabel->setGeometry(3, 0, w - 3, 20);
+  InRuleLabel = MakeLabel(this, Qt::AlignLeft | Qt::AlignVCenter, 0);
+  InRuleLabel->setGeometry(28, 20, w - 3, 20);
+  OutRuleLabel = MakeLabel(this, Qt::AlignLeft | Qt::AlignVCenter, 0);
+  OutRuleLabel->setGeometry(28, 40, w - 3, 20);
+  ArrowImage = new QLabel(this);
+  ArrowImage->setGeometry(6, 27, 20, 28);
+  ArrowImage->setPixmap(QPixmap(QStringLiteral(":/images/forward.png")));
+  Layout();
+  ShowDenom = true;
+  Denom = "E/A-Kanal";
+  NameChanged();
+  SyncEditComp();
+  TimedRefresh = false;
+  Streaming = true;
+  HiddenAtRun = true;
+  show(); // instruments are visible from the start; run mode hides some
+}
+
+void TPXInOut::Forward(char kind, const std::string& payload) {
+  if (!Terminal || !Terminal->Connected || !RuleOk || !OutElement->RuleOk) return;
+  const int channel = OutElement->OutputChannel;
+  Terminal->Send(channel, BuildMessage(channel, kind, payload));
+}
+
+void TPXInOut::SetValue(double value) {
+  TPXElement::SetValue(value);
+  std::string text;
+  if (FloatToStrOk(value, text)) Forward('F', text);
+}
+
+void TPXInOut::SetText(const std::string& text) {
+  TPXElement::SetText(text);
+  Forward('S', text);
+}
+
+void TPXInOut::NameChanged() {
+  NameLabel->setText(ShowDenom ? QString::fromStdString(Denom) : QStringLiteral(" "));
+  InRuleLabel->setText(QString::fromStdString(RuleText));
+  OutRuleLabel->setText(QString::fromStdString(OutElement->RuleText));
+}
+
+void TPXInOut::Layout() {
+  if (!OutRuleLabel) return; // resize events during construction
+  for (QLabel* label : {NameLabel, InRuleLabel, OutRuleLabel})
+    label->resize(width() - 3, label->height());
+}
+
+void TPXInOut::ShowValidity() {
+  if (IsSubElement) return;
+  int32_t color = ColorInvalid;
+  if (RuleEmpty && OutElement->RuleEmpty)
+    color = Silver;
+  else if (RuleOk && (OutElement->RuleOk || OutElement->RuleEmpty))
+    color = ColorValid;
+  Frame->SetPenColor(color);
+}
+
+void TPXInOut::SetOutSource(const std::string& text) {
+  OutElement->RuleText = text.substr(0, 255);
+  SourceChanged();
+  SyncEditComp();
+}
+
+void TPXInOut::SetShowDenom(bool value) {
+  if (value == ShowDenom) return;
+  ShowDenom = value;
+  NameLabel->setVisible(value);
+  InRuleLabel->move(InRuleLabel->x(), value ? 20 : 0);
+  OutRuleLabel->move(OutRuleLabel->x(), value ? 40 : 20);
+  ArrowImage->move(ArrowImage->x(), value ? 27 : 7);
+  SetHeight(value ? 60 : 40);
+  NameChanged();
+  SyncEditComp();
+  if (OnMarkingChanged) OnMarkingChanged();
+}
+
+void TPXInOut::SetHiddenAtRun(bool value) {
+  HiddenAtRun = value;
+  SyncEditComp();
+}
+
+TFLObject TPXInOut::Factory() {
+  return (new TPXInOut(CurrentSheet))->AsObject();
+}
+
+void TPXInOut::RegisterSet() {
+  FileSet = FileLoad.CreateSet("PXINOUT", &TPXInOut::Factory);
+  RegisterDenom();
+  FileLoad.Add<TFLEString>(
+      "inSource", [](TFLObject o) { return As<TPXInOut>(o)->RuleText; },
+      [](TFLObject o, std::string v) { As<TPXInOut>(o)->SetSource(v); });
+  FileLoad.Add<TFLEString>(
+      "outSource", [](TFLObject o) { return As<TPXInOut>(o)->OutSource(); },
+      [](TFLObject o, std::string v) { As<TPXInOut>(o)->SetOutSource(v); });
+  RegisterBool<TPXInOut>("showDenom", &TPXInOut::ShowDenom, &TPXInOut::SetShowDenom);
+  RegisterPosition();
+  RegisterSize();
+  FileLoad.Add<TFLEBool>(
+      "hideInRun", [](TFLObject o) { return As<TPXInOut>(o)->HiddenAtRun; },
+      [](TFLObject o, bool v) { As<TPXInOut>(o)->SetHiddenAtRun(v); });
+}
+
+void TPXInOut::BuildListing() {}

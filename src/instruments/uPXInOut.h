@@ -1,0 +1,52 @@
+// The input/output relay: every result of its input rule is forwarded at once, on the decoding
+// thread, as a message to the channel of its output rule; texts pass when the input is a single
+// channel. Its face shows name, input rule and output rule beside an arrow.
+#pragma once
+
+#include "document/uPXControls.h"
+
+#include <QLabel>
+
+class TPXInOut : public TPXElement {
+public:
+  explicit TPXInOut(TSheet* sheet);
+
+  /// Decoding thread: store, then forward "#" out "F" number ";" when connected and both rules
+  /// compiled. The outcome is not shown.
+  void SetValue(double value) override;
+  /// Decoding thread: store, then forward "#" out "S" text ";" under the same conditions.
+  void SetText(const std::string& text) override;
+  /// A value reset forwards nothing.
+  void ResetValue() override {}
+  void NameChanged() override;
+  void SourceChanged() override { NameChanged(); }
+  void Layout() override;
+  TEEListing* GetListing() override { return Listing; }
+  /// Silver when both rules are empty, green when the input compiled and the output compiled
+  /// or is empty, red otherwise.
+  void ShowValidity() override;
+
+  std::string OutSource() const { return OutElement->RuleText; }
+  /// Cut to 255 characters; takes effect at the next compilation.
+  void SetOutSource(const std::string& text);
+  /// Shows or hides the name line; the relay is 60 pixels high with it, 40 without.
+  void SetShowDenom(bool value);
+  /// Stored only: applied when run mode is entered next.
+  void SetHiddenAtRun(bool value);
+
+  QLabel* NameLabel = nullptr;
+  QLabel* InRuleLabel = nullptr;
+  QLabel* OutRuleLabel = nullptr;
+  QLabel* ArrowImage = nullptr;
+  bool ShowDenom = true;
+  TPXElement* OutElement = nullptr;
+
+  static TFLObject Factory();
+  static void RegisterSet();
+  static void BuildListing();
+  static TFLSet* FileSet;
+  static TEEListing* Listing;
+
+private:
+  void Forward(char kind, const std::string& payload);
+};

@@ -1,0 +1,114 @@
+// The numeric display.
+#include "instruments/uPXNumericDisp.h"
+
+#include "document/uSheet.h"
+#include "protocol/uTerminal.h"
+
+#include <mutex>
+
+TFLSet* TPXNumericDisp::FileSet = nullptr;
+TEEListing* TPXNumericDisp::Listing = nullptr;
+
+TPXNumericDisp::TPXNumericDisp(TSheet* sheet) : TPXInstrument(sheet) {
+  RuleKind = 1;
+  FileLoadSet = FileSet;
+  resize(200, 50);
+  ValueLabel = MakeLabel(this, Qt::AlignRight | Qt::AlignVCenter, 16);
+  ValueLabel->setGeometry(8, 8, width() - 16, height() - 16);
+  ValueLabel->setText(QStringLiteral("0,00"));
+  NameLabel = MakeLabel(this, Qt::AlignLeft | Qt::AlignVCenter, 16);
+  NameLabel->setGeometry(8, 8, width() - 16, height() - 16);
+  Value = 0;
+  IsNumber = true;
+  TimedRefresh = true;
+  Streaming = false;
+  HiddenAtRun = false;
+  UpdateDisplay();
+  show(); // instruments are visible from the start; run mode hides some
+}
+
+bool TPXNumericDisp::FormatValue(double value, int decimals, bool fixedDecimals,
+                                 const std::string& unit, std::string& text) {
+  std::string number;
+  if (!FloatToStrOk(value, number)) return false;
+  text = FormatDecimals(number, decimals, fixedDecimals) + unit;
+  return true;
+}
+
+void TPXNumericDisp::UpdateDisplay() {
+  if (!IsNumber) return;
+  std::string text;
+  if (!FormatValue(Value, Decimals, FixedDecimals, ShowUnit ? UnitText : std::string(), text))
+    return;
+  ValueLabel->setText(QString::fromStdString(text));
+}
+
+void TPXNumericDisp::ResetValue() {
+  std::unique_lock<std::mutex> lock;
+  if (Terminal) lock = std::unique_lock<std::mutex>(Terminal->DecoderLock);
+  Value = 0;
+  UpdateDisplay();
+}
+
+void TPXNumericDisp::NameChanged() {
+  NameLabel->setText(QString::fromStdString(CaptionText()));
+  Layout();
+}
+
+void TPXNumericDisp::Layout() {
+  if (!NameLabel || !ValueLabel) return; // resize events during construction
+  const int f = FrameWidth;
+  const int w = TextWidth(NameLabel->font(), NameLabel->text().toStdString());
+  const int innerH = height() - 2 * f;
+  NameLabel->setGeometry(f + 3, f, w, innerH);
+  ValueLabel->setGeometry(f + w - 3, f, std::max(width() - 2 * f - w, 0), innerH);
+}
+
+void TPXNumericDisp::SetDecimals(int value) {
+  Decimals = value;
+  SetValue(Value);
+  UpdateDisplay();
+  SyncEditComp();
+}
+
+void TPXNumericDisp::SetFixedDecimals(bool value) {
+  FixedDecimals = value;
+  UpdateDisplay();
+  SyncEditComp();
+}
+
+void TPXNumericDisp::SetFont(const TFontDesc& font) {
+  ApplyFont(ValueLabel, font);
+  ApplyFont(NameLabel, font);
+  Layout();
+  SyncEditComp();
+}
+
+TFLObject TPXNumericDisp::Factory() {
+  return (new TPXNumericDisp(CurrentSheet))->AsObject();
+}
+
+void TPXNumericDisp::RegisterSet() {
+  FileSet = FileLoad.CreateSet("PXNUMERICDISP", &TPXNumericDisp::Factory);
+  RegisterDenom();
+  RegisterSource();
+  RegisterUnit();
+  RegisterPosition();
+  RegisterSize();
+  RegisterShowName();
+  RegisterShowSource();
+  RegisterShowUnit();
+  FileLoad.Add<TFLEInteger>(
+      "decimal", [](TFLObject o) { return As<TPXNumericDisp>(o)->Decimals; },
+      [](TFLObject o, int32_t v) { As<TPXNumericDisp>(o)->SetDecimals(v); });
+  RegisterBool<TPXNumericDisp>("fixedDecimal", &TPXNumericDisp::FixedDecimals,
+                               &TPXNumericDisp::SetFixedDecimals);
+  FileLoad.Add<TFLEFont>(
+      "font", [](TFLObject o) { return FontOf(As<TPXNumericDisp>(o)->ValueLabel); },
+      [](TFLObject o, TFontDesc v) { As<TPXNumericDisp>(o)->SetFont(v); });
+  RegisterBckGndColor();
+  RegisterFrameColor();
+  RegisterFrameWidth();
+}
+
+void TPXNumericDisp::BuildListing() {}

@@ -1,0 +1,44 @@
+// The numeric display: the result of its rule as a number, with an optional caption line in
+// front and a unit behind it.
+#pragma once
+
+#include "instruments/uPXInstrument.h"
+
+class TPXNumericDisp : public TPXInstrument {
+public:
+  explicit TPXNumericDisp(TSheet* sheet);
+
+  /// Shows Value cut to Decimals (padded with FixedDecimals), with the unit when shown.
+  /// Dirty stays set: the timed refresh redraws it on every tick once a value arrived.
+  void UpdateDisplay() override;
+  /// Always back to 0, whatever the start value.
+  void ResetValue() override;
+  void NameChanged() override;
+  void Layout() override;
+  TEEListing* GetListing() override { return Listing; }
+
+  void SetDecimals(int value);
+  void SetFixedDecimals(bool value);
+  /// Applies the font to both labels.
+  void SetFont(const TFontDesc& font);
+
+  /// The value text as shown: FloatToStrOk, decimals cut or padded, unit appended. False when
+  /// the number has no text form.
+  static bool FormatValue(double value, int decimals, bool fixedDecimals, const std::string& unit,
+                          std::string& text);
+
+  QLabel* ValueLabel = nullptr;
+  int Decimals = 2;
+  bool FixedDecimals = false;
+
+  static TFLObject Factory();
+  /// The registry set "PXNUMERICDISP" (start-up).
+  static void RegisterSet();
+  /// The property panel page (start-up, before the registry sets).
+  static void BuildListing();
+  static TFLSet* FileSet;
+  static TEEListing* Listing;
+
+protected:
+  void UnitChanged() override { UpdateDisplay(); }
+};

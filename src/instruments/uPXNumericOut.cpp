@@ -1,0 +1,131 @@
+// The numeric output.
+#include "instruments/uPXNumericOut.h"
+
+#include "document/uSheet.h"
+
+#include <QKeyEvent>
+
+TFLSet* TPXNumericOut::FileSet = nullptr;
+TEEListing* TPXNumericOut::Listing = nullptr;
+
+TPXNumericOut::TPXNumericOut(TSheet* sheet) : TPXInstrument(sheet) {
+  RuleKind = 3;
+  FileLoadSet = FileSet;
+  resize(200, 40);
+  Frame->SetBrushColor(0x00F0F0F0);
+  UnitLabel = MakeLabel(this, Qt::AlignRight | Qt::AlignTop, 9);
+  NameLabel = MakeLabel(this, Qt::AlignLeft | Qt::AlignTop, 9);
+  ValueEdit = new QLineEdit(QStringLiteral("0"), this);
+  ValueEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  {
+    QFont f = ValueEdit->font();
+    f.setPointSize(9);
+    ValueEdit->setFont(f);
+  }
+  ValueEdit->installEventFilter(this);
+  SendButton = new TSendButton(this);
+  SendButton->setGeometry(8, 8, width() - 16, height() - 16);
+  connect(SendButton, &QToolButton::clicked, this, [this] { SendValue(); });
+  Layout();
+  Value = 0;
+  IsNumber = true;
+  show(); // instruments are visible from the start; run mode hides some
+}
+
+bool TPXNumericOut::KeyAccepted(QChar c, bool intOnly) {
+  if (c.isDigit() && c.unicode() < 128) return true;
+  if (c == QLatin1Char('-') || c == QChar(8)) return true;
+  if (intOnly) return false;
+  return c == QLatin1Char(',') || c == QLatin1Char('.') || c == QLatin1Char('e') ||
+         c == QLatin1Char('E');
+}
+
+bool TPXNumericOut::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != ValueEdit || event->type() != QEvent::KeyPress)
+    return TPXInstrument::eventFilter(watched, event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+    SendValue();
+    return true;
+  }
+  // Only typed characters are filtered; cursor keys, Delete and shortcuts pass.
+  const QString text = key->text();
+  if (text.isEmpty() || key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+  if (!text.at(0).isPrint() && text.at(0) != QChar(8)) return false;
+  return !KeyAccepted(text.at(0), IntOnly);
+}
+
+TSendOutcome TPXNumericOut::SendValue() {
+  const std::string text = ValueEdit->text().toStdString();
+  double parsed = 0;
+  return SendToOutput('F', text, StrToFloatOk(text, parsed));
+}
+
+void TPXNumericOut::ResetValue() {
+  Value = 0;
+  UpdateDisplay();
+}
+
+void TPXNumericOut::NameChanged() {
+  NameLabel->setText(QString::fromStdString(CaptionText()));
+  if (ShowUnit) {
+    UnitWidth = TextWidth(UnitLabel->font(), UnitText);
+    UnitLabel->setText(QString::fromStdString(UnitText));
+  } else {
+    UnitWidth = 0;
+    UnitLabel->clear();
+  }
+  Layout();
+}
+
+void TPXNumericOut::Layout() {
+  if (!SendButton) return; // resize events during construction
+  const int f = FrameWidth, w = width(), h = height();
+  const int nameW = TextWidth(NameLabel->font(), NameLabel->text().toStdString());
+  const int b = h - 2 * f;
+  NameLabel->setGeometry(f + 3, f + 3, nameW, h - 2 * f - 3);
+  SendButton->setGeometry(w - f - b, f, b, b);
+  UnitLabel->setGeometry(w - f - 3 - UnitWidth - b, f + 3, UnitWidth, h - 2 * f - 3);
+  const int left = nameW > 0 ? NameLabel->x() + NameLabel->width() + 5 : f;
+  const int right = UnitWidth > 0 ? UnitLabel->x() - 5 : w - f - b;
+  ValueEdit->setGeometry(left, f, std::max(right - left, 0), h - 2 * f);
+  SendButton->UpdateGlyph(b);
+}
+
+void TPXNumericOut::SetIntOnly(bool value) {
+  IntOnly = value;
+  SyncEditComp();
+}
+
+void TPXNumericOut::SetFont(const TFontDesc& font) {
+  ApplyFont(ValueEdit, font);
+  ApplyFont(UnitLabel, font);
+  ApplyFont(NameLabel, font);
+  NameChanged();
+  SyncEditComp();
+}
+
+TFLObject TPXNumericOut::Factory() {
+  return (new TPXNumericOut(CurrentSheet))->AsObject();
+}
+
+void TPXNumericOut::RegisterSet() {
+  FileSet = FileLoad.CreateSet("PXNUMERICOUT", &TPXNumericOut::Factory);
+  RegisterDenom();
+  RegisterSource();
+  RegisterUnit();
+  RegisterPosition();
+  RegisterSize();
+  RegisterShowName();
+  RegisterShowSource();
+  RegisterShowUnit();
+  RegisterBool<TPXNumericOut>("intOnly", &TPXNumericOut::IntOnly, &TPXNumericOut::SetIntOnly);
+  FileLoad.Add<TFLEFont>(
+      "font", [](TFLObject o) { return FontOf(As<TPXNumericOut>(o)->ValueEdit); },
+      [](TFLObject o, TFontDesc v) { As<TPXNumericOut>(o)->SetFont(v); });
+  RegisterBckGndColor();
+  RegisterFrameColor();
+  RegisterFrameWidth();
+}
+
+void TPXNumericOut::BuildListing() {}

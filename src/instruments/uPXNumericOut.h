@@ -1,0 +1,43 @@
+// The numeric output: a number typed into an edit field is sent to the output channel as a
+// number message, from the send button or with Enter.
+#pragma once
+
+#include "instruments/uPXInstrument.h"
+
+#include <QLineEdit>
+
+class TPXNumericOut : public TPXInstrument {
+public:
+  explicit TPXNumericOut(TSheet* sheet);
+
+  /// Value back to 0; the edit field keeps its text.
+  void ResetValue() override;
+  void NameChanged() override;
+  void Layout() override;
+  TEEListing* GetListing() override { return Listing; }
+
+  /// Sends "#" channel "F" the field's text as typed ";" and flashes the outcome.
+  TSendOutcome SendValue();
+  /// The key filter: true when the character may be typed. Enter is handled before it.
+  static bool KeyAccepted(QChar c, bool intOnly);
+
+  void SetIntOnly(bool value);
+  /// Applies the font to the edit field and both labels.
+  void SetFont(const TFontDesc& font);
+
+  QLabel* UnitLabel = nullptr;
+  QLineEdit* ValueEdit = nullptr;
+  TSendButton* SendButton = nullptr;
+  int UnitWidth = 0;
+  bool IntOnly = false;
+
+  static TFLObject Factory();
+  static void RegisterSet();
+  static void BuildListing();
+  static TFLSet* FileSet;
+  static TEEListing* Listing;
+
+protected:
+  void UnitChanged() override { NameChanged(); }
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};

@@ -1,0 +1,133 @@
+// The string sender.
+#include "instruments/uPXStringSend.h"
+
+#include "document/uSheet.h"
+
+#include <QKeyEvent>
+
+TFLSet* TPXStringSend::FileSet = nullptr;
+TEEListing* TPXStringSend::Listing = nullptr;
+
+TPXStringSend::TPXStringSend(TSheet* sheet) : TPXInstrument(sheet) {
+  RuleKind = 3;
+  FileLoadSet = FileSet;
+  resize(200, 50);
+  const int w = width(), h = height();
+  EditFrame = new TFrameShape(this);
+  EditFrame->SetBrushColor(0x00707070);
+  EditFrame->SetPenColor(0x00707070);
+  EditFrame->SetPenWidth(1);
+  EditFrame->setGeometry(6, 6, w - 12, h - 12);
+  TextEdit = new QLineEdit(this);
+  TextEdit->setFrame(false);
+  TextEdit->setGeometry(8, 8, w - 16, h - 16);
+  TextEdit->installEventFilter(this);
+  SendButton = new TSendButton(this);
+  SendButton->setGeometry(8, 8, w - 16, h - 16);
+  connect(SendButton, &QToolButton::clicked, this, [this] { SendText(); });
+  NameLabel = MakeLabel(this, Qt::AlignLeft | Qt::AlignVCenter, 0);
+  NameLabel->hide();
+  Layout();
+  show(); // instruments are visible from the start; run mode hides some
+}
+
+bool TPXStringSend::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != TextEdit || event->type() != QEvent::KeyPress)
+    return TPXInstrument::eventFilter(watched, event);
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+  SendText();
+  return true;
+}
+
+TSendOutcome TPXStringSend::SendText() {
+  return SendToOutput('S', TextEdit->text().toStdString());
+}
+
+std::string TPXStringSend::CaptionLine() const {
+  std::string t;
+  if (ShowName && !Denom.empty()) t = Denom + " ";
+  if (ShowSource && !RuleText.empty()) t += "=> " + RuleText;
+  return t;
+}
+
+void TPXStringSend::NameChanged() {
+  NameLabel->setText(QString::fromStdString(CaptionLine()));
+  if (ShowName || ShowSource) {
+    CaptionHeight = TextHeight(NameLabel->font(), "Qg");
+    NameLabel->show();
+  } else {
+    CaptionHeight = 0;
+    NameLabel->hide();
+  }
+  Layout();
+}
+
+void TPXStringSend::Layout() {
+  if (!NameLabel) return; // resize events during construction
+  const int f = FrameWidth, w = width(), h = height(), c = CaptionHeight;
+  NameLabel->setGeometry(f + 6, f + 3, w - 2 * f - 6, c);
+  if (c > 0)
+    EditFrame->setGeometry(f, f + c + 5, w - 2 * f, h - (f + c + 5) - f);
+  else
+    EditFrame->setGeometry(f, f, w - 2 * f, h - 2 * f);
+  const QRect frame = EditFrame->geometry();
+  TextEdit->setGeometry(f + 1, frame.y() + 1, frame.width() - frame.height() - 1,
+                        frame.height() - 2);
+  const int b = frame.height() + 2;
+  SendButton->setGeometry(TextEdit->width() + f, frame.y() - 1, b, b);
+  SendButton->UpdateGlyph(b);
+}
+
+void TPXStringSend::SetFont(const TFontDesc& font) {
+  ApplyFont(TextEdit, font);
+  SyncEditComp();
+}
+
+int32_t TPXStringSend::EditBackColor() const {
+  return QColorToColor(TextEdit->palette().color(QPalette::Base));
+}
+
+void TPXStringSend::SetEditBackColor(int32_t color) {
+  QPalette pal = TextEdit->palette();
+  pal.setColor(QPalette::Base, ColorToQColor(color));
+  TextEdit->setPalette(pal);
+  SyncEditComp();
+}
+
+std::string TPXStringSend::EditText() const {
+  return TextEdit->text().toStdString();
+}
+
+void TPXStringSend::SetEditText(const std::string& text) {
+  TextEdit->setText(QString::fromStdString(text));
+  SyncEditComp();
+}
+
+TFLObject TPXStringSend::Factory() {
+  return (new TPXStringSend(CurrentSheet))->AsObject();
+}
+
+void TPXStringSend::RegisterSet() {
+  FileSet = FileLoad.CreateSet("PXSTRINGSEND", &TPXStringSend::Factory);
+  RegisterDenom();
+  RegisterSource();
+  RegisterShowName();
+  RegisterShowSource();
+  RegisterPosition();
+  RegisterSize();
+  FileLoad.Add<TFLEFont>(
+      "font", [](TFLObject o) { return FontOf(As<TPXStringSend>(o)->TextEdit); },
+      [](TFLObject o, TFontDesc v) { As<TPXStringSend>(o)->SetFont(v); });
+  RegisterBckGndColor();
+  FileLoad.Add<TFLEColor>(
+      "editBackColor", [](TFLObject o) { return As<TPXStringSend>(o)->EditBackColor(); },
+      [](TFLObject o, int32_t v) { As<TPXStringSend>(o)->SetEditBackColor(v); });
+  RegisterFrameColor();
+  RegisterFrameWidth();
+  FileLoad.Add<TFLEString>(
+      "edittext", [](TFLObject o) { return As<TPXStringSend>(o)->EditText(); },
+      [](TFLObject o, std::string v) { As<TPXStringSend>(o)->SetEditText(v); });
+}
+
+void TPXStringSend::BuildListing() {}

@@ -1,0 +1,43 @@
+// The string sender: any text typed into its field is sent to the output channel as a text
+// message, from the send button or with Enter; the text is saved with the project.
+#pragma once
+
+#include "instruments/uPXInstrument.h"
+
+#include <QLineEdit>
+
+class TPXStringSend : public TPXInstrument {
+public:
+  explicit TPXStringSend(TSheet* sheet);
+
+  /// Caption line "Denom => Rule" above the text field.
+  void NameChanged() override;
+  void Layout() override;
+  TEEListing* GetListing() override { return Listing; }
+
+  /// Sends "#" channel "S" the field's text as typed ";" and flashes the outcome.
+  TSendOutcome SendText();
+
+  /// The caption line text: "Denom " when shown, then "=> Rule" when shown.
+  std::string CaptionLine() const;
+
+  void SetFont(const TFontDesc& font);
+  int32_t EditBackColor() const;
+  void SetEditBackColor(int32_t color);
+  std::string EditText() const;
+  void SetEditText(const std::string& text);
+
+  TFrameShape* EditFrame = nullptr;
+  QLineEdit* TextEdit = nullptr;
+  TSendButton* SendButton = nullptr;
+  int CaptionHeight = 0;
+
+  static TFLObject Factory();
+  static void RegisterSet();
+  static void BuildListing();
+  static TFLSet* FileSet;
+  static TEEListing* Listing;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};

@@ -1,0 +1,86 @@
+// Shared set-up of the instrument tests.
+#include "InstrumentFixture.h"
+
+#include "app/uSettings.h"
+#include "document/uFileHandling.h"
+#include "document/uSheet.h"
+#include "instruments/uPXInOut.h"
+#include "instruments/uPXNumericDisp.h"
+#include "instruments/uPXNumericOut.h"
+#include "instruments/uPXRemoteLabel.h"
+#include "instruments/uPXStringSend.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <fstream>
+#include <sstream>
+
+QWidget* InstrumentTest::MainWindow = nullptr;
+QWidget* InstrumentTest::RunSheet = nullptr;
+
+void InstrumentTest::SetUp() {
+  if (!MainWindow) {
+    // The program's long-lived objects, created once as start-up does.
+    Terminal = new TTerminal;
+    MainWindow = new QWidget;
+    MainWindow->resize(800, 600);
+    RunSheet = new QWidget(MainWindow);
+    RunSheet->setGeometry(0, 0, 800, 600);
+    CreateFirstSheet(RunSheet);
+    CreateMeasureCanvas();
+    RegisterSheetSet();
+    Settings = new TSettings;
+    Settings->RegisterSet();
+    TPXNumericDisp::RegisterSet();
+    TPXRemoteLabel::RegisterSet();
+    TPXStringSend::RegisterSet();
+    TPXInOut::RegisterSet();
+    TPXNumericOut::RegisterSet();
+    FileHandling = new TFileHandling(MainWindow, MainWindow);
+    MainWindow->show();
+  }
+  FileHandling->ShowMessage = [](const QString& m) { ADD_FAILURE() << m.toStdString(); };
+  FileHandling->NewProject();
+  Terminal->Connected = false;
+  Terminal->Ports = &Ports;
+}
+
+void InstrumentTest::TearDown() {
+  Terminal->Connected = false;
+  Terminal->Ports = nullptr;
+  FileHandling->NewProject();
+}
+
+void InstrumentTest::Connect(bool accept) {
+  Ports.Accept = accept;
+  Terminal->Connected = true;
+}
+
+bool InstrumentTest::Decode(const std::string& msg) {
+  std::lock_guard<std::mutex> lock(Terminal->DecoderLock);
+  return Terminal->Decode(msg, nullptr);
+}
+
+std::string InstrumentTest::Temp(const std::string& name) {
+  const QString dir = QDir::tempPath() + "/pexaro-instrument-test-" +
+                      QString::number(QCoreApplication::applicationPid());
+  QDir().mkpath(dir);
+  return (dir + "/" + QString::fromStdString(name)).toStdString();
+}
+
+std::string InstrumentTest::SaveText(const std::string& name) {
+  const std::string file = Temp(name);
+  EXPECT_TRUE(FileHandling->SaveProjectAsFile(file));
+  std::ifstream f(file, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+void InstrumentTest::SaveAndReopen(const std::string& name) {
+  const std::string file = Temp(name);
+  ASSERT_TRUE(FileHandling->SaveProjectAsFile(file));
+  FileHandling->NewProject();
+  ASSERT_TRUE(FileHandling->OpenProjectFile(file));
+}

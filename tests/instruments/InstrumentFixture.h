@@ -1,0 +1,55 @@
+// Shared set-up of the instrument tests: a run sheet form with its first sheet, the registry
+// sets of sheets, settings and the five number and text instruments, a channel store and a port
+// list that records what was sent.
+#pragma once
+
+#include "instruments/uPXInstrument.h"
+#include "protocol/uTerminal.h"
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+/// Stands in for the port list: records every message handed to it; Accept says whether a
+/// port wrote it.
+class TRecordingPorts : public TPortSender {
+public:
+  bool SendAll(int channel, const std::string& msg) override {
+    std::lock_guard<std::mutex> lock(Mutex);
+    Sent.push_back("[" + std::to_string(channel) + "]" + msg);
+    return Accept;
+  }
+  std::vector<std::string> Messages() {
+    std::lock_guard<std::mutex> lock(Mutex);
+    return Sent;
+  }
+  bool Accept = true;
+  std::mutex Mutex;
+  std::vector<std::string> Sent;
+};
+
+class InstrumentTest : public ::testing::Test {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  /// A new instrument of class T on the current sheet, as the add command makes it.
+  template <class T> T* Add() { return As<T>(T::FileSet->Factory()); }
+  /// Opens the link towards the recording ports (accept: whether a port takes a message).
+  void Connect(bool accept = true);
+  /// Decodes msg as a receive thread does: under DecoderLock.
+  bool Decode(const std::string& msg);
+  /// Saves the project to a temporary file and returns its text.
+  std::string SaveText(const std::string& name);
+  /// Saves, starts a new project and opens the file again.
+  void SaveAndReopen(const std::string& name);
+  static std::string Temp(const std::string& name);
+
+  static QWidget* MainWindow;
+  static QWidget* RunSheet;
+  TRecordingPorts Ports;
+};

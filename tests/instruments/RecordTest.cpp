@@ -1,0 +1,182 @@
+// Records of the five instruments: keys in order, and every key surviving a save and reopen
+// through the real project file.
+#include "InstrumentFixture.h"
+
+#include "document/uSheet.h"
+#include "instruments/uPXInOut.h"
+#include "instruments/uPXNumericDisp.h"
+#include "instruments/uPXNumericOut.h"
+#include "instruments/uPXRemoteLabel.h"
+#include "instruments/uPXStringSend.h"
+
+#include <sstream>
+
+namespace {
+
+/// The keys of the first record with this tag, in file order.
+std::vector<std::string> RecordKeys(const std::string& file, const std::string& tag) {
+  std::istringstream in(file);
+  std::vector<std::string> keys;
+  std::string line;
+  bool inRecord = false;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line[0] == 'P') {
+      if (inRecord) break;
+      inRecord = line == tag;
+      continue;
+    }
+    if (inRecord) keys.push_back(line.substr(0, line.find(' ')));
+  }
+  return keys;
+}
+
+TFontDesc TestFont() {
+  TFontDesc f;
+  f.Name = "DejaVu Serif";
+  f.Size = 13;
+  f.Color = 0x00123456;
+  f.Bold = true;
+  f.Underline = true;
+  return f;
+}
+
+template <class T> T* Only() {
+  for (TPXElement* e : CurrentSheet->Elements)
+    if (auto* t = dynamic_cast<T*>(e)) return t;
+  return nullptr;
+}
+
+void SetShared(TPXElement* e) {
+  e->SetDenom("Name \xC3\xA4");
+  e->SetSource("#12");
+  e->SetLeft(30);
+  e->SetTop(40);
+  e->SetWidth(250);
+  e->SetHeight(70);
+  e->SetBackColor(0x0000FF00);
+  e->SetFrameColor(0x00FF0000);
+  e->SetFrameWidth(3);
+}
+
+} // namespace
+
+TEST_F(InstrumentTest, NumericDisplayRecord) {
+  auto* d = Add<TPXNumericDisp>();
+  SetShared(d);
+  d->SetUnitText("km/h");
+  d->SetShowName(true);
+  d->SetShowSource(true);
+  d->SetShowUnit(true);
+  d->SetDecimals(4);
+  d->SetFixedDecimals(true);
+  d->SetFont(TestFont());
+  const std::string text = SaveText("disp.pexa");
+  EXPECT_EQ(RecordKeys(text, "PXNUMERICDISP"),
+            (std::vector<std::string>{"denom", "source", "unit", "position", "size", "showName",
+                                      "showSource", "showUnit", "decimal", "fixedDecimal", "font",
+                                      "bckGndColor", "frameColor", "framewidth"}));
+  SaveAndReopen("disp.pexa");
+  auto* r = Only<TPXNumericDisp>();
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->Decimals, 4);
+  EXPECT_TRUE(r->FixedDecimals && r->ShowUnit && r->ShowName && r->ShowSource);
+  EXPECT_EQ(FontOf(r->NameLabel), TestFont());
+  EXPECT_EQ(r->geometry(), QRect(30, 40, 250, 70));
+  EXPECT_EQ(SaveText("disp2.pexa"), text);
+}
+
+TEST_F(InstrumentTest, NumericOutputRecord) {
+  auto* o = Add<TPXNumericOut>();
+  SetShared(o);
+  o->SetUnitText("bar");
+  o->SetShowName(true);
+  o->SetShowSource(true);
+  o->SetShowUnit(true);
+  o->SetIntOnly(true);
+  o->SetFont(TestFont());
+  const std::string text = SaveText("out.pexa");
+  EXPECT_EQ(RecordKeys(text, "PXNUMERICOUT"),
+            (std::vector<std::string>{"denom", "source", "unit", "position", "size", "showName",
+                                      "showSource", "showUnit", "intOnly", "font", "bckGndColor",
+                                      "frameColor", "framewidth"}));
+  SaveAndReopen("out.pexa");
+  auto* r = Only<TPXNumericOut>();
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->IntOnly);
+  EXPECT_EQ(FontOf(r->UnitLabel), TestFont());
+  EXPECT_EQ(SaveText("out2.pexa"), text);
+}
+
+TEST_F(InstrumentTest, StringSendRecord) {
+  auto* s = Add<TPXStringSend>();
+  SetShared(s);
+  s->SetShowName(true);
+  s->SetShowSource(true);
+  s->SetFont(TestFont());
+  s->SetEditBackColor(0x00E0FFFF);
+  s->SetEditText("Start;Stop  ");
+  const std::string text = SaveText("send.pexa");
+  EXPECT_EQ(RecordKeys(text, "PXSTRINGSEND"),
+            (std::vector<std::string>{"denom", "source", "showName", "showSource", "position",
+                                      "size", "font", "bckGndColor", "editBackColor", "frameColor",
+                                      "framewidth", "edittext"}));
+  SaveAndReopen("send.pexa");
+  auto* r = Only<TPXStringSend>();
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->EditText(), "Start;Stop") << "trailing blanks are not kept";
+  EXPECT_EQ(r->EditBackColor(), 0x00E0FFFF);
+  EXPECT_EQ(SaveText("send2.pexa"), text);
+}
+
+TEST_F(InstrumentTest, RemoteLabelRecord) {
+  auto* l = Add<TPXRemoteLabel>();
+  SetShared(l);
+  l->SetFont(TestFont());
+  const std::string text = SaveText("label.pexa");
+  EXPECT_EQ(RecordKeys(text, "PXREMOTELABEL"),
+            (std::vector<std::string>{"denom", "source", "position", "size", "font", "bckGndColor",
+                                      "frameColor", "framewidth"}));
+  SaveAndReopen("label.pexa");
+  auto* r = Only<TPXRemoteLabel>();
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->TextLabel->geometry(), QRect(3, 3, 244, 64)) << "inside the saved frame width";
+  EXPECT_EQ(SaveText("label2.pexa"), text);
+}
+
+TEST_F(InstrumentTest, RelayRecord) {
+  auto* relay = Add<TPXInOut>();
+  relay->SetDenom("Weiter");
+  relay->SetSource("#5*2");
+  relay->SetOutSource("#7");
+  relay->SetShowDenom(false);
+  relay->SetLeft(5);
+  relay->SetTop(6);
+  relay->SetHiddenAtRun(false);
+  const std::string text = SaveText("relay.pexa");
+  EXPECT_EQ(RecordKeys(text, "PXINOUT"),
+            (std::vector<std::string>{"denom", "inSource", "outSource", "showDenom", "position",
+                                      "size", "hideInRun"}));
+  EXPECT_EQ(text.find("PXELEMENT"), std::string::npos);
+  SaveAndReopen("relay.pexa");
+  auto* r = Only<TPXInOut>();
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->OutSource(), "#7");
+  EXPECT_FALSE(r->ShowDenom);
+  EXPECT_FALSE(r->HiddenAtRun);
+  EXPECT_EQ(r->height(), 40);
+  EXPECT_EQ(SaveText("relay2.pexa"), text);
+}
+
+TEST_F(InstrumentTest, DuplicateCopiesEveryPropertyToTheOrigin) {
+  auto* o = Add<TPXNumericOut>();
+  SetShared(o);
+  o->SetIntOnly(true);
+  o->SetUnitText("V");
+  auto* copy = static_cast<TPXNumericOut*>(o->Duplicate());
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->pos(), QPoint(0, 0));
+  EXPECT_EQ(copy->size(), o->size());
+  EXPECT_TRUE(copy->IntOnly);
+  EXPECT_EQ(copy->UnitText, "V");
+  EXPECT_EQ(copy->RuleText, "#12");
+}
