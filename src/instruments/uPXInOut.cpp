@@ -4,9 +4,11 @@
 #include "document/uSheet.h"
 #include "instruments/uPXInstrument.h"
 #include "protocol/uTerminal.h"
+#include "widgets/uWidgetCommon.h"
 
 TFLSet* TPXInOut::FileSet = nullptr;
 TEEListing* TPXInOut::Listing = nullptr;
+TEEEIntPaar* TPXInOut::SizeRow = nullptr;
 
 namespace {
 constexpr int32_t Silver = 0x00C0C0C0;
@@ -32,6 +34,7 @@ TPXInOut::TPXInOut(TSheet* sheet) : TPXElement(sheet) {
   InRuleLabel->setGeometry(28, 20, w - 3, 20);
   OutRuleLabel = MakeLabel(this, Qt::AlignLeft | Qt::AlignVCenter, 0);
   OutRuleLabel->setGeometry(28, 40, w - 3, 20);
+  InitImageResources();
   ArrowImage = new QLabel(this);
   ArrowImage->setGeometry(6, 27, 20, 28);
   ArrowImage->setPixmap(QPixmap(QStringLiteral(":/images/forward.png")));
@@ -99,6 +102,7 @@ void TPXInOut::SetShowDenom(bool value) {
   OutRuleLabel->move(OutRuleLabel->x(), value ? 40 : 20);
   ArrowImage->move(ArrowImage->x(), value ? 27 : 7);
   SetHeight(value ? 60 : 40);
+  if (SizeRow) SizeRow->Edit2->setText(QString::number(height()));
   NameChanged();
   SyncEditComp();
   if (OnMarkingChanged) OnMarkingChanged();
@@ -130,4 +134,25 @@ void TPXInOut::RegisterSet() {
       [](TFLObject o, bool v) { As<TPXInOut>(o)->SetHiddenAtRun(v); });
 }
 
-void TPXInOut::BuildListing() {}
+void TPXInOut::BuildListing() {
+  Listing = new TEEListing();
+  TEEETitel::Add("Eingabe/Ausgabe");
+  TEEELinie::Add();
+  ListNameRow<TPXInOut>(&TPXInOut::ShowDenom, &TPXInOut::SetShowDenom);
+  TEEEEingang::Add([](TFLObject o) { return As<TPXInOut>(o)->RuleText; },
+                   [](TFLObject o, std::string v) { As<TPXInOut>(o)->SetSource(v); });
+  TEEEAusgang::Add([](TFLObject o) { return As<TPXInOut>(o)->OutSource(); },
+                   [](TFLObject o, std::string v) { As<TPXInOut>(o)->SetOutSource(v); });
+  TEEELinie::Add();
+  SizeRow = ListPositionRows();
+  SizeRow->Edit2->setEnabled(false); // the height follows "Zeigen" of the name
+  TEEELinie::Add();
+  TEEEAuswahlFeld::Add(
+      "Beim Ausführen", "ausblenden", [](TFLObject o) { return As<TPXInOut>(o)->HiddenAtRun; },
+      [](TFLObject o, bool v) { As<TPXInOut>(o)->SetHiddenAtRun(v); });
+  ListDescriptionAndFinish(
+      160, "Eingehende Werte werden berechnet und sofort an den Ausgang geleitet. Auf diese Weise "
+           "können von der Gegenstelle ausgelöste Berechungen durchgeführt werden oder auch Werte "
+           "von einer Schnittstelle an die nächste weitergeleitet werden.\rWenn kein Ausgang "
+           "angegeben ist, wird der Eingang dennoch berechnet.");
+}

@@ -7,6 +7,8 @@
 
 #include <QLabel>
 
+class TEEEIntPaar;
+
 class TPXInOut : public TPXElement {
 public:
   explicit TPXInOut(TSheet* sheet);
@@ -46,6 +48,8 @@ public:
   static void BuildListing();
   static TFLSet* FileSet;
   static TEEListing* Listing;
+  /// The "Abmaße" row of the page: its height field shows the height set by ShowDenom.
+  static TEEEIntPaar* SizeRow;
 
 private:
   void Forward(char kind, const std::string& payload);

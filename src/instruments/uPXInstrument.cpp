@@ -3,9 +3,11 @@
 
 #include "instruments/uScaleBitmap.h"
 #include "protocol/uTerminal.h"
+#include "widgets/uWidgetCommon.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QScrollArea>
 
 #include <memory>
 
@@ -109,8 +111,9 @@ QLabel* MakeLabel(QWidget* parent, Qt::Alignment align, int pointSize) {
   return label;
 }
 
-TSendButton::TSendButton(QWidget* parent)
-    : QToolButton(parent), SendIcon(QStringLiteral(":/images/ausgang4.png")) {
+TSendButton::TSendButton(QWidget* parent) : QToolButton(parent) {
+  InitImageResources();
+  SendIcon = QImage(QStringLiteral(":/images/ausgang4.png"));
   setFocusPolicy(Qt::NoFocus);
   setToolButtonStyle(Qt::ToolButtonIconOnly);
 }
@@ -182,4 +185,68 @@ void RegisterUnit() {
   FileLoad.Add<TFLEString>(
       "unit", [](TFLObject o) { return As<TPXInstrument>(o)->UnitText; },
       [](TFLObject o, std::string v) { As<TPXInstrument>(o)->SetUnitText(v); });
+}
+
+// ---------------------------------------------------------------- property page rows
+
+namespace {
+TPXElement* E(TFLObject o) {
+  return TPXElement::FromObject(o);
+}
+TEEGetter<std::string> GetSource() {
+  return [](TFLObject o) { return E(o)->RuleText; };
+}
+TEESetter<std::string> SetSource() {
+  return [](TFLObject o, std::string v) { E(o)->SetSource(v); };
+}
+} // namespace
+
+TEEEIntPaar* ListPositionRows() {
+  TEEEIntPaar::Add(
+      "Position", "X =", "Y =", [](TFLObject o) { return E(o)->x(); },
+      [](TFLObject o, int32_t v) { E(o)->SetLeft(v); }, [](TFLObject o) { return E(o)->y(); },
+      [](TFLObject o, int32_t v) { E(o)->SetTop(v); });
+  return TEEEIntPaar::Add(
+      "Abmaße", "Breite", "Höhe", [](TFLObject o) { return E(o)->width(); },
+      [](TFLObject o, int32_t v) { E(o)->SetWidth(v); }, [](TFLObject o) { return E(o)->height(); },
+      [](TFLObject o, int32_t v) { E(o)->SetHeight(v); });
+}
+
+void ListBackColorRow() {
+  TEEEFarbe::Add(
+      "Hintergrundfarbe", [](TFLObject o) { return E(o)->GetBackColor(); },
+      [](TFLObject o, int32_t v) { E(o)->SetBackColor(v); });
+}
+
+void ListFrameRows() {
+  TEEEFarbe::Add(
+      "Rahmenfarbe", [](TFLObject o) { return E(o)->FrameColor; },
+      [](TFLObject o, int32_t v) { E(o)->SetFrameColor(v); });
+  TEEEIntFeld::Add(
+      "Rahmenbreite", [](TFLObject o) { return E(o)->FrameWidth; },
+      [](TFLObject o, int32_t v) { E(o)->SetFrameWidth(v); });
+}
+
+void ListDescriptionAndFinish(int height, const std::string& text) {
+  TEEELinie::Add();
+  TEEEBeschreibung::Add(height, text);
+  TEEELinie::Add();
+  TPropertyEditor::BuildingListing->ScrollArea->hide();
+}
+
+TEEEZeichenUAuswahl* ListCaptionRows(bool output, bool withUnit) {
+  ListNameRow<TPXInstrument>(&TPXInstrument::ShowName, &TPXInstrument::SetShowName);
+  auto getShow = [](TFLObject o) { return As<TPXInstrument>(o)->ShowSource; };
+  auto setShow = [](TFLObject o, bool v) { As<TPXInstrument>(o)->SetShowSource(v); };
+  TEEEZeichenUAuswahl* rule =
+      output ? static_cast<TEEEZeichenUAuswahl*>(
+                   TEEEAusgangUAuswahl::Add(GetSource(), SetSource(), getShow, setShow))
+             : TEEEEingangUAuswahl::Add(GetSource(), SetSource(), getShow, setShow);
+  if (!withUnit) return rule;
+  TEEEZeichenUAuswahl::Add(
+      "Einheit", "Zeigen", [](TFLObject o) { return As<TPXInstrument>(o)->UnitText; },
+      [](TFLObject o, std::string v) { As<TPXInstrument>(o)->SetUnitText(v); },
+      [](TFLObject o) { return As<TPXInstrument>(o)->ShowUnit; },
+      [](TFLObject o, bool v) { As<TPXInstrument>(o)->SetShowUnit(v); });
+  return rule;
 }

@@ -112,8 +112,37 @@ template <class T> void RegisterBool(const char* key, bool T::*field, void (T::*
       [set](TFLObject o, bool v) { (As<T>(o)->*set)(v); });
 }
 
-/// The "showName", "showSource", "showUnit" and "unit" entries of the family base.
+/// The "showName", "showSource", "showUnit" and "unit" registry entries of the family base.
 void RegisterShowName();
 void RegisterShowSource();
 void RegisterShowUnit();
 void RegisterUnit();
+
+// ---------------------------------------------------------------- property page rows
+
+class TEEEIntPaar;
+
+/// "Name" with the switch "Zeigen" bound to Denom and a boolean of class T.
+template <class T> void ListNameRow(bool T::*field, void (T::*set)(bool));
+/// "Position" (X =, Y =) and "Abmaße" (Breite, Höhe); returns the "Abmaße" row.
+TEEEIntPaar* ListPositionRows();
+/// "Hintergrundfarbe", "Rahmenfarbe", "Rahmenbreite" rows (the latter two via ListFrameRows).
+void ListBackColorRow();
+void ListFrameRows();
+/// The description row of the given height between two separator lines, then the page is
+/// hidden until an instrument of the class is selected.
+void ListDescriptionAndFinish(int height, const std::string& text);
+class TEEEZeichenUAuswahl;
+/// The rows of the family base: name, rule (input or output) and unit with their switches.
+/// Returns the rule row.
+TEEEZeichenUAuswahl* ListCaptionRows(bool output, bool withUnit);
+
+#include "propertypanel/uPropertyEditor.h"
+
+template <class T> void ListNameRow(bool T::*field, void (T::*set)(bool)) {
+  TEEEZeichenUAuswahl::Add(
+      "Name", "Zeigen", [](TFLObject o) { return TPXElement::FromObject(o)->Denom; },
+      [](TFLObject o, std::string v) { TPXElement::FromObject(o)->SetDenom(v); },
+      [field](TFLObject o) { return As<T>(o)->*field; },
+      [set](TFLObject o, bool v) { (As<T>(o)->*set)(v); });
+}

@@ -111,4 +111,29 @@ void TPXNumericDisp::RegisterSet() {
   RegisterFrameWidth();
 }
 
-void TPXNumericDisp::BuildListing() {}
+void TPXNumericDisp::BuildListing() {
+  Listing = new TEEListing();
+  TEEETitel::Add("Numerische Digitalanzeige");
+  TEEELinie::Add();
+  ListCaptionRows(false, true);
+  TEEELinie::Add();
+  ListPositionRows();
+  TEEELinie::Add();
+  TEEEIntFeld::Add(
+      "Nachkommastellen", [](TFLObject o) { return As<TPXNumericDisp>(o)->Decimals; },
+      [](TFLObject o, int32_t v) { As<TPXNumericDisp>(o)->SetDecimals(v); });
+  TEEEAuswahlFeld::Add(
+      "Feste Kommastellen", "", [](TFLObject o) { return As<TPXNumericDisp>(o)->FixedDecimals; },
+      [](TFLObject o, bool v) { As<TPXNumericDisp>(o)->SetFixedDecimals(v); });
+  TEEELinie::Add();
+  TEEEFont::Add(
+      "Schriftart", [](TFLObject o) { return FontOf(As<TPXNumericDisp>(o)->ValueLabel); },
+      [](TFLObject o, TFontDesc v) { As<TPXNumericDisp>(o)->SetFont(v); });
+  ListBackColorRow();
+  ListFrameRows();
+  ListDescriptionAndFinish(
+      140, "Zeigt Zahlenwert numerisch an, der sich aus der in Eingang definierten "
+           "Berechnungsvorschrift bestimmt. Eingangswerte müssen als Zahlenwert (\"F\") "
+           "formatiert sein \r\nBsp: Eingang \"#5+1\" führt mit Befehl \"#5F12,3;\" zur "
+           "Anzeige \"13,3\"");
+}

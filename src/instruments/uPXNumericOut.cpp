@@ -128,4 +128,25 @@ void TPXNumericOut::RegisterSet() {
   RegisterFrameWidth();
 }
 
-void TPXNumericOut::BuildListing() {}
+void TPXNumericOut::BuildListing() {
+  Listing = new TEEListing();
+  TEEETitel::Add("Numerische Ausgabe");
+  TEEELinie::Add();
+  ListCaptionRows(true, true);
+  TEEELinie::Add();
+  ListPositionRows();
+  TEEELinie::Add();
+  TEEEAuswahlFeld::Add(
+      "Nur Ganzzahlen", "", [](TFLObject o) { return As<TPXNumericOut>(o)->IntOnly; },
+      [](TFLObject o, bool v) { As<TPXNumericOut>(o)->SetIntOnly(v); });
+  TEEELinie::Add();
+  TEEEFont::Add(
+      "Schriftart", [](TFLObject o) { return FontOf(As<TPXNumericOut>(o)->ValueEdit); },
+      [](TFLObject o, TFontDesc v) { As<TPXNumericOut>(o)->SetFont(v); });
+  ListBackColorRow();
+  ListFrameRows();
+  ListDescriptionAndFinish(
+      100, "Zur Ausgabe von Zahlenwerten an den angegebenen Kanal. Die Formatierung erfolgt als "
+           "Zahlenwert (F). Bsp: Ausgang \"#5\" führt mit Eingabe von 12,3 zum Befehl "
+           "\"#5F12,3;\"");
+}

@@ -68,4 +68,25 @@ void TPXRemoteLabel::RegisterSet() {
   RegisterFrameWidth();
 }
 
-void TPXRemoteLabel::BuildListing() {}
+void TPXRemoteLabel::BuildListing() {
+  Listing = new TEEListing();
+  TEEETitel::Add("Fernanzeige");
+  TEEELinie::Add();
+  TEEEZeichenfeld::Add(
+      "Name", [](TFLObject o) { return TPXElement::FromObject(o)->Denom; },
+      [](TFLObject o, std::string v) { TPXElement::FromObject(o)->SetDenom(v); });
+  TEEEEingang::Add([](TFLObject o) { return TPXElement::FromObject(o)->RuleText; },
+                   [](TFLObject o, std::string v) { TPXElement::FromObject(o)->SetSource(v); });
+  TEEELinie::Add();
+  ListPositionRows();
+  TEEELinie::Add();
+  TEEEFont::Add(
+      "Schriftart", [](TFLObject o) { return FontOf(As<TPXRemoteLabel>(o)->TextLabel); },
+      [](TFLObject o, TFontDesc v) { As<TPXRemoteLabel>(o)->SetFont(v); });
+  ListBackColorRow();
+  ListFrameRows();
+  ListDescriptionAndFinish(
+      100, "Zeigt Zeichenfolge (\"S\") an, die über den in Signaleingang definierten Kanal "
+           "eingeht.\r\nBsp: Mit Eingang \"#5\" erscheint die Anzeige \"Eins\" beim Befehl "
+           "\"#5SEins;\"");
+}

@@ -130,4 +130,28 @@ void TPXStringSend::RegisterSet() {
       [](TFLObject o, std::string v) { As<TPXStringSend>(o)->SetEditText(v); });
 }
 
-void TPXStringSend::BuildListing() {}
+void TPXStringSend::BuildListing() {
+  Listing = new TEEListing();
+  TEEETitel::Add("Zeichenausgabe");
+  TEEELinie::Add();
+  // The output row is light blue here, like an input row.
+  TEEEZeichenUAuswahl* rule = ListCaptionRows(true, false);
+  QPalette pal = rule->palette();
+  pal.setColor(QPalette::Window, QColor(220, 237, 254));
+  rule->setPalette(pal);
+  TEEELinie::Add();
+  ListPositionRows();
+  TEEELinie::Add();
+  TEEEFont::Add(
+      "Schriftart", [](TFLObject o) { return FontOf(As<TPXStringSend>(o)->TextEdit); },
+      [](TFLObject o, TFontDesc v) { As<TPXStringSend>(o)->SetFont(v); });
+  ListBackColorRow();
+  TEEEFarbe::Add(
+      "Farbe Schriftfeld", [](TFLObject o) { return As<TPXStringSend>(o)->EditBackColor(); },
+      [](TFLObject o, int32_t v) { As<TPXStringSend>(o)->SetEditBackColor(v); });
+  ListFrameRows();
+  ListDescriptionAndFinish(
+      120, "Sendet beliebige im Textfeld eingegebene Zeichenfolge an den in Signalausgang "
+           "angegebenen Kanal.\r\nBsp: Zeichenfolge \"Test12\" und Ausgang \"#5\" resultiert "
+           "in Ausgabe \"#5STest12;\"");
+}

@@ -1,6 +1,8 @@
 // Area-averaging image scaling for the button glyphs.
 #include "instruments/uScaleBitmap.h"
 
+#include "widgets/uWidgetCommon.h"
+
 #include <cmath>
 #include <vector>
 
@@ -78,19 +80,9 @@ void ScaleBitmap(const QImage& source, QImage& target) {
   target = t;
 }
 
-void MakeTransparent(QImage& image, QRgb key) {
-  image = image.convertToFormat(QImage::Format_ARGB32);
-  for (int y = 0; y < image.height(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < image.width(); ++x)
-      if ((line[x] & 0xFFFFFF) == (key & 0xFFFFFF)) line[x] = 0;
-  }
-}
-
 QPixmap ScaledGlyph(const QImage& icon, int side, QRgb key) {
   if (side <= 0 || icon.isNull()) return {};
   QImage glyph(side, side, QImage::Format_RGB32);
   ScaleBitmap(icon, glyph);
-  MakeTransparent(glyph, key);
-  return QPixmap::fromImage(glyph);
+  return QPixmap::fromImage(ColorKeyed(glyph, QColor(key)));
 }

@@ -11,9 +11,6 @@
 /// the covered source pixels weighted by the covered fraction, enlarging repeats pixels.
 void ScaleBitmap(const QImage& source, QImage& target);
 
-/// Pixels of exactly the key colour become fully transparent (the image becomes ARGB32).
-void MakeTransparent(QImage& image, QRgb key);
-
 /// The glyph of a square button: icon scaled to side x side with ScaleBitmap, key colour
 /// transparent. An empty pixmap when side is not positive or the icon is empty.
 QPixmap ScaledGlyph(const QImage& icon, int side, QRgb key);

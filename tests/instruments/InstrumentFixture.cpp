@@ -9,6 +9,8 @@
 #include "instruments/uPXNumericOut.h"
 #include "instruments/uPXRemoteLabel.h"
 #include "instruments/uPXStringSend.h"
+#include "propertypanel/uPropertyEditor.h"
+#include "propertypanel/uPropertyForm.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,6 +31,15 @@ void InstrumentTest::SetUp() {
     RunSheet->setGeometry(0, 0, 800, 600);
     CreateFirstSheet(RunSheet);
     CreateMeasureCanvas();
+    auto* panelHost = new QWidget(MainWindow);
+    panelHost->setGeometry(400, 0, 400, 600);
+    PropertyForm = new TPropertyForm(panelHost);
+    TPropertyEditor::EEInit();
+    TPXNumericDisp::BuildListing();
+    TPXRemoteLabel::BuildListing();
+    TPXStringSend::BuildListing();
+    TPXInOut::BuildListing();
+    TPXNumericOut::BuildListing();
     RegisterSheetSet();
     Settings = new TSettings;
     Settings->RegisterSet();
@@ -41,6 +52,7 @@ void InstrumentTest::SetUp() {
     MainWindow->show();
   }
   FileHandling->ShowMessage = [](const QString& m) { ADD_FAILURE() << m.toStdString(); };
+  FileHandling->ClosePropertyPanel = [] { TPropertyEditor::HidePanel(); };
   FileHandling->NewProject();
   Terminal->Connected = false;
   Terminal->Ports = &Ports;

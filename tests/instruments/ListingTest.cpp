@@ -1,0 +1,156 @@
+// The property pages of the five instruments: rows in order with their captions, values loaded
+// from the selected instrument, and edits reaching it.
+#include "InstrumentFixture.h"
+
+#include "instruments/uPXInOut.h"
+#include "instruments/uPXNumericDisp.h"
+#include "instruments/uPXNumericOut.h"
+#include "instruments/uPXRemoteLabel.h"
+#include "instruments/uPXStringSend.h"
+#include "propertypanel/uPropertyEditor.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+/// One line per row: its kind and its captions.
+std::vector<std::string> Rows(TEEListing* listing) {
+  std::vector<std::string> rows;
+  for (TEEEintrag* e : listing->Entries) {
+    const std::string caption = e->Caption.toStdString();
+    if (dynamic_cast<TEEETitel*>(e)) {
+      rows.push_back("Titel " + caption);
+    } else if (dynamic_cast<TEEELinie*>(e)) {
+      rows.push_back("Linie");
+    } else if (auto* d = dynamic_cast<TEEEBeschreibung*>(e)) {
+      rows.push_back("Beschreibung " + std::to_string(d->height()));
+    } else if (auto* z = dynamic_cast<TEEEZeichenUAuswahl*>(e)) {
+      const char* kind = dynamic_cast<TEEEEingangUAuswahl*>(e)   ? "EingangUAuswahl "
+                         : dynamic_cast<TEEEAusgangUAuswahl*>(e) ? "AusgangUAuswahl "
+                                                                 : "ZeichenUAuswahl ";
+      rows.push_back(kind + caption + "/" + z->Switch->text().toStdString());
+    } else if (dynamic_cast<TEEEAusgang*>(e)) {
+      rows.push_back("Ausgang " + caption);
+    } else if (dynamic_cast<TEEEEingang*>(e)) {
+      rows.push_back("Eingang " + caption);
+    } else if (dynamic_cast<TEEEZeichenfeld*>(e)) {
+      rows.push_back("Zeichenfeld " + caption);
+    } else if (auto* p = dynamic_cast<TEEEIntPaar*>(e)) {
+      rows.push_back("IntPaar " + caption + "/" + p->SubLabel1->text().toStdString() + "/" +
+                     p->SubLabel2->text().toStdString());
+    } else if (dynamic_cast<TEEEIntFeld*>(e)) {
+      rows.push_back("IntFeld " + caption);
+    } else if (auto* a = dynamic_cast<TEEEAuswahlFeld*>(e)) {
+      rows.push_back("AuswahlFeld " + caption + "/" + a->Switch->text().toStdString());
+    } else if (dynamic_cast<TEEEFont*>(e)) {
+      rows.push_back("Font " + caption);
+    } else if (dynamic_cast<TEEEFarbe*>(e)) {
+      rows.push_back("Farbe " + caption);
+    } else {
+      rows.push_back("?");
+    }
+  }
+  return rows;
+}
+
+const std::vector<std::string> PositionRows = {"IntPaar Position/X =/Y =",
+                                               "IntPaar Abmaße/Breite/Höhe"};
+
+std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> all;
+  for (const auto& p : parts)
+    all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+std::string Description(TEEListing* listing) {
+  for (TEEEintrag* e : listing->Entries)
+    if (auto* d = dynamic_cast<TEEEBeschreibung*>(e)) return d->TextBox->text().toStdString();
+  return {};
+}
+
+} // namespace
+
+TEST_F(InstrumentTest, PagesListTheirRowsInOrder) {
+  EXPECT_EQ(Rows(TPXNumericDisp::Listing),
+            Join({{"Titel Numerische Digitalanzeige", "Linie", "ZeichenUAuswahl Name/Zeigen",
+                   "EingangUAuswahl Eingang/Zeigen", "ZeichenUAuswahl Einheit/Zeigen", "Linie"},
+                  PositionRows,
+                  {"Linie", "IntFeld Nachkommastellen", "AuswahlFeld Feste Kommastellen/", "Linie",
+                   "Font Schriftart", "Farbe Hintergrundfarbe", "Farbe Rahmenfarbe",
+                   "IntFeld Rahmenbreite", "Linie", "Beschreibung 140", "Linie"}}));
+  EXPECT_EQ(
+      Rows(TPXNumericOut::Listing),
+      Join({{"Titel Numerische Ausgabe", "Linie", "ZeichenUAuswahl Name/Zeigen",
+             "AusgangUAuswahl Signalausgang/Zeigen", "ZeichenUAuswahl Einheit/Zeigen", "Linie"},
+            PositionRows,
+            {"Linie", "AuswahlFeld Nur Ganzzahlen/", "Linie", "Font Schriftart",
+             "Farbe Hintergrundfarbe", "Farbe Rahmenfarbe", "IntFeld Rahmenbreite", "Linie",
+             "Beschreibung 100", "Linie"}}));
+  EXPECT_EQ(Rows(TPXInOut::Listing),
+            Join({{"Titel Eingabe/Ausgabe", "Linie", "ZeichenUAuswahl Name/Zeigen",
+                   "Eingang Signaleingang", "Ausgang Ausgang", "Linie"},
+                  PositionRows,
+                  {"Linie", "AuswahlFeld Beim Ausführen/ausblenden", "Linie", "Beschreibung 160",
+                   "Linie"}}));
+  EXPECT_EQ(
+      Rows(TPXStringSend::Listing),
+      Join({{"Titel Zeichenausgabe", "Linie", "ZeichenUAuswahl Name/Zeigen",
+             "AusgangUAuswahl Signalausgang/Zeigen", "Linie"},
+            PositionRows,
+            {"Linie", "Font Schriftart", "Farbe Hintergrundfarbe", "Farbe Farbe Schriftfeld",
+             "Farbe Rahmenfarbe", "IntFeld Rahmenbreite", "Linie", "Beschreibung 120", "Linie"}}));
+  EXPECT_EQ(
+      Rows(TPXRemoteLabel::Listing),
+      Join({{"Titel Fernanzeige", "Linie", "Zeichenfeld Name", "Eingang Signaleingang", "Linie"},
+            PositionRows,
+            {"Linie", "Font Schriftart", "Farbe Hintergrundfarbe", "Farbe Rahmenfarbe",
+             "IntFeld Rahmenbreite", "Linie", "Beschreibung 100", "Linie"}}));
+  // Line breaks as the pages have them: a single CR on the relay's page, CR LF elsewhere.
+  EXPECT_NE(Description(TPXInOut::Listing).find("werden.\rWenn kein"), std::string::npos);
+  EXPECT_EQ(Description(TPXInOut::Listing).find('\n'), std::string::npos);
+  EXPECT_NE(Description(TPXNumericDisp::Listing).find("formatiert sein \r\nBsp: "),
+            std::string::npos);
+  EXPECT_EQ(Description(TPXStringSend::Listing),
+            "Sendet beliebige im Textfeld eingegebene Zeichenfolge an den in Signalausgang "
+            "angegebenen Kanal.\r\nBsp: Zeichenfolge \"Test12\" und Ausgang \"#5\" resultiert in "
+            "Ausgabe \"#5STest12;\"");
+}
+
+TEST_F(InstrumentTest, PageShowsAndEditsTheSelectedInstrument) {
+  auto* d = Add<TPXNumericDisp>();
+  d->SetDenom("U1");
+  d->SetDecimals(3);
+  ASSERT_EQ(d->GetListing(), TPXNumericDisp::Listing);
+  TPropertyEditor::ShowListing(d->GetListing(), d->AsObject());
+  auto* name = dynamic_cast<TEEEZeichenUAuswahl*>(TPXNumericDisp::Listing->Entries[2]);
+  auto* decimals = dynamic_cast<TEEEIntFeld*>(TPXNumericDisp::Listing->Entries[9]);
+  ASSERT_TRUE(name && decimals);
+  EXPECT_EQ(name->Edit->text(), "U1");
+  EXPECT_EQ(decimals->Edit->text(), "3");
+  decimals->Edit->setText("1");
+  decimals->CommitValue();
+  EXPECT_EQ(d->Decimals, 1);
+  name->Switch->click();
+  EXPECT_TRUE(d->ShowName);
+  EXPECT_EQ(d->NameLabel->text(), "U1=");
+  TPropertyEditor::HidePanel();
+}
+
+TEST_F(InstrumentTest, RelayPageFollowsShowDenom) {
+  auto* relay = Add<TPXInOut>();
+  TPropertyEditor::ShowListing(relay->GetListing(), relay->AsObject());
+  TEEEIntPaar* size = TPXInOut::SizeRow;
+  EXPECT_FALSE(size->Edit2->isEnabled());
+  EXPECT_EQ(size->Edit2->text(), "60");
+  auto* name = dynamic_cast<TEEEZeichenUAuswahl*>(TPXInOut::Listing->Entries[2]);
+  ASSERT_TRUE(name);
+  EXPECT_TRUE(name->Switch->isChecked());
+  name->Switch->click();
+  EXPECT_FALSE(relay->ShowDenom);
+  EXPECT_EQ(relay->height(), 40);
+  EXPECT_EQ(size->Edit2->text(), "40");
+  TPropertyEditor::HidePanel();
+}
