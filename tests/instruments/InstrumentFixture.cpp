@@ -9,6 +9,8 @@
 #include "instruments/uPXNumericOut.h"
 #include "instruments/uPXRemoteLabel.h"
 #include "instruments/uPXStringSend.h"
+#include "ports/uComPort.h"
+#include "ports/uUDPPort.h"
 #include "propertypanel/uPropertyEditor.h"
 #include "propertypanel/uPropertyForm.h"
 
@@ -43,6 +45,8 @@ void InstrumentTest::SetUp() {
     RegisterSheetSet();
     Settings = new TSettings;
     Settings->RegisterSet();
+    RegisterComPortSet();
+    RegisterUDPPortSet();
     TPXNumericDisp::RegisterSet();
     TPXRemoteLabel::RegisterSet();
     TPXStringSend::RegisterSet();

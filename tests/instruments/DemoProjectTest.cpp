@@ -1,0 +1,139 @@
+// The demo project of examples/demo.pexa, built as a user builds it (through the class
+// factories and setters) and written through the project file handling. The test fails when
+// the file in examples/ no longer matches what the program writes; PEXARO_WRITE_DEMO=1
+// rewrites it.
+#include "InstrumentFixture.h"
+
+#include "document/uFileHandling.h"
+#include "document/uSheet.h"
+#include "instruments/uPXInOut.h"
+#include "instruments/uPXNumericDisp.h"
+#include "instruments/uPXNumericOut.h"
+#include "instruments/uPXRemoteLabel.h"
+#include "instruments/uPXStringSend.h"
+#include "ports/uUDPPort.h"
+#include "protocol/uCompile.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+/// examples/demo.pexa of the source tree this test was built from.
+std::string DemoFileName() {
+  const std::string source = __FILE__;
+  return source.substr(0, source.rfind("/tests/")) + "/examples/demo.pexa";
+}
+const std::string DemoFile = DemoFileName();
+
+TFontDesc Font(int size, bool bold = false) {
+  TFontDesc f;
+  f.Name = "DejaVu Sans";
+  f.Size = size;
+  f.Bold = bold;
+  return f;
+}
+
+void Place(TPXElement* e, const std::string& name, const std::string& rule, int x, int y, int w,
+           int h) {
+  e->SetDenom(name);
+  e->SetSource(rule);
+  e->SetLeft(x);
+  e->SetTop(y);
+  e->SetWidth(w);
+  e->SetHeight(h);
+}
+
+template <class T> T* New() {
+  return As<T>(T::FileSet->Factory());
+}
+
+TPXNumericDisp* Display(const std::string& name, const std::string& rule, const std::string& unit,
+                        int decimals, int x, int y) {
+  auto* d = New<TPXNumericDisp>();
+  Place(d, name, rule, x, y, 280, 50);
+  d->SetFont(Font(16));
+  d->SetShowName(true);
+  d->SetUnitText(unit);
+  d->SetShowUnit(!unit.empty());
+  d->SetDecimals(decimals);
+  d->SetFixedDecimals(true);
+  return d;
+}
+
+/// Two sheets that show what the program does with the simulator's channels: sines on #1 and
+/// #2, a counter on #3, a text on #10.
+void BuildDemo() {
+  TUDPPort* port = TUDPPort::Factory();
+  port->LocalIp = "127.0.0.1";
+  port->LocalPort = "15005";
+  port->ClientIp = "127.0.0.1";
+  port->ClientPort = "15006";
+
+  SheetFactory();
+  SetSheetName(0, "Anlage");
+  Display("Temperatur", "#1", "°C", 1, 20, 20);
+  Display("Druck", "#2/10", " bar", 2, 320, 20);
+  Display("Leistung", "#1*#2/100", " kW", 2, 620, 20);
+  Display("Maximum", "max(#1;#2)", "°C", 1, 20, 90);
+  auto* alarm = Display("Alarm", "if(#1>70;1;0)", "", 0, 320, 90);
+  alarm->SetShowSource(true);
+  alarm->SetFont(Font(11));
+  auto* label = New<TPXRemoteLabel>();
+  Place(label, "Meldung", "#10", 620, 90, 280, 50);
+  label->SetFont(Font(12, true));
+  label->SetBackColor(0x00E6F5E6);
+  auto* setpoint = New<TPXNumericOut>();
+  Place(setpoint, "Sollwert", "#20", 20, 170, 280, 40);
+  setpoint->SetFont(Font(10));
+  setpoint->SetShowName(true);
+  setpoint->SetUnitText("°C");
+  setpoint->SetShowUnit(true);
+  auto* command = New<TPXStringSend>();
+  Place(command, "Befehl", "#21", 320, 160, 280, 60);
+  command->SetFont(Font(10));
+  command->SetEditBackColor(0x00FFFFFF);
+  command->SetShowName(true);
+  command->SetShowSource(true);
+  command->SetEditText("Start");
+
+  SheetFactory();
+  SetSheetName(1, "Weiterleitung");
+  auto* relay = New<TPXInOut>();
+  relay->SetSource("#3*2");
+  relay->SetOutSource("#30");
+  relay->SetLeft(20);
+  relay->SetTop(20);
+  relay->SetWidth(160);
+  relay->SetHiddenAtRun(false);
+  Display("Zähler", "#3", "", 0, 200, 20);
+  Display("Doppelt", "#3*2", "", 0, 200, 90);
+  SheetChange(0);
+}
+
+std::string ReadAll(const std::string& name) {
+  std::ifstream f(name, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+} // namespace
+
+TEST_F(InstrumentTest, DemoProjectIsWhatTheProgramWrites) {
+  BuildDemo();
+  CompileAll();
+  ForAllElements([](TPXElement* e) {
+    EXPECT_TRUE(e->RuleOk || (e->IsSubElement && e->RuleEmpty)) << e->Denom << " " << e->RuleText;
+  });
+  const std::string written = SaveText("demo.pexa");
+  if (qEnvironmentVariableIntValue("PEXARO_WRITE_DEMO") == 1) {
+    ASSERT_TRUE(WriteFileAtomic(DemoFile, written));
+  }
+  EXPECT_EQ(ReadAll(DemoFile), written) << "run this test with PEXARO_WRITE_DEMO=1";
+  // The file reads back into the same project.
+  FileHandling->NewProject();
+  ASSERT_TRUE(FileHandling->OpenProjectFile(DemoFile));
+  EXPECT_EQ(SheetList.Count(), 2);
+  EXPECT_EQ(SaveText("demo-again.pexa"), written);
+}
