@@ -6,6 +6,11 @@
 #include "document/uFileHandling.h"
 #include "document/uPXControls.h"
 #include "document/uSheet.h"
+#include "instruments/uPXInOut.h"
+#include "instruments/uPXNumericDisp.h"
+#include "instruments/uPXNumericOut.h"
+#include "instruments/uPXRemoteLabel.h"
+#include "instruments/uPXStringSend.h"
 #include "ports/uComPort.h"
 #include "ports/uUDPPort.h"
 #include "protocol/uCompile.h"
@@ -38,6 +43,11 @@ void RegisterSets(TSettings& settings) {
   settings.RegisterSet();
   RegisterComPortSet();
   RegisterUDPPortSet();
+  TPXNumericDisp::RegisterSet();
+  TPXRemoteLabel::RegisterSet();
+  TPXStringSend::RegisterSet();
+  TPXInOut::RegisterSet();
+  TPXNumericOut::RegisterSet();
 }
 
 } // namespace
