@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -356,6 +357,37 @@ bool TFileLoad::SaveAll(const std::string& fileName) {
   Out = nullptr;
   CurrentObject = nullptr;
   return WriteFileAtomic(fileName, text);
+}
+
+std::string TFileLoad::SaveRecord(TFLSet* set, TFLObject object) {
+  std::string text;
+  Out = &text;
+  CurrentObject = object;
+  set->SaveSet();
+  Out = nullptr;
+  CurrentObject = nullptr;
+  return text;
+}
+
+TFLObject TFileLoad::LoadRecord(TFLSet* set, const std::string& text) {
+  In.clear();
+  InPos = 0;
+  HasPushedBack = false;
+  std::istringstream lines(text);
+  std::string line;
+  std::getline(lines, line); // the tag line
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    In.push_back(std::move(line));
+  }
+  Loading = true;
+  set->LoadSet();
+  Loading = false;
+  In.clear();
+  HasPushedBack = false;
+  TFLObject object = CurrentObject;
+  CurrentObject = nullptr;
+  return object;
 }
 
 bool TFileLoad::LoadAll(const std::string& fileName) {

@@ -188,6 +188,12 @@ public:
   /// Reads fileName record by record. False only when the file cannot be opened.
   bool LoadAll(const std::string& fileName);
 
+  /// The record of one object exactly as the project file holds it (the clipboard carries it).
+  std::string SaveRecord(TFLSet* set, TFLObject object);
+  /// Reads one record (its tag line first) into a new object of set, created by its Factory;
+  /// returns that object, nullptr when the factory made none.
+  TFLObject LoadRecord(TFLSet* set, const std::string& text);
+
   /// Writes text without trailing characters of code <= 32, then a line end.
   void WriteLine(std::string_view text);
   /// Next line (CR LF accepted), or the pushed-back one. False at end of file.

@@ -1,15 +1,8 @@
 // The property panel: per-class listings of typed entries that show and edit one object's values.
 #include "propertypanel/uPropertyEditor.h"
 
-#if __has_include("document/uFileHandling.h")
 #include "document/uFileHandling.h"
-#else
-// File handling is not merged yet: no project directory, names kept as chosen.
-static const std::string ProjectPath;
-static std::string RelativeName(const std::string& name) {
-  return name;
-}
-#endif
+#include "document/uPXControls.h"
 #include "propertypanel/uPropertyForm.h"
 #include "protocol/uLists.h"
 
@@ -40,13 +33,6 @@ constexpr int SignWidth = 20;
 constexpr int CheckWidth = 75;
 constexpr int32_t InputColor = 0x00FEEDDC;  // (220, 237, 254)
 constexpr int32_t OutputColor = 0x00DCFEDF; // (223, 254, 220)
-
-QColor ToQColor(int32_t c) {
-  return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-int32_t FromQColor(const QColor& c) {
-  return c.red() | (c.green() << 8) | (c.blue() << 16);
-}
 
 QString Cut(const std::string& text, int length) {
   return QString::fromStdString(text).left(length);
@@ -210,7 +196,7 @@ void TEESwatch::SetColor(int32_t color) {
 void TEESwatch::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setPen(QColor(171, 173, 179));
-  p.setBrush(ToQColor(FColor));
+  p.setBrush(ColorToQColor(FColor));
   p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
@@ -278,7 +264,7 @@ TEESwatch* TEEEintrag::MakeSwatch(int left, int width, std::function<void()> onC
 
 void TEEEintrag::SetBackground(int32_t color) {
   QPalette pal = palette();
-  pal.setColor(QPalette::Window, ToQColor(color));
+  pal.setColor(QPalette::Window, ColorToQColor(color));
   setPalette(pal);
   setAutoFillBackground(true);
 }
@@ -588,21 +574,21 @@ void TEEEFarbe::LoadValue(TFLObject target) {
   const int32_t c = Get(target);
   Edit->setText(Q(ColorToText(c)));
   Swatch->SetColor(c);
-  Dialog->setCurrentColor(ToQColor(c));
+  Dialog->setCurrentColor(ColorToQColor(c));
 }
 
 void TEEEFarbe::CommitText() {
   int32_t c = 0;
   if (!StrToIntOk(S(Edit->text()), c)) return;
   Swatch->SetColor(c);
-  Dialog->setCurrentColor(ToQColor(c));
+  Dialog->setCurrentColor(ColorToQColor(c));
   PublishIndex();
   Set(Target(), c);
 }
 
 void TEEEFarbe::ChooseColor() {
   if (Dialog->exec() != QDialog::Accepted) return;
-  const int32_t c = FromQColor(Dialog->currentColor());
+  const int32_t c = QColorToColor(Dialog->currentColor());
   Swatch->SetColor(c);
   Edit->setText(Q(ColorToText(c)));
   PublishIndex();
@@ -672,9 +658,9 @@ void TEEEFont::ChooseFont() {
 }
 
 void TEEEFont::ChooseColor() {
-  ColorDialog->setCurrentColor(ToQColor(Swatch->Color()));
+  ColorDialog->setCurrentColor(ColorToQColor(Swatch->Color()));
   if (ColorDialog->exec() != QDialog::Accepted) return;
-  WorkFont.Color = FromQColor(ColorDialog->currentColor());
+  WorkFont.Color = QColorToColor(ColorDialog->currentColor());
   Swatch->SetColor(WorkFont.Color);
   Set(Target(), WorkFont);
 }
