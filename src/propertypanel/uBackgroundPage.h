@@ -1,0 +1,11 @@
+// The property panel page "Blatthintergrund": colours and picture of the current sheet.
+#pragma once
+
+class TEEListing;
+
+/// Builds the page once at start-up (after EEInit) and binds the size row's refresh.
+TEEListing* BuildBackgroundListing();
+/// The page (nullptr before start-up built it).
+extern TEEListing* BackgroundListing;
+/// Shows the page for the current sheet's background.
+void ShowBackgroundPage();
