@@ -388,6 +388,12 @@ void SendToBack() {
   EditPanelOf(e->Sheet())->raise();
 }
 
+void CopyPopupElement() {
+  if (!PopupOverlay || !CurrentSheet || !EditHooks.Copy) return;
+  TPXElement* e = PopupOverlay->Element;
+  if (CurrentSheet->Elements.IndexOf(e) >= 0) EditHooks.Copy(e);
+}
+
 bool EditKeyDown(int key, Qt::KeyboardModifiers modifiers) {
   if (!EditMode) return false;
   const bool ctrl = modifiers & Qt::ControlModifier;

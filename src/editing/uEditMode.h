@@ -99,5 +99,7 @@ void MarkElement(TPXElement* element);
 /// Stacking order of PopupOverlay's instrument, also its place in the sheet's element list.
 void BringToFront();
 void SendToBack();
+/// The element menu's "Kopieren": copies PopupOverlay's instrument if it lies on the current sheet.
+void CopyPopupElement();
 /// The sheet's key handler asks this first; true when the key was consumed.
 bool EditKeyDown(int key, Qt::KeyboardModifiers modifiers);

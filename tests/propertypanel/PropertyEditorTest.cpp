@@ -76,6 +76,7 @@ TEST_F(PanelTest, FocusMovedToAnotherControlOfTheWindowCommits) {
   TTarget a{"a"};
   TPropertyEditor::ShowListing(listing, &a);
   field->Edit->setFocus();
+  ASSERT_TRUE(WaitFor([&] { return field->Edit->hasFocus(); }));
   QTest::keyClicks(field->Edit, "b");
   other->Edit->setFocus();
   EXPECT_EQ(a.Text, "ab");
