@@ -4,6 +4,7 @@
 #include "document/uFileLoader.h"
 #include "document/uPXControls.h"
 #include "document/uSheet.h"
+#include "editing/uEditMode.h"
 #include "protocol/uDebugLog.h"
 
 #include <QClipboard>
@@ -54,6 +55,7 @@ TPXElement* TCopyPaste::Paste() {
   if (!set || !IsInstrumentSet(set) || !CurrentSheet) return nullptr;
   TPXElement* element = TPXElement::FromObject(FileLoad.LoadRecord(set, text));
   if (!element) return nullptr;
+  CreateEditComp(element); // kept when its constructor made it already
   element->SetLeft(0);
   element->SetTop(0);
   return element;

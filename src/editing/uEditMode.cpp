@@ -306,6 +306,10 @@ void SetEditMode(bool on) {
   EditMode = on;
   for (TSheet* sheet : SheetList) {
     TEditPanel* layer = EditPanelOf(sheet);
+    // Every instrument constructor creates its overlay; one that did not gets it here.
+    if (on)
+      for (TPXElement* e : sheet->Elements)
+        if (!e->IsSubElement) CreateEditComp(e);
     layer->setVisible(on);
     if (on) layer->raise();
   }

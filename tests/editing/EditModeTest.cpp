@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QTest>
 
+#include <memory>
+
 TEST_F(EditTest, ClickOpensThePageAndFourPixelsAreStillAClick) {
   for (int moved : {0, 4}) {
     TPropertyEditor::HidePanel();
@@ -171,4 +173,16 @@ TEST_F(EditTest, LeavingEditModeHidesLayersAndClearsMarks) {
   EXPECT_FALSE(EditPanelOf(CurrentSheet)->isVisible());
   Click(e);
   EXPECT_TRUE(Marked.empty()) << "no handler acts outside edit mode";
+}
+
+TEST_F(EditTest, EnteringEditModeGivesEveryInstrumentAnOverlay) {
+  SetEditMode(false);
+  TEditElement* e = Add(40, 30);
+  std::unique_ptr<QWidget> overlay(e->EditComp.data()); // as if its constructor made none
+  overlay.reset();
+  ASSERT_FALSE(e->EditComp);
+  SetEditMode(true);
+  ASSERT_TRUE(e->EditComp);
+  EXPECT_EQ(e->EditComp->geometry(), e->geometry());
+  EXPECT_FALSE(e->OutElement->EditComp) << "sub-elements have none";
 }
