@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-TIconButton::TIconButton(QWidget* Parent) : QWidget(Parent) {
+TIconButton::TIconButton(QWidget* Parent) : TPointerWidget(Parent) {
   InitImageResources();
   EnterColor = FColor;
   DownColor = FColor;
@@ -48,25 +48,13 @@ void TIconButton::resizeEvent(QResizeEvent* Event) {
 }
 
 void TIconButton::MouseEnter() {
-  FPointerInside = true;
   EnterColor = FColor;
   SetColor(QColor(HoverColor));
 }
 
 void TIconButton::MouseLeave() {
-  FPointerInside = false;
   SetColor(EnterColor);
   DownColor = EnterColor;
-}
-
-void TIconButton::enterEvent(QEnterEvent* Event) {
-  if (!FPointerInside) MouseEnter();
-  QWidget::enterEvent(Event);
-}
-
-void TIconButton::leaveEvent(QEvent* Event) {
-  if (FPointerInside) MouseLeave();
-  QWidget::leaveEvent(Event);
 }
 
 void TIconButton::mousePressEvent(QMouseEvent* Event) {
@@ -79,23 +67,18 @@ void TIconButton::mousePressEvent(QMouseEvent* Event) {
 }
 
 void TIconButton::mouseMoveEvent(QMouseEvent* Event) {
-  // While a button is held the pointer is grabbed: follow leaving and re-entering here.
-  if (FButtonDown) {
-    const bool inside = rect().contains(Event->position().toPoint());
-    if (inside && !FPointerInside) MouseEnter();
-    if (!inside && FPointerInside) MouseLeave();
-  }
+  if (FButtonDown) TrackPointer(Event->position().toPoint());
   QWidget::mouseMoveEvent(Event);
 }
 
 void TIconButton::mouseReleaseEvent(QMouseEvent* Event) {
+  const QPoint p = Event->position().toPoint();
+  TrackPointer(p);
   FBevelLowered = false;
   FButtonDown = false;
   SetColor(DownColor);
   update();
-  const bool inside = rect().contains(Event->position().toPoint());
-  if (!inside && FPointerInside) MouseLeave();
-  if (Event->button() == Qt::LeftButton && inside && OnClick) OnClick(this);
+  if (Event->button() == Qt::LeftButton && rect().contains(p) && OnClick) OnClick(this);
 }
 
 void TIconButton::paintEvent(QPaintEvent*) {

@@ -11,7 +11,7 @@
 
 /// A 29 x 29 flat button: its picture is stretched to the control less a one-pixel margin,
 /// pixels of the colour Alpha are left out.
-class TIconButton : public QWidget {
+class TIconButton : public TPointerWidget {
   Q_OBJECT
 public:
   explicit TIconButton(QWidget* Parent = nullptr);
@@ -42,13 +42,11 @@ protected:
   void mousePressEvent(QMouseEvent* Event) override;
   void mouseReleaseEvent(QMouseEvent* Event) override;
   void mouseMoveEvent(QMouseEvent* Event) override;
-  void enterEvent(QEnterEvent* Event) override;
-  void leaveEvent(QEvent* Event) override;
   void paintEvent(QPaintEvent* Event) override;
+  void MouseEnter() override;
+  void MouseLeave() override;
 
 private:
-  void MouseEnter();
-  void MouseLeave();
   void BuildIconImage();
 
   QColor EnterColor;
@@ -59,6 +57,5 @@ private:
   QString FCaption;
   QColor FColor{192, 192, 192};
   bool FBevelLowered = false;
-  bool FPointerInside = false;
   bool FButtonDown = false;
 };

@@ -17,7 +17,7 @@ QColor BlendColor(const QColor& A, const QColor& B, double Alpha) {
 
 } // namespace
 
-TRibbonButton::TRibbonButton(QWidget* Parent) : QWidget(Parent) {
+TRibbonButton::TRibbonButton(QWidget* Parent) : TPointerWidget(Parent) {
   InitImageResources();
   resize(100, 50);
   RefreshPicture();
@@ -82,7 +82,6 @@ void TRibbonButton::SetColors(QRgb Top, QRgb Bottom, QRgb Border) {
 }
 
 void TRibbonButton::MouseEnter() {
-  FPointerInside = true;
   if (FButtonDown)
     SetColors(PressedTop, PressedBottom, PressedBorder);
   else
@@ -90,23 +89,12 @@ void TRibbonButton::MouseEnter() {
 }
 
 void TRibbonButton::MouseLeave() {
-  FPointerInside = false;
   SetColors(NormalTop, NormalBottom, NormalBorder);
 }
 
 void TRibbonButton::resizeEvent(QResizeEvent* Event) {
   QWidget::resizeEvent(Event);
   RefreshPicture();
-}
-
-void TRibbonButton::enterEvent(QEnterEvent* Event) {
-  if (!FPointerInside) MouseEnter();
-  QWidget::enterEvent(Event);
-}
-
-void TRibbonButton::leaveEvent(QEvent* Event) {
-  if (FPointerInside) MouseLeave();
-  QWidget::leaveEvent(Event);
 }
 
 void TRibbonButton::mousePressEvent(QMouseEvent* Event) {
@@ -118,26 +106,20 @@ void TRibbonButton::mousePressEvent(QMouseEvent* Event) {
 
 void TRibbonButton::mouseMoveEvent(QMouseEvent* Event) {
   const QPoint p = Event->position().toPoint();
-  // While a button is held the pointer is grabbed: follow leaving and re-entering here.
-  if (FButtonDown) {
-    const bool inside = rect().contains(p);
-    if (inside && !FPointerInside) MouseEnter();
-    if (!inside && FPointerInside) MouseLeave();
-  }
+  if (FButtonDown) TrackPointer(p);
   if (OnMouseMove) OnMouseMove(this, Event->buttons(), Event->modifiers(), p.x(), p.y());
 }
 
 void TRibbonButton::mouseReleaseEvent(QMouseEvent* Event) {
   const QPoint p = Event->position().toPoint();
-  const bool inside = rect().contains(p);
-  if (!inside) FPointerInside = false;
+  TrackPointer(p);
   FButtonDown = false;
-  if (FPointerInside)
+  if (PointerInside())
     SetColors(HoverTop, HoverBottom, HoverBorder);
   else
     SetColors(NormalTop, NormalBottom, NormalBorder);
   if (OnMouseUp) OnMouseUp(this, Event->button(), Event->modifiers(), p.x(), p.y());
-  if (Event->button() == Qt::LeftButton && inside && OnClick) OnClick(this);
+  if (Event->button() == Qt::LeftButton && rect().contains(p) && OnClick) OnClick(this);
 }
 
 void TRibbonButton::paintEvent(QPaintEvent*) {

@@ -10,7 +10,7 @@
 
 /// Button of the ribbon pages. Small buttons (30 high) show the picture left of the caption,
 /// large ones (64 high, AlignHorz false) the picture centred above it.
-class TRibbonButton : public QWidget {
+class TRibbonButton : public TPointerWidget {
   Q_OBJECT
 public:
   explicit TRibbonButton(QWidget* Parent = nullptr);
@@ -44,7 +44,6 @@ public:
   void Invalidate();
 
   bool ButtonDown() const { return FButtonDown; }
-  bool PointerInside() const { return FPointerInside; }
   QColor CurTop() const { return FCurTop; }
   QColor CurBottom() const { return FCurBottom; }
   QColor CurBorder() const { return FCurBorder; }
@@ -64,13 +63,11 @@ protected:
   void mousePressEvent(QMouseEvent* Event) override;
   void mouseReleaseEvent(QMouseEvent* Event) override;
   void mouseMoveEvent(QMouseEvent* Event) override;
-  void enterEvent(QEnterEvent* Event) override;
-  void leaveEvent(QEvent* Event) override;
   void paintEvent(QPaintEvent* Event) override;
+  void MouseEnter() override;
+  void MouseLeave() override;
 
 private:
-  void MouseEnter();
-  void MouseLeave();
   void SetColors(QRgb Top, QRgb Bottom, QRgb Border);
 
   QColor FCurTop{NormalTop};
@@ -81,7 +78,6 @@ private:
   QImage PictureImage;
   QImage DrawImage;
   bool FButtonDown = false;
-  bool FPointerInside = false;
   QString FCaption;
   int FTextLeft = 30;
   int FTextTop = 30;

@@ -1,4 +1,4 @@
-// Colour-key transparency for the button pictures.
+// Colour-key transparency for the button pictures and pointer tracking of the buttons.
 #include "widgets/uWidgetCommon.h"
 
 // Q_INIT_RESOURCE must be used outside any namespace.
@@ -22,4 +22,30 @@ QImage ColorKeyed(const QImage& Source, const QColor& Key) {
     }
   }
   return result;
+}
+
+void TPointerWidget::TrackPointer(const QPoint& Pos) {
+  const bool inside = rect().contains(Pos);
+  if (inside == FPointerInside) return;
+  FPointerInside = inside;
+  if (inside)
+    MouseEnter();
+  else
+    MouseLeave();
+}
+
+void TPointerWidget::enterEvent(QEnterEvent* Event) {
+  if (!FPointerInside) {
+    FPointerInside = true;
+    MouseEnter();
+  }
+  QWidget::enterEvent(Event);
+}
+
+void TPointerWidget::leaveEvent(QEvent* Event) {
+  if (FPointerInside) {
+    FPointerInside = false;
+    MouseLeave();
+  }
+  QWidget::leaveEvent(Event);
 }

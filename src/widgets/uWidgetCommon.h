@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QImage>
 #include <QObject>
+#include <QWidget>
 #include <functional>
 
 /// A plain notification; Sender is the control that fires it.
@@ -23,3 +24,28 @@ void InitImageResources();
 /// Copy of Source in which every pixel of exactly the colour Key is fully transparent.
 /// The pictures are drawn on a key colour, as the form designer's bitmaps were.
 QImage ColorKeyed(const QImage& Source, const QColor& Key);
+
+/// Base of the two buttons: tells them when the pointer enters and leaves, also while a mouse
+/// button is held. The pointer is then grabbed and the window system reports the crossing
+/// only at the release, so the buttons follow it through TrackPointer.
+class TPointerWidget : public QWidget {
+  Q_OBJECT
+public:
+  using QWidget::QWidget;
+
+  bool PointerInside() const { return FPointerInside; }
+
+protected:
+  /// Called with PointerInside already true.
+  virtual void MouseEnter() = 0;
+  /// Called with PointerInside already false.
+  virtual void MouseLeave() = 0;
+  /// While a button is held: enters or leaves as the pointer at Pos crosses the edge.
+  void TrackPointer(const QPoint& Pos);
+
+  void enterEvent(QEnterEvent* Event) override;
+  void leaveEvent(QEvent* Event) override;
+
+private:
+  bool FPointerInside = false;
+};
