@@ -139,6 +139,11 @@ bool TUDPPort::Send(const std::string& msg) {
   return Thread->Send(msg);
 }
 
+int TUDPPort::BoundPort() const {
+  std::lock_guard<std::mutex> lock(SendLock);
+  return Thread && Connected ? ntohs(Thread->Socket.LocalAddress().sin_port) : 0;
+}
+
 std::string TUDPPort::Description() const {
   return "UDP " + ClientIp + " /" + ClientPort;
 }

@@ -41,6 +41,8 @@ public:
   void StartReceiving() override;
   bool Send(const std::string& msg) override;
   std::string Description() const override;
+  /// The UDP port number bound while connected (useful when LocalPort asked for 0), else 0.
+  int BoundPort() const;
 
   std::string LocalIp = DefaultLocalIp;
   std::string LocalPort = "15005";

@@ -66,16 +66,21 @@ long TUdpSocket::Receive(char* buffer, size_t size, int timeoutMs, sockaddr_in& 
     Fail(EBADF);
     return -1;
   }
-  pollfd fd{Handle, POLLIN, 0};
-  const int ready = poll(&fd, 1, timeoutMs);
-  if (ready == 0 || (ready < 0 && errno == EINTR)) return 0;
-  if (ready < 0) {
-    Fail(errno);
-    return -1;
-  }
+  // Under load datagrams are already queued: take one at once and wait only when none is.
   socklen_t fromSize = sizeof from;
-  const ssize_t n =
+  ssize_t n =
       recvfrom(Handle, buffer, size, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &fromSize);
+  if (n < 0 && errno == EAGAIN) {
+    pollfd fd{Handle, POLLIN, 0};
+    const int ready = poll(&fd, 1, timeoutMs);
+    if (ready == 0 || (ready < 0 && errno == EINTR)) return 0;
+    if (ready < 0) {
+      Fail(errno);
+      return -1;
+    }
+    fromSize = sizeof from;
+    n = recvfrom(Handle, buffer, size, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &fromSize);
+  }
   if (n < 0 && (errno == EAGAIN || errno == EINTR)) return 0;
   if (n < 0) {
     Fail(errno);
