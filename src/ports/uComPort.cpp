@@ -10,7 +10,8 @@
 
 namespace {
 constexpr int ReadTimeOutMs = 10;
-}
+constexpr int SettleMs = 100;
+} // namespace
 
 // ---- record ----
 
@@ -127,6 +128,8 @@ void TComPort::Connect() {
     const bool opened = Thread->Serial.Open(DevicePath(PortName), BaudRate, DataBits, Parity,
                                             StopBits == 2 ? 2 : 1);
     if (!opened) DebugTrace("COM: " + PortName + ": " + Thread->Serial.LastErrorText());
+    // Give a device that resets when its line opens a moment before anything is sent.
+    if (opened) std::this_thread::sleep_for(std::chrono::milliseconds(SettleMs));
     Connected = opened;
   }
   TPXPort::Connect();

@@ -160,14 +160,14 @@ TEST_F(ComPortTest, SendsWholeMessagesWhileReading) {
     for (int i = 1; i <= incoming; ++i)
       pty.Write("#20F" + std::to_string(i) + ";");
   });
-  std::vector<bool> results(2 * perSender);
+  int failedA = 0, failedB = 0; // each written by its own sender only
   std::thread senderA([&] {
     for (int i = 0; i < perSender; ++i)
-      results[static_cast<size_t>(i)] = port->Send(a);
+      failedA += port->Send(a) ? 0 : 1;
   });
   std::thread senderB([&] {
     for (int i = 0; i < perSender; ++i)
-      results[static_cast<size_t>(perSender + i)] = port->Send(b);
+      failedB += port->Send(b) ? 0 : 1;
   });
   std::string out;
   const size_t expected = 2 * perSender * a.size();
@@ -180,8 +180,7 @@ TEST_F(ComPortTest, SendsWholeMessagesWhileReading) {
   feeder.join();
   senderA.join();
   senderB.join();
-  for (bool ok : results)
-    EXPECT_TRUE(ok);
+  EXPECT_EQ(failedA + failedB, 0);
   ASSERT_EQ(out.size(), expected);
   for (size_t pos = 0; pos < out.size(); pos += a.size()) {
     const std::string piece = out.substr(pos, a.size());
