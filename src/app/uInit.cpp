@@ -1,0 +1,157 @@
+// Start-up: the one place where the long-lived objects are created, in their order.
+#include "app/uInit.h"
+
+#include "app/uAnchors.h"
+#include "app/uCmdArgs.h"
+#include "app/uFormAbout.h"
+#include "app/uLink.h"
+#include "app/uMain.h"
+#include "app/uRunSheet.h"
+#include "app/uSheetSelect.h"
+#include "protocol/uTerminal.h"
+
+#include <QApplication>
+#include <QThread>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+// Objects without a Qt owner live here until the program ends.
+std::unique_ptr<TTerminal> TerminalStore;
+std::unique_ptr<TSheetSelect> SheetSelectStore;
+QStringList CommandLine;
+bool SecondInitDone = false;
+
+void CopyMainFont(QWidget* w) {
+  QFont f = w->font();
+  f.setFamily(MainForm->font().family());
+  f.setPointSize(MainForm->font().pointSize());
+  w->setFont(f);
+}
+
+/// A page form inside Panel1: aligned to fill it, with the main window's font.
+QWidget* MakePageForm(const char* name, bool visible) {
+  auto* w = new QWidget(MainForm->Panel1);
+  w->setObjectName(QString::fromLatin1(name));
+  AlignClient(w);
+  CopyMainFont(w);
+  w->setVisible(visible);
+  return w;
+}
+
+QPixmap GlyphOf(const char* resource, int side) {
+  QImage img(QString::fromLatin1(resource));
+  if (img.isNull()) return {};
+  // (221, 221, 221) is the transparent colour of the two glyphs.
+  img = img.convertToFormat(QImage::Format_ARGB32);
+  const QRgb key = qRgb(221, 221, 221);
+  for (int y = 0; y < img.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < img.width(); ++x)
+      if ((line[x] & 0xFFFFFF) == (key & 0xFFFFFF)) line[x] = 0;
+  }
+  return QPixmap::fromImage(
+      img.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+} // namespace
+
+void Init() {
+  // 1. Main window font.
+  MainForm->setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+  // 2. Captions without a project.
+  // PLACEHOLDER(document): UpdateCaption(false) of FileHandling.
+  MainForm->setWindowTitle(QStringLiteral("Pexaro"));
+  QApplication::setApplicationName(QStringLiteral("Pexaro"));
+
+  // 3. The run sheet fills Panel1.
+  RunSheet = new TRunSheet(MainForm->Panel1);
+  AlignClient(RunSheet);
+  CopyMainFont(RunSheet);
+  RunSheet->show();
+  // 4. Edit-mode initialisation: key preview on, edit mode off.
+  RunSheet->SetKeyPreview(true);
+  // 5. The first sheet.
+  // PLACEHOLDER(document): sheet initialisation creates the first sheet as CurrentSheet.
+  // 6. The sheet tab bar and its four events.
+  // PLACEHOLDER(widgets): SheetTabBar along the bottom edge of RunSheet.
+  // 7. Wait half a second, as the start-up always did before the display objects follow.
+  QThread::msleep(500);
+  // 8. The numeric display's text-measuring bitmap (its instrument unit, later).
+  // 9. CopyPaste (clipboard unit, later) and SheetSelect.
+  SheetSelectStore = std::make_unique<TSheetSelect>();
+  SheetSelect = SheetSelectStore.get();
+  // 10. The page tab bar.
+  // PLACEHOLDER(widgets): PageTabBar with its five tabs in Menue, bound to ModeSwitch.
+  // 11./12. The property panel host, hidden (the property panel is a later unit).
+  auto* propertyForm = new QWidget(MainForm->PanelProperties);
+  propertyForm->setObjectName(QStringLiteral("PropertyForm"));
+  AlignClient(propertyForm);
+  CopyMainFont(propertyForm);
+  MainForm->PanelProperties->hide();
+  // 13. Sheet background listing (property panel, later). 14. ChannelTable (later).
+  // 15. The interface page.
+  // PLACEHOLDER(ports): InterfaceSheet in Panel1, hidden, its own initialisation.
+  MakePageForm("InterfaceSheet", false);
+  // 16./17. The terminal and console pages (a later unit fills them).
+  MakePageForm("TerminalSheet", false);
+  MakePageForm("ConsoleSheet", false);
+  // 18./19. Property registry, sets of sheets and settings.
+  // PLACEHOLDER(document): registry initialisation, sheet and settings sets.
+  // 20. Port classes, one serial port.
+  // PLACEHOLDER(ports): register serial and UDP, add one serial port, hide Notebook1.
+  // 21. Refresh list and the rule engine's tables exist with the core.
+  // 22./23. Instrument listings and registry sets (instrument units, later).
+  // 24. The channel store, the link and FileHandling.
+  TerminalStore = std::make_unique<TTerminal>();
+  Terminal = TerminalStore.get();
+  Terminal->OnAlive = [](bool white) { MainForm->SetAlive(white); };
+  Link = new TLink(MainForm);
+  // PLACEHOLDER(document): FileHandling.
+  // 25. Glyphs of the simulation buttons.
+  for (auto [button, resource] : {std::pair{MainForm->BitBtnRecvSimu, ":/images/eingang.png"},
+                                  std::pair{MainForm->BitBtnSendSimu, ":/images/ausgang4.png"}}) {
+    const int side = button->width() - 4;
+    if (auto* b = qobject_cast<QAbstractButton*>(button)) {
+      b->setIcon(GlyphOf(resource, side));
+      b->setIconSize(QSize(side, side));
+    }
+  }
+  // 26.
+  ShowCompileState = true;
+  // 27. Device defaults of the interface page.
+  // PLACEHOLDER(ports): Notebook1 width 250, device list /dev/ttyUSB0-4, /dev/ttyS0-4.
+  // 28. Edit mode on the page "Bearbeiten".
+  MainForm->SelectPage(tpEdit);
+  // 29. Realign the edit overlays of the current sheet (edit mode, later) and redraw.
+  RunSheet->update();
+  // The About window, created hidden by the program body after Init.
+}
+
+void InstallSecondInit(const QStringList& args) {
+  CommandLine = args;
+  SecondInitDone = false;
+  QTimer::singleShot(0, [] { SecondInit(); });
+}
+
+void SecondInit() {
+  if (SecondInitDone) return;
+  SecondInitDone = true;
+  RunSheet->update();
+  TCmdArgs cmdArgs(CommandLine);
+  cmdArgs.ProcessCommandLine();
+  for (QWidget* memo :
+       {static_cast<QWidget*>(MainForm->Memo1), static_cast<QWidget*>(MainForm->Memo2),
+        static_cast<QWidget*>(MainForm->Memo3)}) {
+    QFont f = memo->font();
+    f.setPointSize(8);
+    memo->setFont(f);
+  }
+  if (FormAbout) {
+    QFont f = FormAbout->MemoLibraries->font();
+    f.setPointSize(7);
+    FormAbout->MemoLibraries->setFont(f);
+  }
+}

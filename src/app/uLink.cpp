@@ -1,0 +1,102 @@
+// Connecting and disconnecting the link on the GUI side.
+#include "app/uLink.h"
+
+#include "app/uMain.h"
+#include "app/uSheetSelect.h"
+#include "protocol/uElementBase.h"
+#include "protocol/uTerminal.h"
+
+#include <QCoreApplication>
+
+#include <vector>
+
+TLink* Link = nullptr;
+
+namespace {
+
+/// Every element of every sheet with the Streaming trait, in document order.
+std::vector<TElementBase*> StreamingElements() {
+  std::vector<TElementBase*> all;
+  if (ElementSource) ElementSource->CollectElements(all);
+  std::vector<TElementBase*> streaming;
+  for (TElementBase* e : all)
+    if (e->Streaming) streaming.push_back(e);
+  return streaming;
+}
+
+} // namespace
+
+TLink::TLink(QObject* parent) : QObject(parent) {
+  RefreshTimer.setInterval(RefreshInterval);
+  connect(&RefreshTimer, &QTimer::timeout, this, [] {
+    if (Terminal) Terminal->RefreshTick();
+  });
+  LoopTimer.setInterval(LoopInterval);
+  connect(&LoopTimer, &QTimer::timeout, this, &TLink::ConnectionLoopStep);
+}
+
+bool TLink::IsConnected() const {
+  return Terminal && Terminal->Connected;
+}
+
+void TLink::Connect() {
+  if (!Terminal || Terminal->Connected || FConnecting) return;
+  FConnecting = true;
+  ClearCompileStateAll();
+  if (MainForm) MainForm->ShowLinkState(TLinkState::Connecting);
+  QCoreApplication::processEvents(); // so that "Verbinden..." is painted
+  // PLACEHOLDER(ports): ConnectAll of the port list opens every port; an empty list succeeds.
+  const bool opened = true;
+  Terminal->Connected = opened;
+  FConnecting = false;
+  if (Terminal->Connected) {
+    // PLACEHOLDER(ports): hide the port boxes' connect indicators, then StartAll.
+    UpdatePageIndicators();
+    StartStreams();
+    if (MainForm) MainForm->ShowLinkState(TLinkState::Connected);
+    LoopTimer.start();
+    return;
+  }
+  UpdatePageIndicators();
+  StopStreams();
+  if (MainForm) MainForm->ShowLinkState(TLinkState::Disconnected);
+  if (MainForm) MainForm->SelectPage(tpInterface);
+}
+
+void TLink::Disconnect() {
+  if (!Terminal || !Terminal->Connected) return;
+  // PLACEHOLDER(ports): DisconnectAll of the port list closes every port.
+  Terminal->Connected = false;
+  LoopTimer.stop();
+  StopStreams();
+  Terminal->RefreshTick(); // draw the last values
+  if (MainForm) MainForm->ShowLinkState(TLinkState::Disconnected);
+  UpdatePageIndicators();
+}
+
+void TLink::StartStreams() {
+  RefreshTimer.start();
+  for (TElementBase* e : StreamingElements())
+    e->StreamStart();
+}
+
+void TLink::StopStreams() {
+  RefreshTimer.stop();
+  for (TElementBase* e : StreamingElements())
+    e->StreamStop();
+}
+
+void TLink::ConnectionLoopStep() {
+  if (!IsConnected()) {
+    LoopTimer.stop();
+    return;
+  }
+  // The terminal page (a later unit) flushes its collected traffic here while it is shown.
+  // PLACEHOLDER(ports): AnyLost of the port list; a lost device disconnects.
+  const bool lost = false;
+  if (lost) Disconnect();
+}
+
+void TLink::UpdatePageIndicators() {
+  // The terminal and console pages (a later unit) show the link state on their pages.
+}

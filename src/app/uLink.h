@@ -1,0 +1,46 @@
+// Connecting and disconnecting the link on the GUI side: opens and closes the ports,
+// runs the 400 ms redraw timer and the 10 ms connection loop, and drives the status box.
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+/// What the status box in the icon row shows.
+enum class TLinkState { Disconnected, Connecting, Connected };
+
+class TLink : public QObject {
+  Q_OBJECT
+public:
+  explicit TLink(QObject* parent = nullptr);
+
+  /// Opens every port. On success the receive threads, the redraw timer, the streaming
+  /// elements and the connection loop run until Disconnect; on failure the interface page
+  /// is shown. Does nothing while connected or while a connect is under way.
+  void Connect();
+  /// Closes every port, stops the streams and draws the last values once.
+  /// Does nothing while disconnected.
+  void Disconnect();
+  bool IsConnected() const;
+
+  /// Enables RefreshTimer, then StreamStart of every streaming element (document order).
+  void StartStreams();
+  /// Disables RefreshTimer, then StreamStop of every streaming element.
+  void StopStreams();
+
+  /// One pass of the connection loop (every 10 ms while connected): hands the collected
+  /// traffic to the terminal page and disconnects when a port lost its device.
+  void ConnectionLoopStep();
+
+  QTimer RefreshTimer; ///< 400 ms, runs Terminal->RefreshTick while connected
+  QTimer LoopTimer;    ///< 10 ms, runs ConnectionLoopStep while connected
+
+  static constexpr int RefreshInterval = 400;
+  static constexpr int LoopInterval = 10;
+
+private:
+  void UpdatePageIndicators();
+  bool FConnecting = false;
+};
+
+/// The single link control; created at start-up together with Terminal.
+extern TLink* Link;
