@@ -556,13 +556,14 @@ void TMainForm::RibbonButtonClick(QWidget* sender, QMenu* popup) {
 void TMainForm::SimulateReceive() {
   std::string msg = EditSimulateRecv->text().toStdString();
   if (msg.size() > MaxMessageLength) msg.resize(MaxMessageLength);
-  bool handled = false;
+  bool valid = false;
   {
     std::lock_guard<std::mutex> lock(Terminal->DecoderLock);
-    handled = Terminal->Decode(msg, nullptr);
+    const bool handled = Terminal->Decode(msg, nullptr);
+    // Green for every valid message: one that no element reads yet is stored all the same.
+    valid = handled || Terminal->LastDecodeStored;
   }
-  TAnim::Create(PanelRecvSimu, PanelRecvSimu->width(), 6,
-                handled ? TAnim::akSent : TAnim::akInvalid);
+  TAnim::Create(PanelRecvSimu, PanelRecvSimu->width(), 6, valid ? TAnim::akSent : TAnim::akInvalid);
   Terminal->RefreshTick();
 }
 

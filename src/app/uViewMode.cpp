@@ -71,7 +71,8 @@ void TViewMode::EnterFullScreen() {
 }
 
 void TViewMode::LeaveFullWindow() {
-  if (ViewMode == vmNormal) return;
+  // Each leave undoes only its own view: leaving full window must not toggle the border.
+  if (ViewMode != vmFullWindow) return;
   ViewMode = vmNormal;
   ShowRibbon();
   MainForm->FullWindowMenu->hide();
@@ -79,7 +80,7 @@ void TViewMode::LeaveFullWindow() {
 }
 
 void TViewMode::LeaveFullScreen() {
-  if (ViewMode == vmNormal) return;
+  if (ViewMode != vmFullScreen) return;
   ViewMode = vmNormal;
   ToggleFullScreen();
   ShowRibbon();

@@ -6,6 +6,7 @@
 TTerminal* Terminal = nullptr;
 
 bool TTerminal::Decode(std::string_view msg, const TChannelFilter* port) {
+  LastDecodeStored = false;
   const int n = static_cast<int>(msg.size());
   if (n < 1 || msg[0] != '#' || msg[static_cast<size_t>(n - 1)] != ';') return false;
 
@@ -35,6 +36,7 @@ bool TTerminal::Decode(std::string_view msg, const TChannelFilter* port) {
   if (channel == 0) {
     if (!Console || !Console->ConsoleActive()) return false;
     Console->ConsoleMessage(msg.substr(static_cast<size_t>(p - 1), static_cast<size_t>(n - p)));
+    LastDecodeStored = true;
     return true;
   }
 
@@ -44,12 +46,14 @@ bool TTerminal::Decode(std::string_view msg, const TChannelFilter* port) {
     double value;
     if (!StrToFloatOk(payload, value)) return false;
     kanal.Value = value;
+    LastDecodeStored = true;
     for (TElementBase* element : kanal.Readers) {
       Calculate(element);
       handled = true;
     }
   } else {
     kanal.Text.assign(payload.data(), payload.size());
+    LastDecodeStored = true;
     for (TElementBase* element : kanal.Readers) {
       DeliverText(element);
       handled = true;

@@ -77,6 +77,9 @@ public:
   TKanal Kanal[ChannelCount];
   std::atomic<bool> Connected{false};
   std::mutex DecoderLock;
+  /// Set by Decode, read under DecoderLock: the last message was well formed, passed the
+  /// filter and was stored (or taken by the console), whether or not an element reads it.
+  bool LastDecodeStored = false;
   bool AliveState = false;
 
   TConsoleSink* Console = nullptr;

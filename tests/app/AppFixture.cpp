@@ -1,0 +1,57 @@
+// The program as the tests drive it.
+#include "AppFixture.h"
+
+#include "app/uFormAbout.h"
+#include "app/uInit.h"
+#include "app/uLink.h"
+#include "app/uMain.h"
+#include "app/uSheetSelect.h"
+#include "app/uViewMode.h"
+#include "protocol/uTerminal.h"
+
+#include <memory>
+
+namespace {
+
+struct TRunningProgram {
+  std::unique_ptr<TMainForm> Form;
+  std::unique_ptr<TFormAbout> About;
+};
+TRunningProgram* Program = nullptr;
+
+/// Frees the windows before the QApplication of the test main goes away.
+class TProgramEnvironment : public ::testing::Environment {
+public:
+  void TearDown() override {
+    if (!Program) return;
+    if (Link) Link->Disconnect();
+    FormAbout = nullptr;
+    Program->About.reset();
+    Program->Form.reset();
+    MainForm = nullptr;
+    delete Program;
+    Program = nullptr;
+  }
+};
+[[maybe_unused]] ::testing::Environment* const Environment =
+    ::testing::AddGlobalTestEnvironment(new TProgramEnvironment);
+
+} // namespace
+
+void StartProgram() {
+  if (!Program) {
+    Program = new TRunningProgram;
+    Program->Form = std::make_unique<TMainForm>();
+    MainForm = Program->Form.get();
+    Init();
+    Program->About = std::make_unique<TFormAbout>();
+    FormAbout = Program->About.get();
+    MainForm->show();
+    SecondInit();
+  }
+  Link->Disconnect();
+  TViewMode::LeaveFullScreen();
+  TViewMode::LeaveFullWindow();
+  MainForm->SelectPage(tpEdit);
+  ShowCompileState = true;
+}
