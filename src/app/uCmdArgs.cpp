@@ -4,9 +4,10 @@
 #include "app/uMain.h"
 #include "app/uSheetSelect.h"
 #include "app/uViewMode.h"
+#include "document/uFileHandling.h"
+#include "document/uSheet.h"
 
 #include <QDir>
-#include <QMessageBox>
 
 namespace {
 
@@ -60,18 +61,25 @@ void TCmdArgs::ProcessCommandLine() {
 }
 
 void TCmdArgs::OpenProject(const QString& arg) {
+  FileHandling->NewProject();
   const TProjectLocation where = LocateProject(arg, QDir::currentPath());
-  // PLACEHOLDER(document): new empty project; ProjectFile/ProjectPath := where;
-  // ShowLoadingPanel(true); LoadAll; ShowLoadingPanel(false).
-  const bool opened = false;
+  ProjectFile = where.File.toStdString();
+  ProjectPath = where.Path.toStdString();
+  FileHandling->ShowLoadingPanel(true);
+  const bool opened = FileLoad.LoadAll(ProjectFile);
   if (!opened) {
     const QString text =
         QStringLiteral("Fehler beim Öffnen der Datei \"") + where.File + QLatin1Char('"');
     if (ShowMessage)
       ShowMessage(text);
-    else
-      QMessageBox::warning(MainForm, QStringLiteral("Pexaro"), text);
+    else if (FileHandling->ShowMessage)
+      FileHandling->ShowMessage(text);
   }
+  FileHandling->ShowLoadingPanel(false);
   MainForm->SelectPage(tpEdit);
-  // PLACEHOLDER(document): SheetTabBar->SelectTab(0); UpdateCaption.
+  if (SheetTabs.SelectTab)
+    SheetTabs.SelectTab(0);
+  else
+    SheetChange(0);
+  FileHandling->UpdateCaption(true);
 }

@@ -28,7 +28,8 @@ public:
   static TProjectLocation LocateProject(const QString& arg, const QString& cwd);
 
   QStringList Args;
-  /// Shows the message about a project file that cannot be opened (a message box).
+  /// Shows the message about a project file that cannot be opened; default: the message box
+  /// of the file handling.
   std::function<void(const QString&)> ShowMessage;
 
 private:

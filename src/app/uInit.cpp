@@ -7,7 +7,13 @@
 #include "app/uLink.h"
 #include "app/uMain.h"
 #include "app/uRunSheet.h"
+#include "app/uSettings.h"
 #include "app/uSheetSelect.h"
+#include "document/uFileHandling.h"
+#include "document/uPXControls.h"
+#include "document/uSheet.h"
+#include "propertypanel/uPropertyEditor.h"
+#include "propertypanel/uPropertyForm.h"
 #include "protocol/uTerminal.h"
 
 #include <QApplication>
@@ -21,6 +27,7 @@ namespace {
 // Objects without a Qt owner live here until the program ends.
 std::unique_ptr<TTerminal> TerminalStore;
 std::unique_ptr<TSheetSelect> SheetSelectStore;
+std::unique_ptr<TSettings> SettingsStore;
 QStringList CommandLine;
 bool SecondInitDone = false;
 
@@ -61,8 +68,7 @@ QPixmap GlyphOf(const char* resource, int side) {
 void Init() {
   // 1. Main window font.
   MainForm->setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
-  // 2. Captions without a project.
-  // PLACEHOLDER(document): UpdateCaption(false) of FileHandling.
+  // 2. Captions without a project (what UpdateCaption(false) shows; FileHandling follows later).
   MainForm->setWindowTitle(QStringLiteral("Pexaro"));
   QApplication::setApplicationName(QStringLiteral("Pexaro"));
 
@@ -71,10 +77,15 @@ void Init() {
   AlignClient(RunSheet);
   CopyMainFont(RunSheet);
   RunSheet->show();
+  SetRunSheetColor = [](int32_t color) {
+    QPalette pal = RunSheet->palette();
+    pal.setColor(QPalette::Window, ColorToQColor(color));
+    RunSheet->setPalette(pal);
+  };
   // 4. Edit-mode initialisation: key preview on, edit mode off.
   RunSheet->SetKeyPreview(true);
   // 5. The first sheet.
-  // PLACEHOLDER(document): sheet initialisation creates the first sheet as CurrentSheet.
+  CreateFirstSheet(RunSheet);
   // 6. The sheet tab bar and its four events.
   // PLACEHOLDER(widgets): SheetTabBar along the bottom edge of RunSheet.
   // 7. Wait half a second, as the start-up always did before the display objects follow.
@@ -85,13 +96,16 @@ void Init() {
   SheetSelect = SheetSelectStore.get();
   // 10. The page tab bar.
   // PLACEHOLDER(widgets): PageTabBar with its five tabs in Menue, bound to ModeSwitch.
-  // 11./12. The property panel host, hidden (the property panel is a later unit).
-  auto* propertyForm = new QWidget(MainForm->PanelProperties);
-  propertyForm->setObjectName(QStringLiteral("PropertyForm"));
-  AlignClient(propertyForm);
-  CopyMainFont(propertyForm);
+  // 11. The property panel in PanelProperties.
+  PropertyForm = new TPropertyForm(MainForm->PanelProperties);
+  PropertyForm->setObjectName(QStringLiteral("PropertyForm"));
+  CopyMainFont(PropertyForm);
+  PropertyForm->show();
+  // 12. The panel starts hidden.
+  TPropertyEditor::EEInit();
+  TPropertyEditor::HidePanel();
   MainForm->PanelProperties->hide();
-  // 13. Sheet background listing (property panel, later). 14. ChannelTable (later).
+  // 13. Sheet background listing (its page of the property panel, later). 14. ChannelTable (later).
   // 15. The interface page.
   // PLACEHOLDER(ports): InterfaceSheet in Panel1, hidden, its own initialisation.
   MakePageForm("InterfaceSheet", false);
@@ -99,7 +113,12 @@ void Init() {
   MakePageForm("TerminalSheet", false);
   MakePageForm("ConsoleSheet", false);
   // 18./19. Property registry, sets of sheets and settings.
-  // PLACEHOLDER(document): registry initialisation, sheet and settings sets.
+  // The registry itself is a static object; the sets follow.
+  RegisterSheetSet();
+  SettingsStore = std::make_unique<TSettings>();
+  Settings = SettingsStore.get();
+  Settings->SetCompileStateBox = [](bool on) { MainForm->CheckBoxCompileState->setChecked(on); };
+  Settings->RegisterSet();
   // 20. Port classes, one serial port.
   // PLACEHOLDER(ports): register serial and UDP, add one serial port, hide Notebook1.
   // 21. Refresh list and the rule engine's tables exist with the core.
@@ -109,7 +128,10 @@ void Init() {
   Terminal = TerminalStore.get();
   Terminal->OnAlive = [](bool white) { MainForm->SetAlive(white); };
   Link = new TLink(MainForm);
-  // PLACEHOLDER(document): FileHandling.
+  FileHandling = new TFileHandling(MainForm, MainForm->Panel1);
+  FileHandling->Disconnect = [] { Link->Disconnect(); };
+  FileHandling->SelectEditPage = [] { MainForm->SelectPage(tpEdit); };
+  FileHandling->ClosePropertyPanel = [] { TPropertyEditor::HidePanel(); };
   // 25. Glyphs of the simulation buttons.
   for (auto [button, resource] : {std::pair{MainForm->BitBtnRecvSimu, ":/images/eingang.png"},
                                   std::pair{MainForm->BitBtnSendSimu, ":/images/ausgang4.png"}}) {

@@ -3,6 +3,7 @@
 
 #include "app/uMain.h"
 #include "app/uSheetSelect.h"
+#include "document/uPXControls.h"
 #include "protocol/uElementBase.h"
 #include "protocol/uTerminal.h"
 

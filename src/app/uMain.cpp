@@ -4,8 +4,11 @@
 
 #include "app/uAnchors.h"
 #include "app/uFormAbout.h"
+#include "app/uSettings.h"
 #include "app/uSheetSelect.h"
 #include "app/uViewMode.h"
+#include "document/uFileHandling.h"
+#include "document/uPXControls.h"
 #include "protocol/uTerminal.h"
 
 #include <QAbstractButton>
@@ -585,16 +588,16 @@ int TMainForm::ActivePage() const {
 }
 
 void TMainForm::NewClick() {
-  // PLACEHOLDER(document): FileHandling new project.
+  FileHandling->NewProject();
 }
 void TMainForm::OpenClick() {
-  // PLACEHOLDER(document): FileHandling open.
+  FileHandling->OpenProject();
 }
 void TMainForm::SaveAsClick() {
-  // PLACEHOLDER(document): FileHandling save as.
+  FileHandling->SaveProjectAs();
 }
 void TMainForm::SaveClick() {
-  // PLACEHOLDER(document): FileHandling save.
+  FileHandling->SaveProject();
 }
 
 void TMainForm::IconButton5Click() {
@@ -621,7 +624,7 @@ void TMainForm::BitBtnSendSimuClick() {
 }
 
 void TMainForm::ResetAllValues() {
-  // PLACEHOLDER(document): ResetValue of every element of every sheet, in list order.
+  ForAllElements([](TPXElement* e) { e->ResetValue(); });
 }
 
 void TMainForm::CheckBoxCompileStateChange() {

@@ -3,31 +3,14 @@
 
 #include "app/uLink.h"
 #include "app/uMain.h"
+#include "document/uPXControls.h"
+#include "document/uSheet.h"
+#include "propertypanel/uPropertyEditor.h"
 #include "protocol/uCompile.h"
-#include "protocol/uElementBase.h"
 
 #include <QWidget>
 
-#include <vector>
-
-bool ShowCompileState = true;
 TSheetSelect* SheetSelect = nullptr;
-
-void ApplyRunVisibility(bool b) {
-  std::vector<TElementBase*> all;
-  if (ElementSource) ElementSource->CollectElements(all);
-  for (TElementBase* e : all)
-    if (e->HiddenAtRun && !e->IsSubElement)
-      if (auto* w = dynamic_cast<QWidget*>(e)) w->setVisible(b);
-}
-
-void ShowCompileStateAll() {
-  // PLACEHOLDER(document): the element base colours the elements by their compile state.
-}
-
-void ClearCompileStateAll() {
-  // PLACEHOLDER(document): the element base removes the compile-state colouring.
-}
 
 void AddInstrument(const QString& className) {
   // The instrument classes (later units) register their factories; until then nothing is added.
@@ -38,8 +21,8 @@ namespace {
 
 /// Hides the property panel and the channel list (they only belong to edit mode).
 void HideEditPanels() {
-  MainForm->PanelProperties->hide();
-  MainForm->PanelChannelArea->hide();
+  TPropertyEditor::HidePanel();
+  MainForm->PanelChannelArea->hide(); // the channel list
 }
 
 /// Shows exactly the page form of that name in Panel1 and hides the other ones.
@@ -80,7 +63,7 @@ void TSheetSelect::ModeSwitch(int tabIndex) {
 void TSheetSelect::EnterRunMode() {
   HideEditPanels();
   ShowPageForm("RunSheet");
-  // PLACEHOLDER(document): the sheets leave edit mode (run colours of RunSheet and tab bar).
+  SheetsToRunMode();
   ApplyRunVisibility(false);
   CompileAll();
   ShowCompileStateAll();
@@ -92,7 +75,7 @@ void TSheetSelect::EnterEditMode() {
   ClearCompileStateAll();
   ShowPageForm("RunSheet");
   ApplyRunVisibility(true);
-  // The sheets enter edit mode through the edit-mode unit (a later unit).
+  SheetsToEditMode();
   HidePortMarkers();
 }
 

@@ -21,22 +21,9 @@ public:
   void ShowInterfacePage();
 };
 
-/// Shows (b true) or hides every element of every sheet that is hidden at run time and
-/// is not a sub-element: such elements are seen in edit mode only.
-void ApplyRunVisibility(bool b);
-
-/// Colours every element by its last compilation (only when enabled, disconnected and not
-/// in edit mode).
-void ShowCompileStateAll();
-/// Removes the compile-state colouring again.
-void ClearCompileStateAll();
-
 /// An add handler of the instrument popups: a new instrument of the named class on the
 /// current sheet.
 void AddInstrument(const QString& className);
-
-/// Mirrors the check box "Kompilierstatus"; stored in the general settings.
-extern bool ShowCompileState;
 
 /// Owner of the page switch handler; created at start-up.
 extern TSheetSelect* SheetSelect;

@@ -5,8 +5,10 @@
 #include "app/uInit.h"
 #include "app/uLink.h"
 #include "app/uMain.h"
+#include "app/uSettings.h"
 #include "app/uSheetSelect.h"
 #include "app/uViewMode.h"
+#include "document/uFileHandling.h"
 #include "protocol/uTerminal.h"
 
 #include <memory>
@@ -49,7 +51,7 @@ void StartProgram() {
     MainForm->show();
     SecondInit();
   }
-  Link->Disconnect();
+  FileHandling->NewProject();
   TViewMode::LeaveFullScreen();
   TViewMode::LeaveFullWindow();
   MainForm->SelectPage(tpEdit);

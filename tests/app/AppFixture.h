@@ -2,10 +2,18 @@
 // program, brought back to edit mode, disconnected and the normal view before each test.
 #pragma once
 
+#include <QString>
 #include <gtest/gtest.h>
 
-/// Creates MainForm, runs Init and creates FormAbout (first call only); then disconnects,
-/// leaves any full view and selects the page "Bearbeiten".
+#include <ostream>
+
+/// Readable QString values in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) {
+  *os << '"' << s.toStdString() << '"';
+}
+
+/// Creates MainForm, runs Init and creates FormAbout (first call only); then starts a new
+/// project (disconnected, page "Bearbeiten") and leaves any full view.
 void StartProgram();
 
 class AppTest : public ::testing::Test {

@@ -4,11 +4,14 @@
 #include "app/uCmdArgs.h"
 #include "app/uLink.h"
 #include "app/uMain.h"
+#include "app/uSettings.h"
 #include "app/uSheetSelect.h"
 #include "app/uViewMode.h"
+#include "document/uFileHandling.h"
 #include "protocol/uTerminal.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 
 TEST(CmdArgs, OptionsMatchByPrefixIgnoringCaseOfLetters) {
   struct TCase {
@@ -107,4 +110,28 @@ TEST_F(AppTest, CommandLineRules) {
     EXPECT_EQ(run.ViewMode, c.ViewMode) << args;
   }
   StartProgram();
+}
+
+TEST_F(AppTest, ProjectFromTheCommandLineBringsItsSettings) {
+  // A project saved with "Kompilierstatus" off switches the box off when it is opened.
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString file = dir.filePath(QStringLiteral("anlage.pexa"));
+  MainForm->CheckBoxCompileState->setChecked(false);
+  ASSERT_TRUE(FileHandling->SaveProjectAsFile(file.toStdString()));
+  FileHandling->NewProject();
+  MainForm->CheckBoxCompileState->setChecked(true);
+
+  const QString cwd = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(dir.path()));
+  const TRun run = Process({QStringLiteral("anlage.pexa"), QStringLiteral("-runmode")});
+  QDir::setCurrent(cwd);
+
+  EXPECT_TRUE(run.Messages.isEmpty());
+  EXPECT_EQ(run.Page, tpRun);
+  EXPECT_FALSE(MainForm->CheckBoxCompileState->isChecked());
+  EXPECT_FALSE(ShowCompileState);
+  EXPECT_EQ(QString::fromStdString(ProjectPath), QDir(dir.path()).canonicalPath() + '/');
+  EXPECT_EQ(MainForm->windowTitle(), QStringLiteral("anlage - Pexaro"));
+  MainForm->CheckBoxCompileState->setChecked(true);
 }
