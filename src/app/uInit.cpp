@@ -8,13 +8,20 @@
 #include "app/uMain.h"
 #include "app/uRunSheet.h"
 #include "app/uSettings.h"
+#include "app/uSheetHook.h"
 #include "app/uSheetSelect.h"
 #include "document/uFileHandling.h"
 #include "document/uPXControls.h"
 #include "document/uSheet.h"
+#include "ports/uComPort.h"
+#include "ports/uInterfaceSheet.h"
+#include "ports/uPorts.h"
+#include "ports/uUDPPort.h"
 #include "propertypanel/uPropertyEditor.h"
 #include "propertypanel/uPropertyForm.h"
 #include "protocol/uTerminal.h"
+#include "widgets/uTabBar.h"
+#include "widgets/uTabLeiste.h"
 
 #include <QApplication>
 #include <QThread>
@@ -63,6 +70,64 @@ QPixmap GlyphOf(const char* resource, int side) {
       img.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
+/// The sheet tab bar along the bottom of the run sheet; its events run the sheet operations
+/// and keep the rule function "sheet" up to date.
+void CreateSheetTabBar() {
+  SheetTabBar = new TTabLeiste(RunSheet);
+  SheetTabBar->setObjectName(QStringLiteral("SheetTabBar"));
+  SheetTabBar->setGeometry(0, RunSheet->height() - 21, RunSheet->width(), 20);
+  Anchor(SheetTabBar, akLeft | akRight | akBottom);
+  SheetTabBar->OnTabChange = [](QObject*) {
+    SheetChange(SheetTabBar->ActiveIndex);
+    SheetTabHook.Sync();
+  };
+  SheetTabBar->OnTabAdd = [](QObject*) {
+    AddSheet();
+    SheetTabHook.Sync();
+  };
+  SheetTabBar->OnTabDelete = [](QObject*, int index) {
+    SheetDelete(index);
+    SheetTabHook.Sync();
+  };
+  SheetTabBar->OnTabMove = [](QObject*, int lower, int higher) {
+    MoveSheet(lower, higher);
+    SheetTabHook.Sync();
+  };
+  SheetTabs.NewTab = [] { SheetTabBar->NewTab(); };
+  SheetTabs.SelectTab = [](int index) { SheetTabBar->SelectTab(index); };
+  SheetTabs.GetTabCaption = [](int index) {
+    return SheetTabBar->GetTabCaption(index).toStdString();
+  };
+  SheetTabs.SetTabCaption = [](int index, const std::string& text) {
+    SheetTabBar->SetTabCaption(index, QString::fromStdString(text));
+  };
+  SheetTabs.SetTabColor = [](int32_t color) { SheetTabBar->SetTabColor(ColorToQColor(color)); };
+  SheetTabs.ResetTabs = [] {
+    SheetTabBar->ResetTabs();
+    SheetTabHook.Sync();
+  };
+  SheetTabBar->show();
+  SheetTabHook.Sync();
+}
+
+/// The five page tabs in the ribbon; a change runs the page switch.
+void CreatePageTabBar() {
+  PageTabBar = new TTabBar(MainForm->Menue, 5);
+  PageTabBar->setObjectName(QStringLiteral("PageTabBar"));
+  PageTabBar->setGeometry(120, 0, MainForm->width() - 255, 30);
+  const char* captions[] = {"Ausführen", "Bearbeiten", "Konsole", "Terminal", "Schnittstelle"};
+  for (int i = 0; i < 5; ++i) {
+    PageTabBar->TabCaptions[i] = QString::fromUtf8(captions[i]);
+    PageTabBar->TabWidths[i] = 100;
+  }
+  Anchor(PageTabBar, akLeft | akTop | akRight);
+  PageTabBar->SetActiveTab(0); // already active: nothing happens
+  PageTabBar->SetColor(QColor(192, 192, 192));
+  PageTabBar->ArrangeTabs();
+  PageTabBar->OnTabChange = [](QObject*) { SheetSelect->ModeSwitch(PageTabBar->ActiveIndex); };
+  PageTabBar->show();
+}
+
 } // namespace
 
 void Init() {
@@ -87,7 +152,7 @@ void Init() {
   // 5. The first sheet.
   CreateFirstSheet(RunSheet);
   // 6. The sheet tab bar and its four events.
-  // PLACEHOLDER(widgets): SheetTabBar along the bottom edge of RunSheet.
+  CreateSheetTabBar();
   // 7. Wait half a second, as the start-up always did before the display objects follow.
   QThread::msleep(500);
   // 8. The numeric display's text-measuring bitmap (its instrument unit, later).
@@ -95,7 +160,7 @@ void Init() {
   SheetSelectStore = std::make_unique<TSheetSelect>();
   SheetSelect = SheetSelectStore.get();
   // 10. The page tab bar.
-  // PLACEHOLDER(widgets): PageTabBar with its five tabs in Menue, bound to ModeSwitch.
+  CreatePageTabBar();
   // 11. The property panel in PanelProperties.
   PropertyForm = new TPropertyForm(MainForm->PanelProperties);
   PropertyForm->setObjectName(QStringLiteral("PropertyForm"));
@@ -106,9 +171,12 @@ void Init() {
   TPropertyEditor::HidePanel();
   MainForm->PanelProperties->hide();
   // 13. Sheet background listing (its page of the property panel, later). 14. ChannelTable (later).
-  // 15. The interface page.
-  // PLACEHOLDER(ports): InterfaceSheet in Panel1, hidden, its own initialisation.
-  MakePageForm("InterfaceSheet", false);
+  // 15. The interface page (its constructor runs its own initialisation).
+  InterfaceSheet = new TInterfaceSheet(MainForm->Panel1);
+  InterfaceSheet->setObjectName(QStringLiteral("InterfaceSheet"));
+  AlignClient(InterfaceSheet);
+  CopyMainFont(InterfaceSheet);
+  InterfaceSheet->hide();
   // 16./17. The terminal and console pages (a later unit fills them).
   MakePageForm("TerminalSheet", false);
   MakePageForm("ConsoleSheet", false);
@@ -119,19 +187,26 @@ void Init() {
   Settings = SettingsStore.get();
   Settings->SetCompileStateBox = [](bool on) { MainForm->CheckBoxCompileState->setChecked(on); };
   Settings->RegisterSet();
-  // 20. Port classes, one serial port.
-  // PLACEHOLDER(ports): register serial and UDP, add one serial port, hide Notebook1.
+  // 20. Port classes, one serial port (as the button "Serielle" adds it).
+  RegisterComPortSet();
+  RegisterUDPPortSet();
+  InterfaceSheet->BitBtnComClick();
+  InterfaceSheet->Notebook1->hide();
   // 21. Refresh list and the rule engine's tables exist with the core.
   // 22./23. Instrument listings and registry sets (instrument units, later).
   // 24. The channel store, the link and FileHandling.
   TerminalStore = std::make_unique<TTerminal>();
   Terminal = TerminalStore.get();
   Terminal->OnAlive = [](bool white) { MainForm->SetAlive(white); };
+  Terminal->Ports = &PortList;
+  SheetHook = &SheetTabHook;
   Link = new TLink(MainForm);
   FileHandling = new TFileHandling(MainForm, MainForm->Panel1);
   FileHandling->Disconnect = [] { Link->Disconnect(); };
   FileHandling->SelectEditPage = [] { MainForm->SelectPage(tpEdit); };
   FileHandling->ClosePropertyPanel = [] { TPropertyEditor::HidePanel(); };
+  FileHandling->ClearPorts = [] { PortList.FreeAll(); };
+  FileHandling->PortItems = [](std::vector<TFLSaveItem>& items) { CollectPortItems(items); };
   // 25. Glyphs of the simulation buttons.
   for (auto [button, resource] : {std::pair{MainForm->BitBtnRecvSimu, ":/images/eingang.png"},
                                   std::pair{MainForm->BitBtnSendSimu, ":/images/ausgang4.png"}}) {
@@ -144,7 +219,7 @@ void Init() {
   // 26.
   ShowCompileState = true;
   // 27. Device defaults of the interface page.
-  // PLACEHOLDER(ports): Notebook1 width 250, device list /dev/ttyUSB0-4, /dev/ttyS0-4.
+  InterfaceSheet->ApplyDeviceDefaults();
   // 28. Edit mode on the page "Bearbeiten".
   MainForm->SelectPage(tpEdit);
   // 29. Realign the edit overlays of the current sheet (edit mode, later) and redraw.

@@ -4,6 +4,7 @@
 #include "app/uMain.h"
 #include "app/uSheetSelect.h"
 #include "document/uPXControls.h"
+#include "ports/uPorts.h"
 #include "protocol/uElementBase.h"
 #include "protocol/uTerminal.h"
 
@@ -45,14 +46,13 @@ void TLink::Connect() {
   FConnecting = true;
   ClearCompileStateAll();
   if (MainForm) MainForm->ShowLinkState(TLinkState::Connecting);
-  QCoreApplication::processEvents(); // so that "Verbinden..." is painted
-  // PLACEHOLDER(ports): ConnectAll of the port list opens every port; an empty list succeeds.
-  const bool opened = true;
-  Terminal->Connected = opened;
+  QCoreApplication::processEvents();           // so that "Verbinden..." is painted
+  Terminal->Connected = PortList.ConnectAll(); // an empty list succeeds
   FConnecting = false;
   if (Terminal->Connected) {
-    // PLACEHOLDER(ports): hide the port boxes' connect indicators, then StartAll.
+    PortList.HideAllConnectStates();
     UpdatePageIndicators();
+    PortList.StartAll();
     StartStreams();
     if (MainForm) MainForm->ShowLinkState(TLinkState::Connected);
     LoopTimer.start();
@@ -66,7 +66,7 @@ void TLink::Connect() {
 
 void TLink::Disconnect() {
   if (!Terminal || !Terminal->Connected) return;
-  // PLACEHOLDER(ports): DisconnectAll of the port list closes every port.
+  PortList.DisconnectAll();
   Terminal->Connected = false;
   LoopTimer.stop();
   StopStreams();
@@ -93,9 +93,7 @@ void TLink::ConnectionLoopStep() {
     return;
   }
   // The terminal page (a later unit) flushes its collected traffic here while it is shown.
-  // PLACEHOLDER(ports): AnyLost of the port list; a lost device disconnects.
-  const bool lost = false;
-  if (lost) Disconnect();
+  if (PortList.AnyLost()) Disconnect();
 }
 
 void TLink::UpdatePageIndicators() {

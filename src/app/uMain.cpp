@@ -9,7 +9,12 @@
 #include "app/uViewMode.h"
 #include "document/uFileHandling.h"
 #include "document/uPXControls.h"
+#include "ports/uInterfaceSheet.h"
+#include "ports/uPorts.h"
 #include "protocol/uTerminal.h"
+#include "widgets/IconButton.h"
+#include "widgets/uRibbonButton.h"
+#include "widgets/uTabBar.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -20,6 +25,7 @@
 #include <string>
 
 TMainForm* MainForm = nullptr;
+TTabBar* PageTabBar = nullptr;
 
 namespace {
 
@@ -53,26 +59,43 @@ TShape* MakeLine(QWidget* parent, const QRect& r, const QColor& pen, const char*
 }
 
 /// Binds the click of a button-like control.
-void OnClick(QWidget* w, QObject* context, std::function<void()> handler) {
+void OnClick(QWidget* w, QObject* context, const std::function<void()>& handler) {
+  if (auto* r = qobject_cast<TRibbonButton*>(w)) r->OnClick = [handler](QObject*) { handler(); };
+  if (auto* i = qobject_cast<TIconButton*>(w)) i->OnClick = [handler](QObject*) { handler(); };
   if (auto* b = qobject_cast<QAbstractButton*>(w))
     QObject::connect(b, &QAbstractButton::clicked, context, [handler] { handler(); });
 }
 
+/// The picture drawn for a control, stored under the control's name.
+QImage PictureOf(const char* name) {
+  return QImage(QStringLiteral(":/images/") + QString::fromLatin1(name) + QStringLiteral(".png"));
+}
+
 /// A ribbon button; small ones are 30 high with the picture left of the caption, large
-/// ones 64 high with the picture above the caption.
+/// ones 64 high with the picture centred above the caption.
 QWidget* MakeRibbonButton(QWidget* page, const char* name, const QString& caption, const QRect& r) {
-  auto* b = new QPushButton(caption, page);
+  auto* b = new TRibbonButton(page);
   b->setObjectName(QString::fromLatin1(name));
   b->setGeometry(r);
+  b->SetCaption(caption);
+  const bool large = r.height() > 30;
+  b->SetAlignHorz(!large);
+  b->SetPicLeft(large ? 1 : 3);
+  b->SetPicTop(large ? 7 : 3);
+  b->SetTextLeft(30);
+  b->SetTextTop(large ? 35 : 30);
+  b->SetAlpha(large ? QColor(239, 239, 239) : Silver);
+  b->SetPicture(PictureOf(name));
   return b;
 }
 
 /// A 29 x 29 button of the icon row or of a view bar.
 QWidget* MakeIconButton(QWidget* parent, const char* name, int x) {
-  auto* b = new QPushButton(parent);
+  auto* b = new TIconButton(parent);
   b->setObjectName(QString::fromLatin1(name));
   b->setGeometry(x, 0, 29, 29);
-  b->setFlat(true);
+  b->SetAlpha(Silver);
+  b->SetPicture(PictureOf(name));
   return b;
 }
 
@@ -250,7 +273,9 @@ void TMainForm::BuildPageRun() {
   StatusFrame2->setPalette(pal);
   CheckBoxCompileState = MakeCheckBox(StatusFrame2, "CheckBoxCompileState",
                                       QStringLiteral("Kompilierstatus"), QRect(6, 3, 122, 24));
-  CheckBoxCompileState->setPalette(p->palette()); // not the frame's outline colour
+  QPalette boxPal = CheckBoxCompileState->palette();
+  boxPal.setColor(QPalette::WindowText, Qt::black); // not the frame's outline colour
+  CheckBoxCompileState->setPalette(boxPal);
   CheckBoxCompileState->setChecked(true);
   connect(CheckBoxCompileState, &QCheckBox::toggled, this,
           [this] { CheckBoxCompileStateChange(); });
@@ -271,7 +296,7 @@ void TMainForm::BuildPageEdit() {
       MakeRibbonButton(p, "ButtonDelete", QStringLiteral("Entfernen"), QRect(6, 18, 78, 64));
   OnClick(ButtonDelete, this, [this] { ButtonDeleteClick(); });
 
-  MakeGroup(p, QStringLiteral("Instrumente Hinzufügen"), 90, 526);
+  MakeGroup(p, QStringLiteral("Instrumente Hinzufügen"), 90, 536);
   struct TAddButton {
     QWidget** Button;
     const char* Name;
@@ -284,13 +309,13 @@ void TMainForm::BuildPageEdit() {
        QRect(96, 18, 140, 30)},
       {&RibbonButton2, "RibbonButton2", "Diagramme", &Popup_Diagramme, QRect(96, 52, 140, 30)},
       {&RibbonButton3, "RibbonButton3", "Textinstrumente", &Popup_Textinstrum,
-       QRect(240, 18, 140, 30)},
+       QRect(240, 18, 150, 30)},
       {&RibbonButton4, "RibbonButton4", "Schaltinstrumente", &Popup_Schaltinstrum,
-       QRect(240, 52, 140, 30)},
+       QRect(240, 52, 150, 30)},
       {&RibbonButton5, "RibbonButton5", "Optische Instr.", &Popup_Optische,
-       QRect(384, 18, 136, 30)},
+       QRect(394, 18, 136, 30)},
       {&RibbonButton6, "RibbonButton6", "Erweiterte Instr.", &Popup_Erweitert,
-       QRect(384, 52, 136, 30)},
+       QRect(394, 52, 136, 30)},
   };
   for (const TAddButton& b : buttons) {
     *b.Button = MakeRibbonButton(p, b.Name, QString::fromUtf8(b.Caption), b.Bounds);
@@ -299,11 +324,11 @@ void TMainForm::BuildPageEdit() {
     OnClick(sender, this, [this, sender, popup] { RibbonButtonClick(sender, *popup); });
   }
 
-  MakeGroup(p, QStringLiteral("Hilfsmittel"), 526, 664);
+  MakeGroup(p, QStringLiteral("Hilfsmittel"), 536, 674);
   ButtonKanalliste = MakeRibbonButton(p, "ButtonKanalliste", QStringLiteral("Kanalliste"),
-                                      QRect(532, 18, 126, 30));
+                                      QRect(542, 18, 126, 30));
   ButtonHintergrund = MakeRibbonButton(p, "ButtonHintergrund", QStringLiteral("Hintergrund"),
-                                       QRect(532, 52, 126, 30));
+                                       QRect(542, 52, 126, 30));
   OnClick(ButtonKanalliste, this, [this] { ButtonKanallisteClick(); });
   OnClick(ButtonHintergrund, this, [this] { ButtonHintergrundClick(); });
 }
@@ -312,22 +337,22 @@ void TMainForm::BuildPageConsole() {
   PageConsole = MakePage(MenueBar, "PageConsole");
   QWidget* p = PageConsole;
 
-  MakeGroup(p, QStringLiteral("Aktion"), 0, 150);
+  MakeGroup(p, QStringLiteral("Aktion"), 0, 156);
   CheckBox2 = MakeCheckBox(p, "CheckBox2", QStringLiteral("Konsole aktiv"), QRect(10, 21, 136, 24));
   ButtonClear1 =
-      MakeRibbonButton(p, "ButtonClear1", QStringLiteral("Anzeige Löschen"), QRect(6, 52, 138, 30));
+      MakeRibbonButton(p, "ButtonClear1", QStringLiteral("Anzeige Löschen"), QRect(6, 52, 144, 30));
   connect(CheckBox2, &QCheckBox::toggled, this, [this] { CheckBox2Change(); });
   OnClick(ButtonClear1, this, [this] { ButtonClear1Click(); });
 
-  MakeGroup(p, QStringLiteral("Schnittstelle"), 150, 262);
+  MakeGroup(p, QStringLiteral("Schnittstelle"), 156, 268);
   ButtonConnect2 =
-      MakeRibbonButton(p, "ButtonConnect2", QStringLiteral("Verbinden"), QRect(156, 18, 100, 30));
+      MakeRibbonButton(p, "ButtonConnect2", QStringLiteral("Verbinden"), QRect(162, 18, 100, 30));
   ButtonDisconnect2 =
-      MakeRibbonButton(p, "ButtonDisconnect2", QStringLiteral("Trennen"), QRect(156, 52, 100, 30));
+      MakeRibbonButton(p, "ButtonDisconnect2", QStringLiteral("Trennen"), QRect(162, 52, 100, 30));
   OnClick(ButtonConnect2, this, [this] { ButtonConnectClick(); });
   OnClick(ButtonDisconnect2, this, [this] { ButtonDisconnectClick(); });
 
-  MakeGroup(p, QStringLiteral("Hilfe"), 262, 950);
+  MakeGroup(p, QStringLiteral("Hilfe"), 268, 950);
   Memo1 = MakeHelpMemo(
       p, "Memo1",
       {QStringLiteral("Wenn aktiviert, zeigt die Konsole alle Werte und Zeichenketten an, die "),
@@ -335,46 +360,46 @@ void TMainForm::BuildPageConsole() {
        QStringLiteral("Zeilenumbrüche werden mit \"\\n\" erzeugt."),
        QStringLiteral("Bsp: \"#0F12,3;\" (=\"12,3\") oder \"#0SEins\\n;\" (=\"Eins\" mit "
                       "Umbruch)")},
-      268);
+      274);
 }
 
 void TMainForm::BuildPageTerm() {
   PageTerm = MakePage(MenueBar, "PageTerm");
   QWidget* p = PageTerm;
 
-  MakeGroup(p, QStringLiteral("Aktion"), 0, 150);
+  MakeGroup(p, QStringLiteral("Aktion"), 0, 156);
   CheckBox1 =
       MakeCheckBox(p, "CheckBox1", QStringLiteral("Terminal aktiv"), QRect(10, 21, 136, 24));
   ButtonClear =
-      MakeRibbonButton(p, "ButtonClear", QStringLiteral("Anzeige Löschen"), QRect(6, 52, 138, 30));
+      MakeRibbonButton(p, "ButtonClear", QStringLiteral("Anzeige Löschen"), QRect(6, 52, 144, 30));
   connect(CheckBox1, &QCheckBox::toggled, this, [this] { CheckBox1Change(); });
   OnClick(ButtonClear, this, [this] { ButtonClearClick(); });
 
-  MakeGroup(p, QStringLiteral("Schnittstelle"), 150, 262);
+  MakeGroup(p, QStringLiteral("Schnittstelle"), 156, 268);
   ButtonConnect3 =
-      MakeRibbonButton(p, "ButtonConnect3", QStringLiteral("Verbinden"), QRect(156, 18, 100, 30));
+      MakeRibbonButton(p, "ButtonConnect3", QStringLiteral("Verbinden"), QRect(162, 18, 100, 30));
   ButtonDisconnect3 =
-      MakeRibbonButton(p, "ButtonDisconnect3", QStringLiteral("Trennen"), QRect(156, 52, 100, 30));
+      MakeRibbonButton(p, "ButtonDisconnect3", QStringLiteral("Trennen"), QRect(162, 52, 100, 30));
   OnClick(ButtonConnect3, this, [this] { ButtonConnectClick(); });
   OnClick(ButtonDisconnect3, this, [this] { ButtonDisconnectClick(); });
 
-  MakeGroup(p, QStringLiteral("Auswahl"), 262, 436);
+  MakeGroup(p, QStringLiteral("Auswahl"), 268, 442);
   auto* label = new QLabel(QStringLiteral("Terminalschnittstelle:"), p);
-  label->setGeometry(270, 21, 160, 22);
+  label->setGeometry(276, 21, 160, 22);
   ComboPortChoice = new QComboBox(p);
   ComboPortChoice->setObjectName(QStringLiteral("ComboPortChoice"));
-  ComboPortChoice->setGeometry(270, 50, 160, 28);
+  ComboPortChoice->setGeometry(276, 50, 160, 28);
   connect(ComboPortChoice, &QComboBox::currentIndexChanged, this,
           [this] { ComboPortChoiceChange(); });
 
-  MakeGroup(p, QStringLiteral("Hilfe"), 436, 950);
+  MakeGroup(p, QStringLiteral("Hilfe"), 442, 950);
   Memo3 = MakeHelpMemo(
       p, "Memo3",
       {QStringLiteral("Wenn aktiviert, zeigt das Terminal alle eingehenden Zeichen der in "),
        QStringLiteral("\"Terminalschnittstelle\" ausgewählten Schnittstelle an. Gültige Befehle "),
        QStringLiteral("dieser Schnittstelle werden im rechten Fenster aufgelistet."),
        QStringLiteral("Das 'x' zeigt an, dass der Befehl an ein Instrument weitergeleitet wurde.")},
-      442);
+      448);
 }
 
 void TMainForm::BuildPageInterface() {
@@ -385,26 +410,26 @@ void TMainForm::BuildPageInterface() {
   BitBtnEntf = MakeRibbonButton(p, "BitBtnEntf", QStringLiteral("Entfernen"), QRect(6, 18, 78, 64));
   OnClick(BitBtnEntf, this, [this] { BitBtnEntfClick(); });
 
-  MakeGroup(p, QStringLiteral("Schnittstelle Hinzufügen"), 90, 306);
+  MakeGroup(p, QStringLiteral("Schnittstelle Hinzufügen"), 90, 322);
   BitBtnCom = MakeRibbonButton(p, "BitBtnCom", QStringLiteral("Serielle"), QRect(96, 18, 100, 64));
   BitBtnUDP =
-      MakeRibbonButton(p, "BitBtnUDP", QStringLiteral("UDP-Verbindung"), QRect(200, 18, 100, 64));
+      MakeRibbonButton(p, "BitBtnUDP", QStringLiteral("UDP-Verbindung"), QRect(200, 18, 116, 64));
   OnClick(BitBtnCom, this, [this] { BitBtnComClick(); });
   OnClick(BitBtnUDP, this, [this] { BitBtnUDPClick(); });
 
-  MakeGroup(p, QStringLiteral("Hilfsmittel"), 306, 454);
+  MakeGroup(p, QStringLiteral("Hilfsmittel"), 322, 476);
   ButtonTest =
-      MakeRibbonButton(p, "ButtonTest", QStringLiteral("Verbindungstest"), QRect(312, 18, 136, 30));
+      MakeRibbonButton(p, "ButtonTest", QStringLiteral("Verbindungstest"), QRect(328, 18, 142, 30));
   OnClick(ButtonTest, this, [this] { ButtonTestClick(); });
 
-  MakeGroup(p, QStringLiteral("Hilfe"), 454, 950);
+  MakeGroup(p, QStringLiteral("Hilfe"), 476, 950);
   Memo2 = MakeHelpMemo(
       p, "Memo2",
       {QStringLiteral("Es können mehrere Schnittstellen eingerichtet werden. Bei aktiviertem "),
        QStringLiteral("Kanalfilter werden nur Befehle mit Kanälen innerhalb der "),
        QStringLiteral("angegebenen Bereiche entgegengenommen (Eingang) und gesendet "),
        QStringLiteral("(Ausgang). Kanal #0 bis #49 sind Broadcast-Kanäle (nicht filterbar).")},
-      460);
+      482);
 }
 
 void TMainForm::BuildHosts() {
@@ -578,13 +603,11 @@ void TMainForm::SimulateSend() {
 }
 
 void TMainForm::SelectPage(int index) {
-  // PLACEHOLDER(widgets): SetActiveTab of PageTabBar.
-  if (index == MenueBar->currentIndex()) return;
-  if (SheetSelect) SheetSelect->ModeSwitch(index);
+  if (PageTabBar) PageTabBar->SetActiveTab(index);
 }
 
 int TMainForm::ActivePage() const {
-  return MenueBar->currentIndex();
+  return PageTabBar ? PageTabBar->ActiveIndex : tpRun;
 }
 
 void TMainForm::NewClick() {
@@ -685,14 +708,14 @@ void TMainForm::ComboPortChoiceChange() {
   // The terminal page (a later unit) follows the chosen port.
 }
 void TMainForm::BitBtnEntfClick() {
-  // PLACEHOLDER(ports): remove the selected port box and its port.
+  InterfaceSheet->BitBtnEntfClick();
 }
 void TMainForm::BitBtnComClick() {
-  // PLACEHOLDER(ports): add a serial port.
+  InterfaceSheet->BitBtnComClick();
 }
 void TMainForm::BitBtnUDPClick() {
-  // PLACEHOLDER(ports): add a UDP port.
+  InterfaceSheet->BitBtnUDPClick();
 }
 void TMainForm::ButtonTestClick() {
-  // PLACEHOLDER(ports): connection test of the port list.
+  PortList.TestAll();
 }

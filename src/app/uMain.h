@@ -186,3 +186,7 @@ private:
 
 /// The main window; created by the program body.
 extern TMainForm* MainForm;
+
+class TTabBar;
+/// The page tab bar in the ribbon; created at start-up.
+extern TTabBar* PageTabBar;

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 
 TRunSheet* RunSheet = nullptr;
+TTabLeiste* SheetTabBar = nullptr;
 
 namespace {
 

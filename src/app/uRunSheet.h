@@ -39,3 +39,7 @@ private:
 
 /// The run sheet; created at start-up inside Panel1.
 extern TRunSheet* RunSheet;
+
+class TTabLeiste;
+/// The sheet tab bar along the bottom edge of the run sheet; created at start-up.
+extern TTabLeiste* SheetTabBar;

@@ -5,6 +5,8 @@
 #include "app/uMain.h"
 #include "document/uPXControls.h"
 #include "document/uSheet.h"
+#include "ports/uInterfaceSheet.h"
+#include "ports/uPorts.h"
 #include "propertypanel/uPropertyEditor.h"
 #include "protocol/uCompile.h"
 
@@ -32,7 +34,7 @@ void ShowPageForm(const char* name) {
 }
 
 void HidePortMarkers() {
-  // PLACEHOLDER(ports): hide every port's marker.
+  PortList.HideAllConnectStates();
 }
 
 } // namespace
@@ -97,6 +99,6 @@ void TSheetSelect::ShowTerminalPage() {
 
 void TSheetSelect::ShowInterfacePage() {
   HideEditPanels();
-  // PLACEHOLDER(ports): rebuild the port boxes before the page is shown, update them after.
+  InterfaceSheet->ShowPage(); // port boxes rebuilt, device list updated
   ShowPageForm("InterfaceSheet");
 }
