@@ -5,13 +5,19 @@
 #include "app/uInit.h"
 #include "app/uLink.h"
 #include "app/uMain.h"
+#include "app/uRunSheet.h"
 #include "app/uSettings.h"
 #include "app/uSheetSelect.h"
 #include "app/uViewMode.h"
 #include "document/uFileHandling.h"
+#include "document/uSheet.h"
+#include "ports/uPorts.h"
 #include "protocol/uTerminal.h"
+#include "widgets/uTabLeiste.h"
 
 #include <memory>
+
+TStartupState StartupState;
 
 namespace {
 
@@ -50,6 +56,15 @@ void StartProgram() {
     FormAbout = Program->About.get();
     MainForm->show();
     SecondInit();
+    StartupState.Page = MainForm->ActivePage();
+    StartupState.Status = MainForm->StatusLabel->text();
+    StartupState.Caption = MainForm->windowTitle();
+    for (int i = 0; i < SheetTabBar->Tabs.size(); ++i)
+      StartupState.SheetTabs << SheetTabBar->GetTabCaption(i);
+    StartupState.SheetCount = SheetList.Count();
+    StartupState.PortCount = PortList.Count();
+    StartupState.PropertyPanelHidden = MainForm->PanelProperties->isHidden();
+    StartupState.AliveHidden = MainForm->Alive->isHidden();
   }
   FileHandling->NewProject();
   TViewMode::LeaveFullScreen();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -11,6 +12,19 @@
 inline void PrintTo(const QString& s, std::ostream* os) {
   *os << '"' << s.toStdString() << '"';
 }
+
+/// What the program looked like right after the start-up (before any test changed it).
+struct TStartupState {
+  int Page = -1;
+  QString Status;
+  QString Caption;
+  QStringList SheetTabs;
+  int SheetCount = 0;
+  int PortCount = 0;
+  bool PropertyPanelHidden = false;
+  bool AliveHidden = false;
+};
+extern TStartupState StartupState;
 
 /// Creates MainForm, runs Init and creates FormAbout (first call only); then starts a new
 /// project (disconnected, page "Bearbeiten") and leaves any full view.

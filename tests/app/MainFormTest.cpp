@@ -1,13 +1,26 @@
 // The main window as a user meets it: start-up state, page switch, simulation fields,
 // popups, keys of the run sheet, closing.
 #include "AppFixture.h"
+#include "TestSupport.h"
 
 #include "app/uFormAbout.h"
 #include "app/uLink.h"
 #include "app/uMain.h"
 #include "app/uRunSheet.h"
+#include "app/uSheetHook.h"
 #include "app/uSheetSelect.h"
+#include "document/uSheet.h"
+#include "ports/uComPort.h"
+#include "ports/uPorts.h"
 #include "protocol/uTerminal.h"
+#include "widgets/uTabBar.h"
+#include "widgets/uTabLeiste.h"
+
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <thread>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -59,6 +72,24 @@ const QColor Green(0, 128, 0), Yellow(255, 255, 0), Red(255, 0, 0);
 } // namespace
 
 TEST_F(AppTest, StartUpEndsInEditModeDisconnected) {
+  EXPECT_EQ(StartupState.Page, tpEdit);
+  EXPECT_EQ(StartupState.Status, QStringLiteral("Getrennt"));
+  EXPECT_EQ(StartupState.Caption, QStringLiteral("Pexaro"));
+  EXPECT_EQ(StartupState.SheetTabs, QStringList{QStringLiteral("Blatt 1")});
+  EXPECT_EQ(StartupState.SheetCount, 1);
+  EXPECT_EQ(StartupState.PortCount, 1);
+  EXPECT_TRUE(StartupState.PropertyPanelHidden);
+  EXPECT_TRUE(StartupState.AliveHidden);
+  QStringList pages;
+  for (TTabElement* tab : PageTabBar->TabElements)
+    pages << tab->Caption;
+  EXPECT_EQ(pages,
+            QStringList({"Ausführen", "Bearbeiten", "Konsole", "Terminal", "Schnittstelle"}));
+  EXPECT_EQ(PageTabBar->geometry(), QRect(120, 0, MainForm->width() - 255, 30));
+  EXPECT_EQ(SheetTabBar->geometry(), QRect(0, RunSheet->height() - 21, RunSheet->width(), 20));
+  EXPECT_EQ(SheetHook, &SheetTabHook);
+
+  // After a new project (the fixture makes one before every test):
   EXPECT_EQ(MainForm->ActivePage(), tpEdit);
   EXPECT_EQ(MainForm->MenueBar->currentWidget(), MainForm->PageEdit);
   EXPECT_EQ(ShownPageForm(), QStringLiteral("RunSheet"));
@@ -269,4 +300,59 @@ TEST_F(AppTest, ClosingTheWindowDisconnects) {
   EXPECT_FALSE(Terminal->Connected);
   EXPECT_EQ(MainForm->StatusLabel->text(), QStringLiteral("Getrennt"));
   MainForm->show();
+}
+
+TEST_F(AppTest, FailedConnectShowsGetrenntAndTheInterfacePage) {
+  TComPort* port = TComPort::Factory();
+  port->PortName = "/dev/pexaro-no-such-device";
+  MainForm->SelectPage(tpRun);
+  MainForm->ButtonConnectClick();
+  EXPECT_FALSE(Terminal->Connected);
+  EXPECT_EQ(MainForm->StatusLabel->text(), QStringLiteral("Getrennt"));
+  EXPECT_EQ(MainForm->ConnectStatus3->BrushColor(), QColor(192, 192, 192));
+  EXPECT_EQ(MainForm->ActivePage(), tpInterface);
+  EXPECT_FALSE(Link->RefreshTimer.isActive());
+}
+
+TEST_F(AppTest, LostDeviceDisconnectsFromTheConnectionLoop) {
+  // A pseudo-terminal stands in for a USB adapter; closing its master side loses the device.
+  int master = -1, slave = -1;
+  char name[128] = {};
+  ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+  termios raw{};
+  tcgetattr(slave, &raw);
+  cfmakeraw(&raw);
+  tcsetattr(slave, TCSANOW, &raw);
+  TComPort* port = TComPort::Factory();
+  port->PortName = name;
+  MainForm->SelectPage(tpRun);
+  Link->Connect();
+  ASSERT_TRUE(Terminal->Connected);
+  EXPECT_TRUE(Link->LoopTimer.isActive());
+  close(slave);
+  close(master);
+  EXPECT_TRUE(WaitFor([] {
+    QCoreApplication::processEvents();
+    return !Terminal->Connected;
+  }));
+  EXPECT_EQ(MainForm->StatusLabel->text(), QStringLiteral("Getrennt"));
+  EXPECT_FALSE(Link->LoopTimer.isActive());
+}
+
+TEST_F(AppTest, SheetFunctionSwitchesSheetsOnTheGuiThread) {
+  SheetTabBar->NewTab();
+  SheetTabBar->NewTab();
+  ASSERT_EQ(SheetList.Count(), 3);
+  EXPECT_EQ(SheetTabHook.SheetCount(), 3);
+  EXPECT_EQ(SheetTabHook.CurrentSheetNumber(), 1);
+  // Asked for on another thread: seen as requested at once, carried out by the GUI thread.
+  std::thread receiver([] { SheetHook->ShowSheet(3); });
+  receiver.join();
+  EXPECT_EQ(SheetTabHook.CurrentSheetNumber(), 3);
+  EXPECT_EQ(SheetTabBar->ActiveIndex, 0);
+  EXPECT_TRUE(WaitFor([] {
+    QCoreApplication::processEvents();
+    return SheetTabBar->ActiveIndex == 2;
+  }));
+  EXPECT_EQ(CurrentSheet, SheetList[2]);
 }
