@@ -77,33 +77,31 @@ void CreateSheetTabBar() {
   SheetTabBar->setObjectName(QStringLiteral("SheetTabBar"));
   SheetTabBar->setGeometry(0, RunSheet->height() - 21, RunSheet->width(), 20);
   Anchor(SheetTabBar, akLeft | akRight | akBottom);
-  SheetTabBar->OnTabChange = [](QObject*) {
-    SheetChange(SheetTabBar->ActiveIndex);
+  BindSheetTabBar(SheetTabBar);
+  // After every change of the tab set the rule function "sheet" sees the new state.
+  auto change = SheetTabBar->OnTabChange;
+  SheetTabBar->OnTabChange = [change](QObject* sender) {
+    change(sender);
     SheetTabHook.Sync();
   };
-  SheetTabBar->OnTabAdd = [](QObject*) {
-    AddSheet();
+  auto add = SheetTabBar->OnTabAdd;
+  SheetTabBar->OnTabAdd = [add](QObject* sender) {
+    add(sender);
     SheetTabHook.Sync();
   };
-  SheetTabBar->OnTabDelete = [](QObject*, int index) {
-    SheetDelete(index);
+  auto remove = SheetTabBar->OnTabDelete;
+  SheetTabBar->OnTabDelete = [remove](QObject* sender, int index) {
+    remove(sender, index);
     SheetTabHook.Sync();
   };
-  SheetTabBar->OnTabMove = [](QObject*, int lower, int higher) {
-    MoveSheet(lower, higher);
+  auto move = SheetTabBar->OnTabMove;
+  SheetTabBar->OnTabMove = [move](QObject* sender, int lower, int higher) {
+    move(sender, lower, higher);
     SheetTabHook.Sync();
   };
-  SheetTabs.NewTab = [] { SheetTabBar->NewTab(); };
-  SheetTabs.SelectTab = [](int index) { SheetTabBar->SelectTab(index); };
-  SheetTabs.GetTabCaption = [](int index) {
-    return SheetTabBar->GetTabCaption(index).toStdString();
-  };
-  SheetTabs.SetTabCaption = [](int index, const std::string& text) {
-    SheetTabBar->SetTabCaption(index, QString::fromStdString(text));
-  };
-  SheetTabs.SetTabColor = [](int32_t color) { SheetTabBar->SetTabColor(ColorToQColor(color)); };
-  SheetTabs.ResetTabs = [] {
-    SheetTabBar->ResetTabs();
+  auto reset = SheetTabs.ResetTabs;
+  SheetTabs.ResetTabs = [reset] {
+    reset();
     SheetTabHook.Sync();
   };
   SheetTabBar->show();
@@ -205,8 +203,6 @@ void Init() {
   FileHandling->Disconnect = [] { Link->Disconnect(); };
   FileHandling->SelectEditPage = [] { MainForm->SelectPage(tpEdit); };
   FileHandling->ClosePropertyPanel = [] { TPropertyEditor::HidePanel(); };
-  FileHandling->ClearPorts = [] { PortList.FreeAll(); };
-  FileHandling->PortItems = [](std::vector<TFLSaveItem>& items) { CollectPortItems(items); };
   // 25. Glyphs of the simulation buttons.
   for (auto [button, resource] : {std::pair{MainForm->BitBtnRecvSimu, ":/images/eingang.png"},
                                   std::pair{MainForm->BitBtnSendSimu, ":/images/ausgang4.png"}}) {
