@@ -13,6 +13,12 @@
 #include "document/uFileHandling.h"
 #include "document/uPXControls.h"
 #include "document/uSheet.h"
+#include "instruments/uPXInOut.h"
+#include "instruments/uPXInstrument.h"
+#include "instruments/uPXNumericDisp.h"
+#include "instruments/uPXNumericOut.h"
+#include "instruments/uPXRemoteLabel.h"
+#include "instruments/uPXStringSend.h"
 #include "ports/uComPort.h"
 #include "ports/uInterfaceSheet.h"
 #include "ports/uPorts.h"
@@ -153,7 +159,8 @@ void Init() {
   CreateSheetTabBar();
   // 7. Wait half a second, as the start-up always did before the display objects follow.
   QThread::msleep(500);
-  // 8. The numeric display's text-measuring bitmap (its instrument unit, later).
+  // 8. The numeric display's text-measuring bitmap.
+  CreateMeasureCanvas();
   // 9. CopyPaste (clipboard unit, later) and SheetSelect.
   SheetSelectStore = std::make_unique<TSheetSelect>();
   SheetSelect = SheetSelectStore.get();
@@ -191,7 +198,18 @@ void Init() {
   InterfaceSheet->BitBtnComClick();
   InterfaceSheet->Notebook1->hide();
   // 21. Refresh list and the rule engine's tables exist with the core.
-  // 22./23. Instrument listings and registry sets (instrument units, later).
+  // 22. Instrument listings, in class order (the classes still to come take their places).
+  TPXNumericDisp::BuildListing();
+  TPXRemoteLabel::BuildListing();
+  TPXStringSend::BuildListing();
+  TPXInOut::BuildListing();
+  TPXNumericOut::BuildListing();
+  // 23. Their registry sets, in the same order.
+  TPXNumericDisp::RegisterSet();
+  TPXRemoteLabel::RegisterSet();
+  TPXStringSend::RegisterSet();
+  TPXInOut::RegisterSet();
+  TPXNumericOut::RegisterSet();
   // 24. The channel store, the link and FileHandling.
   TerminalStore = std::make_unique<TTerminal>();
   Terminal = TerminalStore.get();

@@ -5,6 +5,11 @@
 #include "app/uMain.h"
 #include "document/uPXControls.h"
 #include "document/uSheet.h"
+#include "instruments/uPXInOut.h"
+#include "instruments/uPXNumericDisp.h"
+#include "instruments/uPXNumericOut.h"
+#include "instruments/uPXRemoteLabel.h"
+#include "instruments/uPXStringSend.h"
 #include "ports/uInterfaceSheet.h"
 #include "ports/uPorts.h"
 #include "propertypanel/uPropertyEditor.h"
@@ -12,11 +17,20 @@
 
 #include <QWidget>
 
+#include <map>
+
 TSheetSelect* SheetSelect = nullptr;
 
 void AddInstrument(const QString& className) {
-  // The instrument classes (later units) register their factories; until then nothing is added.
-  (void)className;
+  // Classes whose units do not exist yet add nothing.
+  static const std::map<QString, TFLObject (*)()> factories = {
+      {QStringLiteral("TPXNumericDisp"), &TPXNumericDisp::Factory},
+      {QStringLiteral("TPXNumericOut"), &TPXNumericOut::Factory},
+      {QStringLiteral("TPXInOut"), &TPXInOut::Factory},
+      {QStringLiteral("TPXStringSend"), &TPXStringSend::Factory},
+      {QStringLiteral("TPXRemoteLabel"), &TPXRemoteLabel::Factory}};
+  const auto it = factories.find(className);
+  if (it != factories.end()) it->second();
 }
 
 namespace {

@@ -1,6 +1,8 @@
 // The shared pieces of the number and text instruments.
 #include "instruments/uPXInstrument.h"
 
+#include "app/uAnim.h"
+
 #include "instruments/uScaleBitmap.h"
 #include "protocol/uTerminal.h"
 #include "widgets/uWidgetCommon.h"
@@ -28,8 +30,7 @@ TSendOutcome SendChecked(bool ruleOk, bool valueOk, int channel, const std::stri
 }
 
 void SendFlash(QWidget* element, TSendOutcome outcome) {
-  (void)element;
-  (void)outcome;
+  TAnim::Create(element, element->width(), 6, outcome);
 }
 
 // ---------------------------------------------------------------- text and fonts

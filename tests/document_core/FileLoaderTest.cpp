@@ -100,7 +100,8 @@ void RegisterOnce() {
 }
 
 std::string TempName(const char* name) {
-  return ::testing::TempDir() + name;
+  // The process id keeps the two locale runs, which ctest starts in parallel, apart.
+  return ::testing::TempDir() + std::to_string(getpid()) + "-" + name;
 }
 
 std::string ReadFile(const std::string& name) {
