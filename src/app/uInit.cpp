@@ -13,6 +13,9 @@
 #include "document/uFileHandling.h"
 #include "document/uPXControls.h"
 #include "document/uSheet.h"
+#include "editing/uChannelTable.h"
+#include "editing/uCopyPaste.h"
+#include "editing/uEditMode.h"
 #include "instruments/uPXInOut.h"
 #include "instruments/uPXInstrument.h"
 #include "instruments/uPXNumericDisp.h"
@@ -23,6 +26,7 @@
 #include "ports/uInterfaceSheet.h"
 #include "ports/uPorts.h"
 #include "ports/uUDPPort.h"
+#include "propertypanel/uBackgroundPage.h"
 #include "propertypanel/uPropertyEditor.h"
 #include "propertypanel/uPropertyForm.h"
 #include "protocol/uTerminal.h"
@@ -41,6 +45,8 @@ namespace {
 std::unique_ptr<TTerminal> TerminalStore;
 std::unique_ptr<TSheetSelect> SheetSelectStore;
 std::unique_ptr<TSettings> SettingsStore;
+std::unique_ptr<TCopyPaste> CopyPasteStore;
+std::unique_ptr<TChannelTable> ChannelTableStore;
 QStringList CommandLine;
 bool SecondInitDone = false;
 
@@ -132,6 +138,12 @@ void CreatePageTabBar() {
   PageTabBar->show();
 }
 
+/// The edit overlays of the current sheet take their instruments' bounds and pictures again.
+void RealignOverlays() {
+  if (CurrentSheet) SyncAll(EditPanelOf(CurrentSheet));
+  RunSheet->update();
+}
+
 } // namespace
 
 void Init() {
@@ -151,8 +163,21 @@ void Init() {
     pal.setColor(QPalette::Window, ColorToQColor(color));
     RunSheet->setPalette(pal);
   };
-  // 4. Edit-mode initialisation: key preview on, edit mode off.
+  // 4. Edit-mode initialisation: key preview on, edit mode off, and the hooks through which
+  // edit mode opens the run sheet's menus and reaches the clipboard and the channel list.
   RunSheet->SetKeyPreview(true);
+  InstallEditMode();
+  EditHooks.ElementMenu = [](const QPoint& at) { RunSheet->PopupMenu1->popup(at); };
+  EditHooks.BackgroundMenu = [](const QPoint& at) { RunSheet->PopupMenu2->popup(at); };
+  EditHooks.HideChannelList = [] {
+    if (ChannelTable) ChannelTable->HideChannelList();
+  };
+  EditHooks.Paste = [] {
+    if (CopyPaste) CopyPaste->Paste();
+  };
+  EditHooks.Copy = [](TPXElement* e) {
+    if (CopyPaste) CopyPaste->Copy(e);
+  };
   // 5. The first sheet.
   CreateFirstSheet(RunSheet);
   // 6. The sheet tab bar and its four events.
@@ -161,7 +186,9 @@ void Init() {
   QThread::msleep(500);
   // 8. The numeric display's text-measuring bitmap.
   CreateMeasureCanvas();
-  // 9. CopyPaste (clipboard unit, later) and SheetSelect.
+  // 9. CopyPaste and SheetSelect.
+  CopyPasteStore = std::make_unique<TCopyPaste>();
+  CopyPaste = CopyPasteStore.get();
   SheetSelectStore = std::make_unique<TSheetSelect>();
   SheetSelect = SheetSelectStore.get();
   // 10. The page tab bar.
@@ -175,7 +202,12 @@ void Init() {
   TPropertyEditor::EEInit();
   TPropertyEditor::HidePanel();
   MainForm->PanelProperties->hide();
-  // 13. Sheet background listing (its page of the property panel, later). 14. ChannelTable (later).
+  // 13. The sheet background's listing.
+  BuildBackgroundListing();
+  // 14. The channel list.
+  ChannelTableStore =
+      std::make_unique<TChannelTable>(MainForm->ScrollBox1, MainForm->PanelChannelArea);
+  ChannelTable = ChannelTableStore.get();
   // 15. The interface page (its constructor runs its own initialisation).
   InterfaceSheet = new TInterfaceSheet(MainForm->Panel1);
   InterfaceSheet->setObjectName(QStringLiteral("InterfaceSheet"));
@@ -236,8 +268,8 @@ void Init() {
   InterfaceSheet->ApplyDeviceDefaults();
   // 28. Edit mode on the page "Bearbeiten".
   MainForm->SelectPage(tpEdit);
-  // 29. Realign the edit overlays of the current sheet (edit mode, later) and redraw.
-  RunSheet->update();
+  // 29. Realign the edit overlays of the current sheet and redraw.
+  RealignOverlays();
   // The About window, created hidden by the program body after Init.
 }
 
@@ -250,7 +282,7 @@ void InstallSecondInit(const QStringList& args) {
 void SecondInit() {
   if (SecondInitDone) return;
   SecondInitDone = true;
-  RunSheet->update();
+  RealignOverlays();
   TCmdArgs cmdArgs(CommandLine);
   cmdArgs.ProcessCommandLine();
   for (QWidget* memo :

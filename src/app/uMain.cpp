@@ -9,8 +9,12 @@
 #include "app/uViewMode.h"
 #include "document/uFileHandling.h"
 #include "document/uPXControls.h"
+#include "editing/uChannelTable.h"
+#include "editing/uEditMode.h"
 #include "ports/uInterfaceSheet.h"
 #include "ports/uPorts.h"
+#include "propertypanel/uBackgroundPage.h"
+#include "propertypanel/uPropertyEditor.h"
 #include "protocol/uTerminal.h"
 #include "widgets/IconButton.h"
 #include "widgets/uRibbonButton.h"
@@ -684,13 +688,15 @@ void TMainForm::ButtonFSCloseClick() {
 }
 
 void TMainForm::ButtonDeleteClick() {
-  // Deleting the selection belongs to edit mode (a later unit).
+  DeleteMarked();
 }
 void TMainForm::ButtonKanallisteClick() {
-  // The channel list (a later unit) shows itself in PanelChannelArea.
+  ChannelTable->ShowChannelList();
 }
 void TMainForm::ButtonHintergrundClick() {
-  // The sheet background listing is shown by the property panel (a later unit).
+  ChannelTable->HideChannelList();
+  TPropertyEditor::HidePanel();
+  ShowBackgroundPage();
 }
 void TMainForm::CheckBox2Change() {
   // The console page (a later unit) follows the check box.

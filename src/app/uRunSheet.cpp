@@ -2,6 +2,8 @@
 #include "app/uRunSheet.h"
 
 #include "app/uMain.h"
+#include "editing/uCopyPaste.h"
+#include "editing/uEditMode.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -86,17 +88,17 @@ void TRunSheet::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
 }
 
 void TRunSheet::MenuItem_ToFrontClick() {
-  // Edit mode (a later unit) brings the element under the menu to the front.
+  BringToFront();
 }
 void TRunSheet::MenuItem_ToBackClick() {
-  // Edit mode (a later unit) sends the element under the menu to the back.
+  SendToBack();
 }
 void TRunSheet::MenuItem_CopyClick() {
-  // The clipboard (a later unit) copies the element under the menu.
+  CopyPopupElement();
 }
 void TRunSheet::MenuItem_PasteClick() {
-  // The clipboard (a later unit) pastes a copy on the current sheet.
+  if (CopyPaste) CopyPaste->Paste();
 }
 void TRunSheet::MenuItem_DelClick() {
-  // Edit mode (a later unit) deletes the selected elements.
+  DeleteMarked();
 }

@@ -5,6 +5,7 @@
 #include "app/uMain.h"
 #include "document/uPXControls.h"
 #include "document/uSheet.h"
+#include "editing/uChannelTable.h"
 #include "instruments/uPXInOut.h"
 #include "instruments/uPXNumericDisp.h"
 #include "instruments/uPXNumericOut.h"
@@ -38,7 +39,7 @@ namespace {
 /// Hides the property panel and the channel list (they only belong to edit mode).
 void HideEditPanels() {
   TPropertyEditor::HidePanel();
-  MainForm->PanelChannelArea->hide(); // the channel list
+  if (ChannelTable) ChannelTable->HideChannelList();
 }
 
 /// Shows exactly the page form of that name in Panel1 and hides the other ones.

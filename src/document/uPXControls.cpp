@@ -14,6 +14,7 @@
 
 bool EditMode = false;
 bool CompileStateShown = false;
+std::function<void(TPXElement*)> TPXElement::OnCreateEditComp;
 std::function<void(TPXElement*)> TPXElement::OnSyncEditComp;
 std::function<void()> TPXElement::OnMarkingChanged;
 
@@ -249,6 +250,10 @@ void TPXElement::SyncEditComp() {
     OnSyncEditComp(this);
   else
     EditComp->setGeometry(geometry());
+}
+
+void TPXElement::CreateEditComp() {
+  if (OnCreateEditComp && !IsSubElement) OnCreateEditComp(this);
 }
 
 TPXElement* TPXElement::CreateSubElement(int ruleKind) {

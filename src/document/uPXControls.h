@@ -83,6 +83,9 @@ public:
 
   /// Puts the edit overlay back onto the element's bounds (no overlay: nothing).
   void SyncEditComp();
+  /// Gives a new instrument its edit overlay; each instrument constructor calls it last, when
+  /// the instrument has its size and controls.
+  void CreateEditComp();
   /// Creates a plain sub-element as a child of this instrument (e.g. an output rule).
   TPXElement* CreateSubElement(int ruleKind);
   /// The sheet whose element list holds this element.
@@ -111,6 +114,8 @@ public:
   int FrameWidth = 6;
   int32_t FrameColor = 0x00C0C0C0;
 
+  /// Installed by the edit mode: creates the overlay of an instrument.
+  static std::function<void(TPXElement*)> OnCreateEditComp;
   /// Installed by the edit mode: re-synchronises an overlay (bounds and snapshot).
   static std::function<void(TPXElement*)> OnSyncEditComp;
   /// Installed by the edit mode: refreshes the selection markers after a move or resize.

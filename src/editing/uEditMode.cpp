@@ -282,6 +282,7 @@ void TEditComp::mouseReleaseEvent(QMouseEvent* event) {
 // Operations
 
 void InstallEditMode() {
+  TPXElement::OnCreateEditComp = [](TPXElement* e) { CreateEditComp(e); };
   TPXElement::OnSyncEditComp = [](TPXElement* e) {
     if (auto* o = dynamic_cast<TEditComp*>(e->EditComp.data())) SyncEditComp(o);
   };
@@ -311,7 +312,10 @@ void SetEditMode(bool on) {
       for (TPXElement* e : sheet->Elements)
         if (!e->IsSubElement) CreateEditComp(e);
     layer->setVisible(on);
-    if (on) layer->raise();
+    if (on) {
+      SyncAll(layer);
+      layer->raise();
+    }
   }
   if (!on) ClearMarks();
 }
@@ -319,6 +323,9 @@ void SetEditMode(bool on) {
 void SyncEditComp(TEditComp* overlay) {
   TPXElement* e = overlay->Element;
   overlay->setGeometry(e->geometry());
+  // The picture is only seen in edit mode; entering it takes every picture again. This keeps
+  // loading a project in run mode from rendering each instrument once per property.
+  if (!EditMode) return;
   QImage picture(e->size(), QImage::Format_ARGB32_Premultiplied);
   picture.fill(Qt::transparent);
   e->render(&picture);

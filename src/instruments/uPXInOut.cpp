@@ -47,6 +47,7 @@ TPXInOut::TPXInOut(TSheet* sheet) : TPXElement(sheet) {
   Streaming = true;
   HiddenAtRun = true;
   show(); // instruments are visible from the start; run mode hides some
+  CreateEditComp();
 }
 
 void TPXInOut::Forward(char kind, const std::string& payload) {

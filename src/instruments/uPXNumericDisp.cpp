@@ -25,6 +25,7 @@ TPXNumericDisp::TPXNumericDisp(TSheet* sheet) : TPXInstrument(sheet) {
   HiddenAtRun = false;
   UpdateDisplay();
   show(); // instruments are visible from the start; run mode hides some
+  CreateEditComp();
 }
 
 bool TPXNumericDisp::FormatValue(double value, int decimals, bool fixedDecimals,

@@ -30,6 +30,7 @@ TPXNumericOut::TPXNumericOut(TSheet* sheet) : TPXInstrument(sheet) {
   Value = 0;
   IsNumber = true;
   show(); // instruments are visible from the start; run mode hides some
+  CreateEditComp();
 }
 
 bool TPXNumericOut::KeyAccepted(QChar c, bool intOnly) {

@@ -25,6 +25,7 @@ TPXRemoteLabel::TPXRemoteLabel(TSheet* sheet) : TPXElement(sheet) {
   HiddenAtRun = false;
   UpdateDisplay();
   show(); // instruments are visible from the start; run mode hides some
+  CreateEditComp();
 }
 
 void TPXRemoteLabel::UpdateDisplay() {

@@ -29,6 +29,7 @@ TPXStringSend::TPXStringSend(TSheet* sheet) : TPXInstrument(sheet) {
   NameLabel->hide();
   Layout();
   show(); // instruments are visible from the start; run mode hides some
+  CreateEditComp();
 }
 
 bool TPXStringSend::eventFilter(QObject* watched, QEvent* event) {

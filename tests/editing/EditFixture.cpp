@@ -56,7 +56,7 @@ TEditElement::TEditElement(TSheet* sheet) : TPXElement(sheet) {
   FileLoadSet = Set;
   resize(60, 40);
   OutElement = CreateSubElement(3);
-  CreateEditComp(this);
+  CreateEditComp();
 }
 
 void EditTest::SetUp() {
