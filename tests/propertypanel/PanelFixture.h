@@ -34,7 +34,8 @@ inline TTarget* Tg(TFLObject o) {
 QWidget* PanelWindow();
 
 /// Accepts the next modal dialog after prepare has filled it in (run before the click that
-/// opens it); bounded to a few seconds.
+/// opens it). Bounded: a dialog that does not close after the accept fails the test and is
+/// closed.
 void AcceptNextDialog(std::function<void(QDialog*)> prepare);
 
 class PanelTest : public ::testing::Test {

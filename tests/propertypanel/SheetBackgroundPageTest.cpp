@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
 
@@ -85,9 +86,7 @@ TEST_F(BackgroundPageTest, SizeRowFollowsThePictureMode) {
   }
 }
 
-// Disabled: under the decimal-comma locale the second file dialog of this test is never
-// accepted and the test program waits forever. To be fixed with the dialog driver.
-TEST_F(BackgroundPageTest, DISABLED_PictureNamesAreBareInTheProjectDirectory) {
+TEST_F(BackgroundPageTest, PictureNamesAreBareInTheProjectDirectory) {
   const QString project = PictureDir("project");
   const QString other = PictureDir("other");
   ProjectPath = (project + "/").toStdString();
@@ -95,8 +94,14 @@ TEST_F(BackgroundPageTest, DISABLED_PictureNamesAreBareInTheProjectDirectory) {
   auto* file = static_cast<TEEEBildDatei*>(Row(7));
   EXPECT_EQ(file->Caption, "Bilddatei");
   for (const QString& dir : {project, other}) {
-    AcceptNextDialog(
-        [&](QDialog* d) { static_cast<QFileDialog*>(d)->selectFile(dir + "/bild.png"); });
+    // Types the name as a user does: selectFile leaves a focused name field as it is.
+    AcceptNextDialog([&](QDialog* d) {
+      auto* dialog = static_cast<QFileDialog*>(d);
+      dialog->setDirectory(dir);
+      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_TRUE(name);
+      name->setText(QStringLiteral("bild.png"));
+    });
     QTest::mouseClick(file->Button, Qt::LeftButton);
     const std::string expected = dir == project ? "bild.png" : (dir + "/bild.png").toStdString();
     EXPECT_EQ(Bg()->PicFile, expected);

@@ -1,0 +1,183 @@
+// Edit mode as a user meets it in the main window: instruments added from the ribbon, selected,
+// moved, copied, pasted, reordered and deleted through the run sheet's menus, found through the
+// channel list, and the sheet background opened from the ribbon.
+#include "AppFixture.h"
+#include "TestSupport.h"
+
+#include "app/uMain.h"
+#include "app/uRunSheet.h"
+#include "app/uSheetSelect.h"
+#include "document/uFileHandling.h"
+#include "document/uPXControls.h"
+#include "document/uSheet.h"
+#include "editing/uChannelTable.h"
+#include "editing/uEditMode.h"
+#include "instruments/uPXNumericDisp.h"
+#include "propertypanel/uPropertyEditor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <vector>
+
+namespace {
+
+QAction* Item(QMenu* menu, const char* caption) {
+  for (QAction* a : menu->actions())
+    if (a->text() == QString::fromUtf8(caption)) return a;
+  ADD_FAILURE() << "no menu item " << caption;
+  return nullptr;
+}
+
+/// Adds an instrument as the ribbon does: its item in the ribbon popup.
+TPXElement* AddFromRibbon(QMenu* popup, const char* caption) {
+  const int before = CurrentSheet->Elements.Count();
+  Item(popup, caption)->trigger();
+  EXPECT_EQ(CurrentSheet->Elements.Count(), before + 1);
+  return CurrentSheet->Elements.Items.back();
+}
+
+QWidget* Overlay(TPXElement* e) {
+  return e->EditComp.data();
+}
+
+QPoint Centre(QWidget* w) {
+  return w->rect().center();
+}
+
+/// Right click on the overlay; the element menu opens and item is chosen from it.
+void ChooseFromElementMenu(TPXElement* e, const char* item) {
+  QTest::mouseClick(Overlay(e), Qt::RightButton, Qt::NoModifier, Centre(Overlay(e)));
+  ASSERT_TRUE(RunSheet->PopupMenu1->isVisible());
+  Item(RunSheet->PopupMenu1, item)->trigger();
+  RunSheet->PopupMenu1->hide();
+}
+
+std::vector<TPXElement*> Elements() {
+  return CurrentSheet->Elements.Items;
+}
+
+} // namespace
+
+TEST_F(AppTest, AddedInstrumentsAreSelectedMovedAndConfiguredOnTheirOverlays) {
+  TPXElement* e = AddFromRibbon(MainForm->Popup_AnalogDigital, "Numerische Anzeige");
+  ASSERT_TRUE(Overlay(e));
+  EXPECT_TRUE(Overlay(e)->isVisible());
+  EXPECT_EQ(Overlay(e)->geometry(), e->geometry());
+
+  // A click opens the instrument's page in the property panel.
+  QTest::mouseClick(Overlay(e), Qt::LeftButton, Qt::NoModifier, Centre(Overlay(e)));
+  EXPECT_TRUE(MainForm->PanelProperties->isVisible());
+  EXPECT_EQ(TPropertyEditor::TargetObject, e->AsObject());
+  EXPECT_EQ(TPropertyEditor::CurrentListing, TPXNumericDisp::Listing);
+
+  // A drag moves the instrument and closes the panel.
+  const QPoint from = Centre(Overlay(e));
+  const QPoint start = e->pos();
+  QTest::mousePress(Overlay(e), Qt::LeftButton, Qt::NoModifier, from);
+  QTest::mouseMove(Overlay(e), from + QPoint(30, 20));
+  QTest::mouseRelease(Overlay(e), Qt::LeftButton, Qt::NoModifier, from + QPoint(30, 20));
+  EXPECT_EQ(e->pos(), start + QPoint(30, 20));
+  EXPECT_FALSE(TPropertyEditor::PanelVisible());
+
+  // The cursor keys step the selection on the 10-pixel grid, once per key.
+  QTest::keyClick(CurrentSheet, Qt::Key_Right);
+  EXPECT_EQ(e->x(), 40);
+
+  // "Entfernen" on the ribbon deletes the selection.
+  QTest::mouseClick(MainForm->ButtonDelete, Qt::LeftButton);
+  EXPECT_EQ(CurrentSheet->Elements.Count(), 0);
+}
+
+TEST_F(AppTest, ElementMenuCopiesPastesReordersAndDeletes) {
+  QApplication::clipboard()->clear();
+  TPXElement* first = AddFromRibbon(MainForm->Popup_AnalogDigital, "Numerische Anzeige");
+  first->SetDenom("Druck");
+  first->SetLeft(100);
+  first->SetTop(60);
+  TPXElement* label = AddFromRibbon(MainForm->Popup_Textinstrum, "Fernanzeige");
+
+  ChooseFromElementMenu(first, "Kopieren");
+  // The background menu pastes the copy at 0,0 of the current sheet.
+  QTest::mouseClick(EditPanelOf(CurrentSheet), Qt::RightButton, Qt::NoModifier, QPoint(400, 300));
+  ASSERT_TRUE(RunSheet->PopupMenu2->isVisible());
+  Item(RunSheet->PopupMenu2, "Einfügen")->trigger();
+  RunSheet->PopupMenu2->hide();
+  ASSERT_EQ(CurrentSheet->Elements.Count(), 3);
+  TPXElement* copy = Elements().back();
+  EXPECT_EQ(copy->Denom, "Druck");
+  EXPECT_EQ(copy->pos(), QPoint(0, 0));
+  ASSERT_TRUE(Overlay(copy));
+  EXPECT_TRUE(Overlay(copy)->isVisible());
+
+  // "Nach Hinten" and "Nach Vorne" set the order the project file keeps.
+  ChooseFromElementMenu(copy, "Nach Hinten");
+  EXPECT_EQ(Elements(), (std::vector<TPXElement*>{copy, first, label}));
+  ChooseFromElementMenu(first, "Nach Vorne");
+  EXPECT_EQ(Elements(), (std::vector<TPXElement*>{copy, label, first}));
+
+  // "Einfügen" of the element menu pastes too; "Löschen" deletes the marked instrument.
+  ChooseFromElementMenu(label, "Einfügen");
+  EXPECT_EQ(CurrentSheet->Elements.Count(), 4);
+  ChooseFromElementMenu(label, "Löschen");
+  EXPECT_EQ(CurrentSheet->Elements.IndexOf(label), -1);
+  EXPECT_EQ(CurrentSheet->Elements.Count(), 3);
+}
+
+TEST_F(AppTest, ChannelListFindsInstrumentsAndBackgroundOpensItsPage) {
+  TPXElement* a = AddFromRibbon(MainForm->Popup_AnalogDigital, "Numerische Anzeige");
+  a->SetSource("#7*2");
+  TPXElement* b = AddFromRibbon(MainForm->Popup_AnalogDigital, "Numerische Anzeige");
+  b->SetSource("max(#3;#7)");
+  b->SetLeft(250);
+
+  QTest::mouseClick(MainForm->ButtonKanalliste, Qt::LeftButton);
+  EXPECT_TRUE(MainForm->PanelChannelArea->isVisible());
+  std::vector<int> channels;
+  for (TChannelSet* row : ChannelTable->InputSets.Sets)
+    channels.push_back(row->ChannelNo);
+  EXPECT_EQ(channels, (std::vector<int>{3, 7}));
+  // Channel 7's row marks both of its readers.
+  QTest::mouseClick(ChannelTable->InputSets.Sets[1], Qt::LeftButton);
+  EXPECT_EQ(Marked.size(), 2u);
+
+  // "Hintergrund" closes the list and shows the current sheet's background page.
+  QTest::mouseClick(MainForm->ButtonHintergrund, Qt::LeftButton);
+  EXPECT_FALSE(MainForm->PanelChannelArea->isVisible());
+  EXPECT_TRUE(MainForm->PanelProperties->isVisible());
+  EXPECT_EQ(TPropertyEditor::TargetObject, static_cast<TFLObject>(CurrentSheet->Background.get()));
+
+  // Run mode hides the panel, the list and the layers; edit mode brings the layers back.
+  QTest::mouseClick(MainForm->ButtonKanalliste, Qt::LeftButton);
+  MainForm->SelectPage(tpRun);
+  EXPECT_FALSE(MainForm->PanelChannelArea->isVisible());
+  EXPECT_FALSE(MainForm->PanelProperties->isVisible());
+  EXPECT_FALSE(EditPanelOf(CurrentSheet)->isVisible());
+  EXPECT_TRUE(Marked.empty());
+  MainForm->SelectPage(tpEdit);
+  EXPECT_TRUE(EditPanelOf(CurrentSheet)->isVisible());
+}
+
+TEST_F(AppTest, ReopenedProjectIsEditableAtOnce) {
+  TPXElement* e = AddFromRibbon(MainForm->Popup_AnalogDigital, "Numerische Ausgabe");
+  e->SetLeft(120);
+  e->SetTop(80);
+  QTemporaryDir dir;
+  const std::string file = dir.filePath(QStringLiteral("edit.pexa")).toStdString();
+  ASSERT_TRUE(FileHandling->SaveProjectAsFile(file));
+  FileHandling->NewProject();
+  ASSERT_EQ(CurrentSheet->Elements.Count(), 0);
+  ASSERT_TRUE(FileHandling->OpenProjectFile(file));
+  MainForm->SelectPage(tpEdit);
+  ASSERT_EQ(CurrentSheet->Elements.Count(), 1);
+  TPXElement* loaded = Elements().front();
+  ASSERT_TRUE(Overlay(loaded));
+  EXPECT_TRUE(Overlay(loaded)->isVisible());
+  EXPECT_EQ(Overlay(loaded)->geometry(), QRect(QPoint(120, 80), loaded->size()));
+  QTest::mouseClick(Overlay(loaded), Qt::LeftButton, Qt::NoModifier, Centre(Overlay(loaded)));
+  EXPECT_EQ(TPropertyEditor::TargetObject, loaded->AsObject());
+}
