@@ -38,6 +38,7 @@ TPXInOut::TPXInOut(TSheet* sheet) : TPXElement(sheet) {
   ArrowImage = new QLabel(this);
   ArrowImage->setGeometry(6, 27, 20, 28);
   ArrowImage->setPixmap(QPixmap(QStringLiteral(":/images/forward.png")));
+  ArrowImage->show();
   Layout();
   ShowDenom = true;
   Denom = "E/A-Kanal";

@@ -117,6 +117,7 @@ TSendButton::TSendButton(QWidget* parent) : QToolButton(parent) {
   SendIcon = QImage(QStringLiteral(":/images/ausgang4.png"));
   setFocusPolicy(Qt::NoFocus);
   setToolButtonStyle(Qt::ToolButtonIconOnly);
+  show(); // the instrument may already be visible: its later children are not shown with it
 }
 
 void TSendButton::UpdateGlyph(int b) {

@@ -23,6 +23,7 @@ TPXNumericOut::TPXNumericOut(TSheet* sheet) : TPXInstrument(sheet) {
     ValueEdit->setFont(f);
   }
   ValueEdit->installEventFilter(this);
+  ValueEdit->show();
   SendButton = new TSendButton(this);
   SendButton->setGeometry(8, 8, width() - 16, height() - 16);
   connect(SendButton, &QToolButton::clicked, this, [this] { SendValue(); });

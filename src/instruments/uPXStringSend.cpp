@@ -18,10 +18,12 @@ TPXStringSend::TPXStringSend(TSheet* sheet) : TPXInstrument(sheet) {
   EditFrame->SetPenColor(0x00707070);
   EditFrame->SetPenWidth(1);
   EditFrame->setGeometry(6, 6, w - 12, h - 12);
+  EditFrame->show(); // the instrument is already visible: its later children are not shown with it
   TextEdit = new QLineEdit(this);
   TextEdit->setFrame(false);
   TextEdit->setGeometry(8, 8, w - 16, h - 16);
   TextEdit->installEventFilter(this);
+  TextEdit->show();
   SendButton = new TSendButton(this);
   SendButton->setGeometry(8, 8, w - 16, h - 16);
   connect(SendButton, &QToolButton::clicked, this, [this] { SendText(); });
