@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the program (arguments go to it).
+# Installs what is missing, builds, and runs the live demo: pexaro-sim feeds examples/demo.pexa
+# over UDP on 127.0.0.1 and the program shows it in run mode, connected.
+#   ./run.sh                    on the display
+#   ./run.sh --screenshot FILE  offscreen; FILE shows the demo after a few seconds of live data
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/deps.sh
 pexaro_install_deps
 pexaro_build build
-exec ./build/src/pexaro "$@"
+exec examples/run-demo.sh build "$@"

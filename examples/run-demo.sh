@@ -4,12 +4,15 @@
 #   examples/run-demo.sh BUILD_DIR                   on the display
 #   examples/run-demo.sh BUILD_DIR --screenshot FILE offscreen; FILE shows the running demo
 set -euo pipefail
-cd "$(dirname "$0")/.."
-build="${1:?usage: examples/run-demo.sh BUILD_DIR [--screenshot FILE]}"
+usage="usage: examples/run-demo.sh BUILD_DIR [--screenshot FILE]"
+build="$(realpath -m "${1:?$usage}")"
 shot=""
-if [ "${2:-}" = "--screenshot" ]; then
-  shot="${3:?--screenshot needs a file name}"
-fi
+case "${2:-}" in
+  "") ;;
+  --screenshot) shot="$(realpath -m "${3:?--screenshot needs a file name}")" ;;
+  *) echo "$usage" >&2; exit 2 ;;
+esac
+cd "$(dirname "$0")/.."
 program="$build/src/pexaro"
 sim="$build/tools/pexaro-sim"
 for exe in "$program" "$sim"; do
@@ -22,27 +25,36 @@ fi
 
 # The simulated device: a sine on #1 (it also prints what the program sends), a random value
 # on #2, a counter on #3 and a text on #10, all towards the demo's UDP port 127.0.0.1:15005.
-sims=()
-stop_sims() {
-  for pid in "${sims[@]}"; do kill "$pid" 2>/dev/null || true; done
+# Everything started here is stopped when the script ends, also on Ctrl-C or a TERM signal.
+pids=()
+stop_all() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
 }
-trap stop_sims EXIT
+trap stop_all EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 "$sim" udp --listen 127.0.0.1:15006 --channels 1 --wave sine --amplitude 40 --offset 50 \
   --period 20 --rate 10 &
-sims+=($!)
+pids+=($!)
 "$sim" udp --listen 127.0.0.1:15007 --channels 2 --wave random --amplitude 30 --offset 40 \
   --rate 2 --quiet &
-sims+=($!)
+pids+=($!)
 "$sim" udp --listen 127.0.0.1:15008 --channels 3 --wave counter --rate 1 --quiet &
-sims+=($!)
+pids+=($!)
 "$sim" udp --listen 127.0.0.1:15009 --channels 10 --wave text --text "Anlage läuft" --rate 1 \
   --quiet &
-sims+=($!)
+pids+=($!)
 
+# The program runs in the background too, so that a signal to this script can end it.
 if [ -n "$shot" ]; then
+  # The grab waits for a few seconds of live data; the program ends right after it.
   QT_QPA_PLATFORM=offscreen "$program" examples/demo.pexa -runmode -connect \
-    --screenshot "$shot" --quit-after 5
+    --screenshot "$shot" --screenshot-delay 4 --quit-after 0 &
 else
-  "$program" examples/demo.pexa -runmode -connect
+  "$program" examples/demo.pexa -runmode -connect &
 fi
+program_pid=$!
+pids+=("$program_pid")
+wait "$program_pid" # its exit status is the script's
+

@@ -7,7 +7,6 @@
 #include "protocol/uLists.h"
 
 #include <QApplication>
-#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -44,7 +43,7 @@ int main(int argc, char** argv) {
 
   mainForm.show();
   InstallSecondInit(rest);
-  if (shot.Active()) QTimer::singleShot(0, [&shot] { shot.Render(); });
+  if (shot.Active()) shot.Schedule();
 
   const int result = app.exec();
   MainForm = nullptr;

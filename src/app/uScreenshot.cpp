@@ -9,14 +9,19 @@
 
 #include <cstdio>
 
+namespace {
+constexpr int MaxSeconds = 24 * 60 * 60;
+} // namespace
+
 bool TScreenshotArgs::Take(QStringList& args, QString& error) {
   QStringList rest;
   for (int i = 0; i < args.size(); ++i) {
     const QString& a = args[i];
     const bool isShot = a == QLatin1String("--screenshot");
     const bool isPage = a == QLatin1String("--page");
+    const bool isDelay = a == QLatin1String("--screenshot-delay");
     const bool isQuit = a == QLatin1String("--quit-after");
-    if (!isShot && !isPage && !isQuit) {
+    if (!isShot && !isPage && !isDelay && !isQuit) {
       rest << a;
       continue;
     }
@@ -29,24 +34,33 @@ bool TScreenshotArgs::Take(QStringList& args, QString& error) {
       File = value;
       continue;
     }
+    // Seconds are bounded to a day so that the timer's milliseconds stay in an int.
+    const int highest = isPage ? 4 : MaxSeconds;
     bool ok = false;
     const int n = value.toInt(&ok);
-    if (!ok || n < 0 || (isPage && n > 4)) {
-      error = a + QStringLiteral(" needs a number") +
-              (isPage ? QStringLiteral(" from 0 to 4") : QString());
+    if (!ok || n < 0 || n > highest) {
+      error = a + QStringLiteral(" needs a number from 0 to ") + QString::number(highest);
       return false;
     }
-    (isPage ? Page : QuitAfterSeconds) = n;
+    (isPage ? Page : isDelay ? DelaySeconds : QuitAfterSeconds) = n;
   }
   args = rest;
   return true;
 }
 
+void TScreenshotArgs::Schedule() const {
+  QTimer::singleShot(DelaySeconds * 1000, [this] { Render(); });
+}
+
 void TScreenshotArgs::Render() const {
   if (Page >= 0) MainForm->SelectPage(Page);
   QCoreApplication::processEvents();
-  if (!MainForm->grab().save(File, "PNG"))
+  if (!MainForm->grab().save(File, "PNG")) {
+    // A check without its picture has failed: the program ends with an error status.
     std::fprintf(stderr, "pexaro: cannot write %s\n", qPrintable(File));
+    QCoreApplication::exit(1);
+    return;
+  }
   if (QuitAfterSeconds >= 0)
     QTimer::singleShot(QuitAfterSeconds * 1000, [] { QCoreApplication::quit(); });
 }

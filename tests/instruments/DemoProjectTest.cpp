@@ -61,8 +61,8 @@ TPXNumericDisp* Display(const std::string& name, const std::string& rule, const 
   return d;
 }
 
-/// Two sheets that show what the program does with the simulator's channels: sines on #1 and
-/// #2, a counter on #3, a text on #10.
+/// Two sheets that show what the program does with the simulator's channels (see
+/// examples/run-demo.sh): a sine on #1, a random value on #2, a counter on #3, a text on #10.
 void BuildDemo() {
   TUDPPort* port = TUDPPort::Factory();
   port->LocalIp = "127.0.0.1";
@@ -84,8 +84,8 @@ void BuildDemo() {
   label->SetFont(Font(12, true));
   label->SetBackColor(0x00E6F5E6);
   auto* setpoint = New<TPXNumericOut>();
-  Place(setpoint, "Sollwert", "#20", 20, 170, 280, 40);
-  setpoint->SetFont(Font(10));
+  Place(setpoint, "Sollwert", "#20", 20, 165, 280, 50);
+  setpoint->SetFont(Font(12));
   setpoint->SetShowName(true);
   setpoint->SetUnitText("°C");
   setpoint->SetShowUnit(true);
@@ -98,7 +98,7 @@ void BuildDemo() {
   command->SetEditText("Start");
 
   SheetFactory();
-  SetSheetName(1, "Weiterleitung");
+  SetSheetName(1, "Relais");
   auto* relay = New<TPXInOut>();
   relay->SetSource("#3*2");
   relay->SetOutSource("#30");

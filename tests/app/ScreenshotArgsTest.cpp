@@ -1,0 +1,74 @@
+// The screenshot options: what is taken out of the command line, the values, the refusals.
+#include "AppFixture.h"
+
+#include "app/uScreenshot.h"
+
+TEST(ScreenshotArgs, TakesItsOptionsAndLeavesTheRest) {
+  struct TCase {
+    QStringList Args;
+    QStringList Rest;
+    QString File;
+    int Page;
+    int Delay;
+    int Quit;
+  };
+  const TCase cases[] = {
+      {{}, {}, "", -1, 0, -1},
+      {{"demo.pexa", "-runmode"}, {"demo.pexa", "-runmode"}, "", -1, 0, -1},
+      {{"--screenshot", "a.png"}, {}, "a.png", -1, 0, -1},
+      {{"--screenshot", "a.png", "--page", "3"}, {}, "a.png", 3, 0, -1},
+      {{"demo.pexa", "-runmode", "-connect", "--screenshot", "d.png", "--screenshot-delay", "4",
+        "--quit-after", "0"},
+       {"demo.pexa", "-runmode", "-connect"},
+       "d.png",
+       -1,
+       4,
+       0},
+      {{"--quit-after", "86400", "x.pexa", "--screenshot-delay", "0", "--screenshot", "b.png"},
+       {"x.pexa"},
+       "b.png",
+       -1,
+       0,
+       86400},
+      // The delay alone takes no screenshot.
+      {{"--screenshot-delay", "2"}, {}, "", -1, 2, -1},
+  };
+  for (const TCase& c : cases) {
+    TScreenshotArgs shot;
+    QStringList args = c.Args;
+    QString error;
+    ASSERT_TRUE(shot.Take(args, error))
+        << c.Args.join(' ').toStdString() << ": " << error.toStdString();
+    EXPECT_EQ(args, c.Rest) << c.Args.join(' ').toStdString();
+    EXPECT_EQ(shot.File, c.File) << c.Args.join(' ').toStdString();
+    EXPECT_EQ(shot.Active(), !c.File.isEmpty());
+    EXPECT_EQ(shot.Page, c.Page) << c.Args.join(' ').toStdString();
+    EXPECT_EQ(shot.DelaySeconds, c.Delay) << c.Args.join(' ').toStdString();
+    EXPECT_EQ(shot.QuitAfterSeconds, c.Quit) << c.Args.join(' ').toStdString();
+  }
+}
+
+TEST(ScreenshotArgs, RefusesMissingAndBadValues) {
+  struct TCase {
+    QStringList Args;
+    const char* Error;
+  };
+  const TCase cases[] = {
+      {{"--screenshot"}, "--screenshot needs a value"},
+      {{"--screenshot", "a.png", "--screenshot-delay"}, "--screenshot-delay needs a value"},
+      {{"--page", "5"}, "--page needs a number from 0 to 4"},
+      {{"--page", "-1"}, "--page needs a number from 0 to 4"},
+      {{"--screenshot-delay", "2,5"}, "--screenshot-delay needs a number from 0 to 86400"},
+      {{"--screenshot-delay", "x"}, "--screenshot-delay needs a number from 0 to 86400"},
+      // A day at most, so that the milliseconds of the timer cannot overflow.
+      {{"--screenshot-delay", "86401"}, "--screenshot-delay needs a number from 0 to 86400"},
+      {{"--quit-after", "2147483647"}, "--quit-after needs a number from 0 to 86400"},
+  };
+  for (const TCase& c : cases) {
+    TScreenshotArgs shot;
+    QStringList args = c.Args;
+    QString error;
+    EXPECT_FALSE(shot.Take(args, error)) << c.Args.join(' ').toStdString();
+    EXPECT_EQ(error, QString::fromLatin1(c.Error)) << c.Args.join(' ').toStdString();
+  }
+}
