@@ -4,6 +4,8 @@
 #include "app/uSettings.h"
 #include "document/uFileHandling.h"
 #include "document/uSheet.h"
+#include "instruments/uPXInOut.h"
+#include "instruments/uPXNumericDisp.h"
 #include "ports/uComPort.h"
 #include "ports/uUDPPort.h"
 #include "protocol/uTerminal.h"
@@ -14,7 +16,7 @@
 #include <fstream>
 #include <sstream>
 
-TFLSet* TTestElement::Set = nullptr;
+TFLSet* TTestElement::FileSet = nullptr;
 QWidget* DocumentTest::MainWindow = nullptr;
 QWidget* DocumentTest::RunSheet = nullptr;
 TTabLeiste* DocumentTest::SheetTabBar = nullptr;
@@ -27,7 +29,7 @@ TTestElement* T(TFLObject o) {
 
 TTestElement::TTestElement(TSheet* sheet) : TPXElement(sheet) {
   RuleKind = 1;
-  FileLoadSet = Set;
+  FileLoadSet = FileSet;
   resize(120, 60);
   OutElement = CreateSubElement(3);
   TimedRefresh = true;
@@ -54,7 +56,10 @@ void DocumentTest::SetUp() {
     Settings->RegisterSet();
     RegisterComPortSet();
     RegisterUDPPortSet();
-    TTestElement::Set = FileLoad.CreateSet(
+    CreateMeasureCanvas();
+    TPXNumericDisp::RegisterSet();
+    TPXInOut::RegisterSet();
+    TTestElement::FileSet = FileLoad.CreateSet(
         "PXTESTELEM", [] { return (new TTestElement(CurrentSheet))->AsObject(); });
     TPXElement::RegisterDenom();
     TPXElement::RegisterPosition();
@@ -81,13 +86,6 @@ void DocumentTest::SetUp() {
 
 void DocumentTest::TearDown() {
   FileHandling->ShowMessage = nullptr;
-}
-
-TTestElement* DocumentTest::AddElement(const std::string& denom, const std::string& rule) {
-  auto* e = static_cast<TTestElement*>(TPXElement::FromObject(TTestElement::Set->Factory()));
-  e->SetDenom(denom);
-  e->SetSource(rule);
-  return e;
 }
 
 std::string DocumentTest::Temp(const std::string& name) {

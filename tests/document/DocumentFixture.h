@@ -1,8 +1,10 @@
 // Shared set-up of the document tests: a run sheet form with its first sheet, the registry sets
-// of sheets, settings and a small test instrument, and the file handling.
+// of sheets, settings, two real instruments (numeric display, relay) and a small stand-in, and
+// the file handling.
 #pragma once
 
 #include "document/uPXControls.h"
+#include "instruments/uPXInstrument.h"
 
 #include <QString>
 #include <QWidget>
@@ -15,17 +17,16 @@
 
 class TTabLeiste;
 
-/// A test instrument with an output sub-element; it records what it displayed.
+/// A stand-in instrument for the element base's "startValue" entry and its reset to the start
+/// value, which none of the real instruments uses yet; it records what it displayed.
 class TTestElement : public TPXElement {
 public:
   explicit TTestElement(TSheet* sheet);
   void UpdateDisplay() override;
-  void NameChanged() override { ++NameChanges; }
 
   TPXElement* OutElement;
   double Shown = -1;
-  int NameChanges = 0;
-  static TFLSet* Set;
+  static TFLSet* FileSet;
 };
 
 /// The program's document objects, created once for the test program and reset per test.
@@ -34,8 +35,13 @@ protected:
   void SetUp() override;
   void TearDown() override;
 
-  /// A new test instrument on the current sheet, as the add command would make it.
-  TTestElement* AddElement(const std::string& denom, const std::string& rule);
+  /// A new instrument of class T on the current sheet, as the add command makes it.
+  template <class T> T* AddElement(const std::string& denom, const std::string& rule) {
+    T* e = As<T>(T::FileSet->Factory());
+    e->SetDenom(denom);
+    e->SetSource(rule);
+    return e;
+  }
   static std::string Temp(const std::string& name);
   static std::string ReadFile(const std::string& name);
 

@@ -4,6 +4,8 @@
 
 #include "app/uSettings.h"
 #include "document/uSheet.h"
+#include "instruments/uPXInOut.h"
+#include "instruments/uPXNumericDisp.h"
 #include "protocol/uCompile.h"
 #include "protocol/uTerminal.h"
 
@@ -21,18 +23,19 @@ TEST_F(ElementTest, PositionAndSizeIgnoreValuesAbove9000) {
     const char* line;
     QRect expect;
   };
+  // A numeric display is 200 x 50 when it is made.
   const Case cases[] = {
-      {"position x=9000 y=9000", QRect(9000, 9000, 120, 60)},
-      {"position x=9001 y=40", QRect(0, 40, 120, 60)},
-      {"position x=40 y=9001", QRect(40, 0, 120, 60)},
+      {"position x=9000 y=9000", QRect(9000, 9000, 200, 50)},
+      {"position x=9001 y=40", QRect(0, 40, 200, 50)},
+      {"position x=40 y=9001", QRect(40, 0, 200, 50)},
       {"size x=9000 y=30", QRect(0, 0, 9000, 30)},
-      {"size x=9001 y=30", QRect(0, 0, 120, 30)},
-      {"size x=50 y=9001", QRect(0, 0, 50, 60)},
+      {"size x=9001 y=30", QRect(0, 0, 200, 30)},
+      {"size x=50 y=9001", QRect(0, 0, 50, 50)},
   };
   for (const Case& c : cases) {
-    TTestElement* e = AddElement("x", "");
+    auto* e = AddElement<TPXNumericDisp>("x", "");
     FileLoad.CurrentObject = e->AsObject();
-    for (const auto& entry : TTestElement::Set->Entries)
+    for (const auto& entry : TPXNumericDisp::FileSet->Entries)
       if (entry->Matches(c.line)) entry->Load(c.line);
     EXPECT_EQ(e->geometry(), c.expect) << c.line;
     DestroyElement(e);
@@ -40,14 +43,20 @@ TEST_F(ElementTest, PositionAndSizeIgnoreValuesAbove9000) {
 }
 
 TEST_F(ElementTest, NameAndRuleAreCut) {
-  TTestElement* e = AddElement(std::string(40, 'n'), std::string(300, '1'));
+  auto* e = AddElement<TPXNumericDisp>("", "");
+  e->SetShowName(true);
+  e->SetShowSource(true);
+  e->SetDenom(std::string(40, 'n'));
+  e->SetSource(std::string(300, '1'));
   EXPECT_EQ(e->Denom.size(), 32u);
   EXPECT_EQ(e->RuleText.size(), 255u);
-  EXPECT_EQ(e->NameChanges, 1);
+  // Both changes reached the caption line, cut.
+  EXPECT_EQ(e->NameLabel->text().toStdString(),
+            std::string(32, 'n') + "=" + std::string(255, '1') + "=");
 }
 
 TEST_F(ElementTest, SubElementsLiveAndDieWithTheirOwner) {
-  TTestElement* e = AddElement("a", "#1");
+  auto* e = AddElement<TPXInOut>("a", "#1");
   QPointer<TPXElement> out = e->OutElement;
   ASSERT_EQ(CurrentSheet->Elements.Count(), 2);
   EXPECT_EQ(CurrentSheet->Elements[1], out.data());
@@ -59,7 +68,8 @@ TEST_F(ElementTest, SubElementsLiveAndDieWithTheirOwner) {
 }
 
 TEST_F(ElementTest, DuplicateCopiesEveryPropertyAndLiesAtTheOrigin) {
-  TTestElement* e = AddElement("Druck", "#5*2");
+  // The stand-in: it also has the "startValue" entry.
+  auto* e = AddElement<TTestElement>("Druck", "#5*2");
   e->OutElement->SetSource("#7");
   e->SetLeft(100);
   e->SetTop(50);
@@ -88,13 +98,16 @@ TEST_F(ElementTest, CompileStateColoursTheOutline) {
   };
   const Case cases[] = {
       {"", 0x00C0C0C0}, {"5", 0x00AFD2AE}, {"#1+#2", 0x00AFD2AE}, {"#1+", 0x00ADADD3}};
-  std::vector<TTestElement*> elements;
+  std::vector<TPXNumericDisp*> elements;
   for (const Case& c : cases) {
-    elements.push_back(AddElement(c.rule, c.rule));
+    elements.push_back(AddElement<TPXNumericDisp>(c.rule, c.rule));
     elements.back()->SetFrameColor(0x00123456);
-    elements.back()->OutElement->SetSource("#1+"); // never coloured: a sub-element
   }
-  elements.back()->HiddenAtRun = true;
+  // A relay: hidden at run, and its output rule lives in a sub-element that is never coloured.
+  auto* relay = AddElement<TPXInOut>("relay", "#1");
+  relay->SetFrameColor(0x00123456);
+  relay->SetOutSource("#1+");
+  ASSERT_TRUE(relay->HiddenAtRun);
   ApplyRunVisibility(false);
   CompileAll();
 
@@ -109,11 +122,10 @@ TEST_F(ElementTest, CompileStateColoursTheOutline) {
 
   ShowCompileStateAll();
   ASSERT_TRUE(CompileStateShown);
-  for (size_t i = 0; i < elements.size(); ++i) {
+  for (size_t i = 0; i < elements.size(); ++i)
     EXPECT_EQ(elements[i]->Frame->PenColor(), cases[i].colour) << "rule " << cases[i].rule;
-    EXPECT_EQ(elements[i]->OutElement->Frame->PenColor(), 0x00C0C0C0);
-  }
-  EXPECT_FALSE(elements.back()->isHidden()) << "hidden-at-run elements show their state";
+  EXPECT_EQ(relay->OutElement->Frame->PenColor(), 0x00C0C0C0);
+  EXPECT_FALSE(relay->isHidden()) << "hidden-at-run elements show their state";
 
   // The outline is painted in the compile-state colour over the white background.
   elements[3]->SetFrameWidth(4);
@@ -124,16 +136,23 @@ TEST_F(ElementTest, CompileStateColoursTheOutline) {
 
   ClearCompileStateAll();
   EXPECT_FALSE(CompileStateShown);
-  for (TTestElement* e : elements)
+  for (TPXNumericDisp* e : elements)
     EXPECT_EQ(e->Frame->PenColor(), 0x00123456);
-  EXPECT_TRUE(elements.back()->isHidden());
+  EXPECT_EQ(relay->Frame->PenColor(), 0x00123456);
+  EXPECT_TRUE(relay->isHidden());
 }
 
 TEST_F(ElementTest, DecodedValuesAreShownAtTheRefreshTick) {
-  TTestElement* e = AddElement("v", "#5*2");
+  auto* e = AddElement<TPXNumericDisp>("v", "#5*2");
+  auto* relay = AddElement<TPXInOut>("r", "#5");
+  relay->SetOutSource("#6");
   CompileAll();
   ASSERT_TRUE(e->RuleOk);
-  ASSERT_EQ(RefreshList.Count(), 1) << "the sub-element takes no part in the refresh";
+  ASSERT_TRUE(relay->RuleOk);
+  ASSERT_EQ(RefreshList.Count(), 1) << "the relay and its sub-element take no part in the refresh";
+  ASSERT_NE(Terminal->Kanal[5].Readers.IndexOf(relay), -1);
+  ASSERT_NE(Terminal->Kanal[6].Writers.IndexOf(relay->OutElement), -1);
+  const QString before = e->ValueLabel->text();
 
   std::thread receiver([] {
     for (const char* msg : {"#5F1;", "#5F2;", "#5F3,5;"}) {
@@ -142,24 +161,34 @@ TEST_F(ElementTest, DecodedValuesAreShownAtTheRefreshTick) {
     }
   });
   receiver.join();
-  EXPECT_EQ(e->Shown, -1) << "decoding never draws";
+  EXPECT_EQ(e->ValueLabel->text(), before) << "decoding never draws";
   EXPECT_TRUE(e->Dirty);
   Terminal->RefreshTick();
-  EXPECT_EQ(e->Shown, 7) << "only the last value is drawn";
-  EXPECT_FALSE(e->Dirty);
+  EXPECT_EQ(e->ValueLabel->text(), "7") << "only the last value is drawn";
 
-  e->SetStartValue(0);
   e->ResetValue();
-  EXPECT_EQ(e->Shown, 0) << "reset shows the start value at once";
+  EXPECT_EQ(e->ValueLabel->text(), "0") << "reset shows at once";
 
   // A deleted instrument is no longer reachable from the channel store or the refresh tick.
-  e->OutElement->SetSource("#6");
-  CompileAll();
-  TPXElement* out = e->OutElement;
+  const TPXElement* out = relay->OutElement;
   DestroyElement(e);
+  DestroyElement(relay);
   EXPECT_EQ(Terminal->Kanal[5].Readers.IndexOf(e), -1);
+  EXPECT_EQ(Terminal->Kanal[5].Readers.IndexOf(relay), -1);
   EXPECT_EQ(Terminal->Kanal[6].Writers.IndexOf(out), -1);
   EXPECT_EQ(RefreshList.IndexOf(e), -1);
+}
+
+TEST_F(ElementTest, ResetShowsTheStartValueAtOnce) {
+  // The stand-in keeps the element base's reset, which none of the real instruments uses yet.
+  auto* e = AddElement<TTestElement>("v", "#5");
+  e->SetValue(7);
+  ASSERT_TRUE(e->Dirty);
+  e->SetStartValue(2.5);
+  e->ResetValue();
+  EXPECT_EQ(e->Shown, 2.5);
+  EXPECT_EQ(e->Value, 2.5);
+  EXPECT_FALSE(e->Dirty) << "the base display clears the mark";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "document/uFileHandling.h"
 #include "document/uSheet.h"
+#include "instruments/uPXInOut.h"
 
 #include <QDir>
 
@@ -57,14 +58,14 @@ TEST_F(FileHandlingTest, SaveAsksOnlyForANewProject) {
 }
 
 TEST_F(FileHandlingTest, CancelledOpenLeavesTheProject) {
-  AddElement("bleibt", "#1");
+  AddElement<TPXInOut>("bleibt", "#1"); // with its sub-element: two
   FileHandling->AskOpenFile = [] { return std::string(); };
   FileHandling->OpenProject();
   EXPECT_EQ(CurrentSheet->Elements.Count(), 2);
 }
 
 TEST_F(FileHandlingTest, FailuresShowTheirMessages) {
-  AddElement("weg", "#1");
+  AddElement<TPXInOut>("weg", "#1");
   const std::string missing = Temp("fehlt/nicht-da.pexa");
   EXPECT_FALSE(FileHandling->OpenProjectFile(missing));
   ASSERT_EQ(Messages.size(), 1u);
@@ -72,7 +73,7 @@ TEST_F(FileHandlingTest, FailuresShowTheirMessages) {
   EXPECT_EQ(CurrentSheet->Elements.Count(), 0) << "the empty new project remains";
   EXPECT_EQ(ProjectFile, missing);
 
-  AddElement("bleibt", "#1");
+  AddElement<TPXInOut>("bleibt", "#1"); // with its sub-element: two
   EXPECT_FALSE(FileHandling->SaveProjectAsFile(Temp("fehlt/neu.pexa")));
   ASSERT_EQ(Messages.size(), 2u);
   EXPECT_EQ(Messages[1], "Fehler beim Speichern: Datei kann nicht geöffnet werden.");

@@ -5,6 +5,8 @@
 #include "app/uSettings.h"
 #include "document/uFileHandling.h"
 #include "document/uSheet.h"
+#include "instruments/uPXInOut.h"
+#include "instruments/uPXNumericDisp.h"
 #include "widgets/uTabLeiste.h"
 
 #include <QImage>
@@ -81,16 +83,17 @@ TEST_F(SheetTest, FactoryFillsTheFirstSheetThenAddsSheets) {
   EXPECT_EQ(CurrentSheet, second);
   EXPECT_TRUE(second->isVisible());
   EXPECT_FALSE(first->isVisible());
-  EXPECT_TRUE(AddElement("sichtbar", "")->isVisible()) << "new instruments show at once";
+  EXPECT_TRUE(AddElement<TPXNumericDisp>("sichtbar", "")->isVisible())
+      << "new instruments show at once";
   EXPECT_EQ(second->geometry(), QRect(0, 0, 800, 600 - 21));
 
   RunSheet->resize(700, 500);
   EXPECT_EQ(second->geometry(), QRect(0, 0, 700, 500 - 21)) << "sheets follow the form";
   RunSheet->resize(800, 600);
 
-  TTestElement* e = AddElement("auf zwei", "#1");
+  auto* e = AddElement<TPXInOut>("auf zwei", "#1");
   QPointer<TPXElement> out = e->OutElement;
-  QPointer<TTestElement> element = e;
+  QPointer<TPXInOut> element = e;
   MoveSheet(1, 0);
   EXPECT_EQ(SheetList[0], second);
   SheetChange(1);
@@ -104,7 +107,7 @@ TEST_F(SheetTest, FactoryFillsTheFirstSheetThenAddsSheets) {
 TEST_F(SheetTest, TabBarEventsDriveTheSheets) {
   SheetFactory();
   TSheet* second = SheetFactory();
-  AddElement("auf zwei", "#1");
+  AddElement<TPXNumericDisp>("auf zwei", "#1");
   TSheet* third = SheetFactory();
   EXPECT_EQ(SheetTabBar->Tabs.size(), 3);
   SetSheetName(2, "Drei");
@@ -126,11 +129,11 @@ TEST_F(SheetTest, TabBarEventsDriveTheSheets) {
 }
 
 TEST_F(SheetTest, ElementsBeyondTheSheetCanBeScrolledTo) {
-  TTestElement* e = AddElement("weit", "");
+  auto* e = AddElement<TPXNumericDisp>("weit", ""); // 200 x 50
   e->SetLeft(1500);
   e->SetTop(900);
-  EXPECT_GE(CurrentSheet->Client()->width(), 1620);
-  EXPECT_GE(CurrentSheet->Client()->height(), 960);
+  EXPECT_GE(CurrentSheet->Client()->width(), 1700);
+  EXPECT_GE(CurrentSheet->Client()->height(), 950);
 }
 
 TEST_F(SheetTest, TwoSheetsRoundTripThroughTheFile) {
@@ -142,14 +145,14 @@ TEST_F(SheetTest, TwoSheetsRoundTripThroughTheFile) {
   first->Background->SetPicFile(picture);
   first->Background->SetPicMode(2);
   first->Background->SetPicHeight(100);
-  TTestElement* a = AddElement("Druck \"innen\"", "#5*2+1");
-  a->OutElement->SetSource("#6");
+  auto* a = AddElement<TPXInOut>("Druck \"innen\"", "#5*2+1");
+  a->SetOutSource("#6");
   a->SetLeft(24);
   a->SetTop(16);
   TSheet* second = SheetFactory();
   SetSheetName(1, "Halle 2");
   second->Background->SetEditColor(0x00445566);
-  AddElement("Temperatur", "max(#1;#2)")->SetBackColor(0x80000005);
+  AddElement<TPXNumericDisp>("Temperatur", "max(#1;#2)")->SetBackColor(0x80000005);
 
   const std::string file = Temp("zwei.pexa");
   ASSERT_TRUE(FileHandling->SaveProjectAsFile(file));
@@ -175,12 +178,14 @@ TEST_F(SheetTest, TwoSheetsRoundTripThroughTheFile) {
   EXPECT_EQ(QSize(bg.DrawWidth, bg.DrawHeight), QSize(200, 100));
   EXPECT_EQ(SheetList[1]->Background->EditColor, 0x00445566);
   ASSERT_EQ(SheetList[0]->Elements.Count(), 2);
-  ASSERT_EQ(SheetList[1]->Elements.Count(), 2);
-  auto* ra = static_cast<TTestElement*>(SheetList[0]->Elements[0]);
+  ASSERT_EQ(SheetList[1]->Elements.Count(), 1);
+  auto* ra = dynamic_cast<TPXInOut*>(SheetList[0]->Elements[0]);
+  ASSERT_NE(ra, nullptr);
   EXPECT_EQ(ra->Denom, "Druck \"innen\"");
   EXPECT_EQ(ra->OutElement->RuleText, "#6");
   EXPECT_EQ(ra->pos(), QPoint(24, 16));
-  auto* rb = static_cast<TTestElement*>(SheetList[1]->Elements[0]);
+  auto* rb = dynamic_cast<TPXNumericDisp*>(SheetList[1]->Elements[0]);
+  ASSERT_NE(rb, nullptr);
   EXPECT_EQ(rb->RuleText, "max(#1;#2)");
   EXPECT_EQ(rb->GetBackColor(), static_cast<int32_t>(0x80000005));
 

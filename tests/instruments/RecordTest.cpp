@@ -151,6 +151,7 @@ TEST_F(InstrumentTest, RelayRecord) {
   relay->SetShowDenom(false);
   relay->SetLeft(5);
   relay->SetTop(6);
+  relay->SetWidth(150); // not the made width: "size" must be read back
   relay->SetHiddenAtRun(false);
   const std::string text = SaveText("relay.pexa");
   EXPECT_EQ(RecordKeys(text, "PXINOUT"),
@@ -163,7 +164,7 @@ TEST_F(InstrumentTest, RelayRecord) {
   EXPECT_EQ(r->OutSource(), "#7");
   EXPECT_FALSE(r->ShowDenom);
   EXPECT_FALSE(r->HiddenAtRun);
-  EXPECT_EQ(r->height(), 40);
+  EXPECT_EQ(r->geometry(), QRect(5, 6, 150, 40));
   EXPECT_EQ(SaveText("relay2.pexa"), text);
 }
 
