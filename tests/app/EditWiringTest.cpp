@@ -128,6 +128,22 @@ TEST_F(AppTest, ElementMenuCopiesPastesReordersAndDeletes) {
   EXPECT_EQ(CurrentSheet->Elements.Count(), 3);
 }
 
+// The run sheet sees every key first and the layer handles it: each key acts exactly once.
+TEST_F(AppTest, EditKeysCopyPasteAndDeleteOnce) {
+  QApplication::clipboard()->clear();
+  TPXElement* e = AddFromRibbon(MainForm->Popup_Textinstrum, "Zeichenausgabe");
+  e->SetLeft(200);
+  QTest::mouseClick(Overlay(e), Qt::LeftButton, Qt::NoModifier, Centre(Overlay(e)));
+  QTest::keyClick(CurrentSheet, Qt::Key_C, Qt::ControlModifier);
+  QTest::keyClick(CurrentSheet, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(CurrentSheet->Elements.Count(), 2);
+  TPXElement* copy = Elements().back();
+  EXPECT_EQ(copy->pos(), QPoint(0, 0));
+  // The original is still the one marked.
+  QTest::keyClick(CurrentSheet, Qt::Key_Delete);
+  EXPECT_EQ(Elements(), (std::vector<TPXElement*>{copy}));
+}
+
 TEST_F(AppTest, ChannelListFindsInstrumentsAndBackgroundOpensItsPage) {
   TPXElement* a = AddFromRibbon(MainForm->Popup_AnalogDigital, "Numerische Anzeige");
   a->SetSource("#7*2");
