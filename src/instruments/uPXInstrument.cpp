@@ -189,6 +189,17 @@ void RegisterUnit() {
       [](TFLObject o, std::string v) { As<TPXInstrument>(o)->SetUnitText(v); });
 }
 
+void RegisterNumberCaptionKeys() {
+  TPXElement::RegisterDenom();
+  TPXElement::RegisterSource();
+  RegisterUnit();
+  TPXElement::RegisterPosition();
+  TPXElement::RegisterSize();
+  RegisterShowName();
+  RegisterShowSource();
+  RegisterShowUnit();
+}
+
 // ---------------------------------------------------------------- property page rows
 
 namespace {

@@ -117,6 +117,9 @@ void RegisterShowName();
 void RegisterShowSource();
 void RegisterShowUnit();
 void RegisterUnit();
+/// The leading keys of a number instrument's record, in their order: "denom", "source", "unit",
+/// "position", "size", "showName", "showSource", "showUnit".
+void RegisterNumberCaptionKeys();
 
 // ---------------------------------------------------------------- property page rows
 

@@ -91,14 +91,7 @@ TFLObject TPXNumericDisp::Factory() {
 
 void TPXNumericDisp::RegisterSet() {
   FileSet = FileLoad.CreateSet("PXNUMERICDISP", &TPXNumericDisp::Factory);
-  RegisterDenom();
-  RegisterSource();
-  RegisterUnit();
-  RegisterPosition();
-  RegisterSize();
-  RegisterShowName();
-  RegisterShowSource();
-  RegisterShowUnit();
+  RegisterNumberCaptionKeys();
   FileLoad.Add<TFLEInteger>(
       "decimal", [](TFLObject o) { return As<TPXNumericDisp>(o)->Decimals; },
       [](TFLObject o, int32_t v) { As<TPXNumericDisp>(o)->SetDecimals(v); });

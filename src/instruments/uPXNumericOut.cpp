@@ -113,14 +113,7 @@ TFLObject TPXNumericOut::Factory() {
 
 void TPXNumericOut::RegisterSet() {
   FileSet = FileLoad.CreateSet("PXNUMERICOUT", &TPXNumericOut::Factory);
-  RegisterDenom();
-  RegisterSource();
-  RegisterUnit();
-  RegisterPosition();
-  RegisterSize();
-  RegisterShowName();
-  RegisterShowSource();
-  RegisterShowUnit();
+  RegisterNumberCaptionKeys();
   RegisterBool<TPXNumericOut>("intOnly", &TPXNumericOut::IntOnly, &TPXNumericOut::SetIntOnly);
   FileLoad.Add<TFLEFont>(
       "font", [](TFLObject o) { return FontOf(As<TPXNumericOut>(o)->ValueEdit); },
