@@ -168,6 +168,9 @@ void TChannelTable::MouseClick(TChannelSet* row) {
     if (e->IsSubElement) e = dynamic_cast<TPXElement*>(e->parentWidget());
     if (e) MarkElement(e);
   }
+  // The click gave the focus to the list; the selection's keys (cursor, Delete, Ctrl+C) belong
+  // to the sheet, as after a click on an overlay.
+  if (CurrentSheet) CurrentSheet->setFocus();
 }
 
 void TChannelTable::SetMouseEnter(TChannelSet* row) {

@@ -300,6 +300,9 @@ void InstallEditMode() {
 void CreateEditComp(TPXElement* element) {
   if (!element->Sheet() || element->EditComp) return;
   element->EditComp = new TEditComp(element);
+  // A new instrument lies on top of its siblings, the layer included: in edit mode the layer
+  // goes back on top, so the overlay and not the live instrument takes the mouse.
+  if (EditMode) EditPanelOf(element->Sheet())->raise();
 }
 
 void SetEditMode(bool on) {

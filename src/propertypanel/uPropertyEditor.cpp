@@ -740,6 +740,7 @@ TEEEBildDatei* TEEEBildDatei::Add(const std::string& caption, TEEGetter<std::str
         new QFileDialog(PropertyForm, QStringLiteral("Bilddatei auswählen"), QDir::currentPath(),
                         QStringLiteral("Bildformate (*.png *.bmp *.jpg *.jpeg)"));
     PictureDialog->setFileMode(QFileDialog::ExistingFile);
+    PictureDialog->setOption(QFileDialog::HideNameFilterDetails); // the filter reads "Bildformate"
     PictureDialog->setOption(QFileDialog::DontUseNativeDialog);
     // The form may go away before the program ends (tests): forget the dialog with it.
     QObject::connect(PictureDialog, &QObject::destroyed, [] { PictureDialog = nullptr; });

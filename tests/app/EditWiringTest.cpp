@@ -45,6 +45,11 @@ QWidget* Overlay(TPXElement* e) {
   return e->EditComp.data();
 }
 
+/// What a click at the instrument's centre meets on its sheet: in edit mode its overlay.
+QWidget* WidgetUnder(TPXElement* e) {
+  return e->parentWidget()->childAt(e->geometry().center());
+}
+
 QPoint Centre(QWidget* w) {
   return w->rect().center();
 }
@@ -68,6 +73,7 @@ TEST_F(AppTest, AddedInstrumentsAreSelectedMovedAndConfiguredOnTheirOverlays) {
   ASSERT_TRUE(Overlay(e));
   EXPECT_TRUE(Overlay(e)->isVisible());
   EXPECT_EQ(Overlay(e)->geometry(), e->geometry());
+  EXPECT_EQ(WidgetUnder(e), Overlay(e)) << "the overlay lies above the new instrument";
 
   // A click opens the instrument's page in the property panel.
   QTest::mouseClick(Overlay(e), Qt::LeftButton, Qt::NoModifier, Centre(Overlay(e)));
@@ -113,6 +119,7 @@ TEST_F(AppTest, ElementMenuCopiesPastesReordersAndDeletes) {
   EXPECT_EQ(copy->pos(), QPoint(0, 0));
   ASSERT_TRUE(Overlay(copy));
   EXPECT_TRUE(Overlay(copy)->isVisible());
+  EXPECT_EQ(WidgetUnder(copy), Overlay(copy));
 
   // "Nach Hinten" and "Nach Vorne" set the order the project file keeps.
   ChooseFromElementMenu(copy, "Nach Hinten");
@@ -151,15 +158,23 @@ TEST_F(AppTest, ChannelListFindsInstrumentsAndBackgroundOpensItsPage) {
   b->SetSource("max(#3;#7)");
   b->SetLeft(250);
 
+  MainForm->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm));
   QTest::mouseClick(MainForm->ButtonKanalliste, Qt::LeftButton);
   EXPECT_TRUE(MainForm->PanelChannelArea->isVisible());
   std::vector<int> channels;
   for (TChannelSet* row : ChannelTable->InputSets.Sets)
     channels.push_back(row->ChannelNo);
   EXPECT_EQ(channels, (std::vector<int>{3, 7}));
-  // Channel 7's row marks both of its readers.
+  // Channel 3's row marks its reader; channel 7's row both of its readers, and the keys of
+  // the selection work at once.
+  QTest::mouseClick(ChannelTable->InputSets.Sets[0], Qt::LeftButton);
+  EXPECT_EQ(Marked.size(), 1u);
   QTest::mouseClick(ChannelTable->InputSets.Sets[1], Qt::LeftButton);
   EXPECT_EQ(Marked.size(), 2u);
+  ASSERT_EQ(MainForm->focusWidget(), CurrentSheet);
+  QTest::keyClick(MainForm->focusWidget(), Qt::Key_Delete);
+  EXPECT_EQ(CurrentSheet->Elements.Count(), 0);
 
   // "Hintergrund" closes the list and shows the current sheet's background page.
   QTest::mouseClick(MainForm->ButtonHintergrund, Qt::LeftButton);
@@ -194,6 +209,7 @@ TEST_F(AppTest, ReopenedProjectIsEditableAtOnce) {
   ASSERT_TRUE(Overlay(loaded));
   EXPECT_TRUE(Overlay(loaded)->isVisible());
   EXPECT_EQ(Overlay(loaded)->geometry(), QRect(QPoint(120, 80), loaded->size()));
+  EXPECT_EQ(WidgetUnder(loaded), Overlay(loaded));
   QTest::mouseClick(Overlay(loaded), Qt::LeftButton, Qt::NoModifier, Centre(Overlay(loaded)));
   EXPECT_EQ(TPropertyEditor::TargetObject, loaded->AsObject());
 }
