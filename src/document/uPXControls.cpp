@@ -3,6 +3,7 @@
 
 #include "app/uSettings.h"
 #include "document/uSheet.h"
+#include "protocol/uLists.h"
 #include "protocol/uTerminal.h"
 
 #include <QApplication>
@@ -191,13 +192,13 @@ void TPXElement::SetStartValue(double value) {
 }
 
 void TPXElement::SetDenom(const std::string& text) {
-  Denom = text.substr(0, 32);
+  Denom = CutChars(text, 32);
   NameChanged();
   SyncEditComp();
 }
 
 void TPXElement::SetSource(const std::string& text) {
-  RuleText = text.substr(0, 255);
+  RuleText = CutChars(text, 255);
   SourceChanged();
   SyncEditComp();
 }

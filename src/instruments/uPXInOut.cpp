@@ -91,7 +91,7 @@ void TPXInOut::ShowValidity() {
 }
 
 void TPXInOut::SetOutSource(const std::string& text) {
-  OutElement->RuleText = text.substr(0, 255);
+  OutElement->RuleText = CutChars(text, 255);
   SourceChanged();
   SyncEditComp();
 }

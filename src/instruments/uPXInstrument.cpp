@@ -35,18 +35,6 @@ void SendFlash(QWidget* element, TSendOutcome outcome) {
 
 // ---------------------------------------------------------------- text and fonts
 
-std::string CutChars(const std::string& text, int n) {
-  size_t i = 0;
-  for (int count = 0; i < text.size(); ++count) {
-    if (count == n) break;
-    ++i;
-    // Continuation bytes belong to the character just started.
-    while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
-      ++i;
-  }
-  return text.substr(0, i);
-}
-
 namespace {
 std::unique_ptr<QImage> MeasureCanvas;
 
@@ -102,6 +90,8 @@ void ApplyFont(QWidget* widget, const TFontDesc& font) {
 QLabel* MakeLabel(QWidget* parent, Qt::Alignment align, int pointSize) {
   auto* label = new QLabel(parent);
   label->setAlignment(align);
+  // Names, rules and device texts are shown as they are, never read as markup.
+  label->setTextFormat(Qt::PlainText);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   if (pointSize > 0) {
     QFont f = label->font();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "document/uPXControls.h"
+#include "protocol/uLists.h"
 
 #include <QImage>
 #include <QLabel>
@@ -32,9 +33,6 @@ TSendOutcome SendChecked(bool ruleOk, bool valueOk, int channel, const std::stri
 void SendFlash(QWidget* element, TSendOutcome outcome);
 
 // ---------------------------------------------------------------- text and fonts
-
-/// The first n characters of a UTF-8 text (never cuts a character in two).
-std::string CutChars(const std::string& text, int n);
 
 /// Creates the shared off-screen canvas on which caption widths are measured (start-up).
 void CreateMeasureCanvas();

@@ -67,6 +67,9 @@ void TPXNumericDisp::Layout() {
 
 void TPXNumericDisp::SetDecimals(int value) {
   Decimals = value;
+  // The receive threads may be writing Value: redisplay it under their lock.
+  std::unique_lock<std::mutex> lock;
+  if (Terminal) lock = std::unique_lock<std::mutex>(Terminal->DecoderLock);
   SetValue(Value);
   UpdateDisplay();
   SyncEditComp();

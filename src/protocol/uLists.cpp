@@ -291,6 +291,18 @@ std::string ColorToText(int32_t color) {
   return buf;
 }
 
+std::string CutChars(const std::string& text, int n) {
+  size_t i = 0;
+  for (int count = 0; i < text.size(); ++count) {
+    if (count == n) break;
+    ++i;
+    // Continuation bytes belong to the character just started.
+    while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+      ++i;
+  }
+  return text.substr(0, i);
+}
+
 // ---------------------------------------------------------------- scanners
 
 bool MatchAtRange(std::string_view s, std::string_view p, int pos, int limit) {

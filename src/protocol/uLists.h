@@ -36,6 +36,8 @@ bool TextToBool(std::string_view text, bool& value);
 std::string BoolToText(bool value);
 /// "$" and 8 upper-case hex digits of the 32-bit pattern.
 std::string ColorToText(int32_t color);
+/// The first n characters of a UTF-8 text (never cuts a character in two).
+std::string CutChars(const std::string& text, int n);
 
 // ---------------------------------------------------------------- 1-based scanners
 // Positions count from 1; 0 means "not found". An empty pattern never matches.

@@ -55,6 +55,21 @@ TEST_F(ElementTest, NameAndRuleAreCut) {
             std::string(32, 'n') + "=" + std::string(255, '1') + "=");
 }
 
+// The limits count characters: a name of umlauts keeps 32 of them, none cut in two.
+TEST_F(ElementTest, NameAndRuleAreCutByCharacters) {
+  auto* e = AddElement<TPXNumericDisp>("", "");
+  auto repeat = [](const std::string& c, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i)
+      s += c;
+    return s;
+  };
+  e->SetDenom(repeat("ä", 40));
+  e->SetSource(repeat("€", 300));
+  EXPECT_EQ(e->Denom, repeat("ä", 32));
+  EXPECT_EQ(e->RuleText, repeat("€", 255));
+}
+
 TEST_F(ElementTest, SubElementsLiveAndDieWithTheirOwner) {
   auto* e = AddElement<TPXInOut>("a", "#1");
   QPointer<TPXElement> out = e->OutElement;

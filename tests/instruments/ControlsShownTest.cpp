@@ -8,6 +8,8 @@
 #include "instruments/uPXRemoteLabel.h"
 #include "instruments/uPXStringSend.h"
 
+#include <QLabel>
+
 #include <utility>
 #include <vector>
 
@@ -34,4 +36,19 @@ TEST_F(InstrumentTest, ChildControlsAreShownWithTheSheet) {
   EXPECT_FALSE(send->NameLabel->isVisible());
   send->SetShowName(true);
   EXPECT_TRUE(send->NameLabel->isVisible());
+}
+
+// Names, rules and device texts are outside input: a label shows them as they are, so a text
+// like "<img src=...>" or "<b>" is never read as markup.
+TEST_F(InstrumentTest, TextLabelsShowTheirTextWithoutMarkup) {
+  std::vector<QWidget*> instruments = {Add<TPXNumericDisp>(), Add<TPXNumericOut>(),
+                                       Add<TPXStringSend>(), Add<TPXRemoteLabel>(),
+                                       Add<TPXInOut>()};
+  for (QWidget* instrument : instruments) {
+    for (QLabel* label : instrument->findChildren<QLabel*>()) {
+      if (!label->pixmap().isNull()) continue; // the relay's arrow
+      EXPECT_EQ(label->textFormat(), Qt::PlainText)
+          << instrument->metaObject()->className() << " " << label->text().toStdString();
+    }
+  }
 }

@@ -3,6 +3,7 @@
 
 #include "TestSupport.h"
 
+#include <QPointer>
 #include <QTest>
 
 QWidget* PanelWindow() {
@@ -28,39 +29,41 @@ void PanelTest::Activate() {
 void AcceptNextDialog(std::function<void(QDialog*)> prepare) {
   // Polls every 10 ms: first for the dialog (up to 10 s), then until it has closed. A dialog
   // that refuses the accept (or opens a message box of its own) is closed with a test failure
-  // after 2 s, so a test never waits forever inside a modal loop.
-  auto* timer = new QTimer;
+  // after 2 s, so a test never waits forever inside a modal loop. The timer belongs to the
+  // application, so one still polling when the program ends is freed with it.
+  auto* timer = new QTimer(qApp);
   auto tries = std::make_shared<int>(0);
-  auto accepted = std::make_shared<bool>(false);
-  QObject::connect(timer, &QTimer::timeout, [timer, tries, accepted, prepare] {
-    QWidget* modal = QApplication::activeModalWidget();
+  auto accepted = std::make_shared<QPointer<QDialog>>();
+  auto finish = [timer] {
+    timer->stop();
+    timer->deleteLater();
+  };
+  QObject::connect(timer, &QTimer::timeout, [finish, tries, accepted, prepare] {
     if (!*accepted) {
-      auto* dialog = qobject_cast<QDialog*>(modal);
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
       if (!dialog && ++*tries < 1000) return;
       if (!dialog) {
-        timer->stop();
-        timer->deleteLater();
+        finish();
         ADD_FAILURE() << "no dialog opened";
         return;
       }
       prepare(dialog);
-      dialog->accept();
-      *accepted = true;
+      *accepted = dialog;
       *tries = 0;
+      dialog->accept();
       return;
     }
-    if (!modal) {
-      timer->stop();
-      timer->deleteLater();
+    QDialog* dialog = accepted->data();
+    if (!dialog || !dialog->isVisible()) {
+      finish();
       return;
     }
     if (++*tries < 200) return;
-    ADD_FAILURE() << "a dialog stayed open after the accept: "
-                  << modal->windowTitle().toStdString();
-    if (auto* d = qobject_cast<QDialog*>(modal))
-      d->reject();
-    else
-      modal->close();
+    QWidget* modal = QApplication::activeModalWidget();
+    ADD_FAILURE() << "the dialog stayed open after the accept: "
+                  << (modal ? modal->windowTitle() : dialog->windowTitle()).toStdString();
+    if (modal && modal != dialog) modal->close(); // its message box
+    dialog->reject();
   });
   timer->start(10);
 }

@@ -174,6 +174,20 @@ TEST(ColorToText, EightUpperCaseHexDigitsAndBack) {
   EXPECT_EQ(v, 255);
 }
 
+TEST(CutChars, CountsCharactersNotBytes) {
+  struct TCase {
+    const char* Text;
+    int N;
+    const char* Cut;
+  };
+  const TCase cases[] = {
+      {"Grüße", 3, "Grü"}, {"Grüße", 10, "Grüße"}, {"Grüße", 0, ""}, {"€€€", 2, "€€"},
+      {"", 5, ""},         {"abc", 3, "abc"},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(CutChars(c.Text, c.N), c.Cut) << c.Text << " " << c.N;
+}
+
 TEST(Scanners, PositionsAreOneBasedAndZeroMeansNotFound) {
   EXPECT_EQ(PosFrom("xabab", "ab", 1), 2);
   EXPECT_EQ(PosFrom("xabab", "ab", 3), 4);
