@@ -16,12 +16,8 @@
 #include "editing/uChannelTable.h"
 #include "editing/uCopyPaste.h"
 #include "editing/uEditMode.h"
-#include "instruments/uPXInOut.h"
+#include "instruments/uInstrumentClasses.h"
 #include "instruments/uPXInstrument.h"
-#include "instruments/uPXNumericDisp.h"
-#include "instruments/uPXNumericOut.h"
-#include "instruments/uPXRemoteLabel.h"
-#include "instruments/uPXStringSend.h"
 #include "ports/uComPort.h"
 #include "ports/uInterfaceSheet.h"
 #include "ports/uPorts.h"
@@ -230,18 +226,12 @@ void Init() {
   InterfaceSheet->BitBtnComClick();
   InterfaceSheet->Notebook1->hide();
   // 21. Refresh list and the rule engine's tables exist with the core.
-  // 22. Instrument listings, in class order (the classes still to come take their places).
-  TPXNumericDisp::BuildListing();
-  TPXRemoteLabel::BuildListing();
-  TPXStringSend::BuildListing();
-  TPXInOut::BuildListing();
-  TPXNumericOut::BuildListing();
+  // 22. Instrument listings, in class order.
+  for (const TInstrumentClass& c : InstrumentClasses())
+    c.BuildListing();
   // 23. Their registry sets, in the same order.
-  TPXNumericDisp::RegisterSet();
-  TPXRemoteLabel::RegisterSet();
-  TPXStringSend::RegisterSet();
-  TPXInOut::RegisterSet();
-  TPXNumericOut::RegisterSet();
+  for (const TInstrumentClass& c : InstrumentClasses())
+    c.RegisterSet();
   // 24. The channel store, the link and FileHandling.
   TerminalStore = std::make_unique<TTerminal>();
   Terminal = TerminalStore.get();

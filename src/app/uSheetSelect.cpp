@@ -6,11 +6,7 @@
 #include "document/uPXControls.h"
 #include "document/uSheet.h"
 #include "editing/uChannelTable.h"
-#include "instruments/uPXInOut.h"
-#include "instruments/uPXNumericDisp.h"
-#include "instruments/uPXNumericOut.h"
-#include "instruments/uPXRemoteLabel.h"
-#include "instruments/uPXStringSend.h"
+#include "instruments/uInstrumentClasses.h"
 #include "ports/uInterfaceSheet.h"
 #include "ports/uPorts.h"
 #include "propertypanel/uPropertyEditor.h"
@@ -18,20 +14,12 @@
 
 #include <QWidget>
 
-#include <map>
-
 TSheetSelect* SheetSelect = nullptr;
 
 void AddInstrument(const QString& className) {
   // Classes whose units do not exist yet add nothing.
-  static const std::map<QString, TFLObject (*)()> factories = {
-      {QStringLiteral("TPXNumericDisp"), &TPXNumericDisp::Factory},
-      {QStringLiteral("TPXNumericOut"), &TPXNumericOut::Factory},
-      {QStringLiteral("TPXInOut"), &TPXInOut::Factory},
-      {QStringLiteral("TPXStringSend"), &TPXStringSend::Factory},
-      {QStringLiteral("TPXRemoteLabel"), &TPXRemoteLabel::Factory}};
-  const auto it = factories.find(className);
-  if (it != factories.end()) it->second();
+  if (const TInstrumentClass* c = FindInstrumentClass(className.toLatin1().constData()))
+    c->Factory();
 }
 
 namespace {

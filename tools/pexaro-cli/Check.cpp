@@ -6,11 +6,7 @@
 #include "document/uFileHandling.h"
 #include "document/uPXControls.h"
 #include "document/uSheet.h"
-#include "instruments/uPXInOut.h"
-#include "instruments/uPXNumericDisp.h"
-#include "instruments/uPXNumericOut.h"
-#include "instruments/uPXRemoteLabel.h"
-#include "instruments/uPXStringSend.h"
+#include "instruments/uInstrumentClasses.h"
 #include "ports/uComPort.h"
 #include "ports/uUDPPort.h"
 #include "protocol/uCompile.h"
@@ -37,17 +33,14 @@ void QtToTrace(QtMsgType, const QMessageLogContext&, const QString& text) {
   DebugTrace(text.toStdString());
 }
 
-/// Creates the registry sets in the program's order, as far as their classes exist.
+/// Creates the registry sets in the program's order.
 void RegisterSets(TSettings& settings) {
   RegisterSheetSet();
   settings.RegisterSet();
   RegisterComPortSet();
   RegisterUDPPortSet();
-  TPXNumericDisp::RegisterSet();
-  TPXRemoteLabel::RegisterSet();
-  TPXStringSend::RegisterSet();
-  TPXInOut::RegisterSet();
-  TPXNumericOut::RegisterSet();
+  for (const TInstrumentClass& c : InstrumentClasses())
+    c.RegisterSet();
 }
 
 } // namespace
