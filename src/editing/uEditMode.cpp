@@ -9,7 +9,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QRegion>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdlib>
@@ -146,6 +148,28 @@ void MoveInElements(TPXElement* element, bool toEnd) {
     list.Items.push_back(element);
   else
     list.Items.insert(list.Items.begin(), element);
+}
+
+/// Overlays whose picture is due, in the order they changed.
+std::vector<QPointer<TEditComp>> StalePictures;
+
+void TakePicture(TEditComp* overlay) {
+  TPXElement* e = overlay->Element;
+  QImage picture(e->size(), QImage::Format_ARGB32_Premultiplied);
+  picture.fill(Qt::transparent);
+  e->render(&picture);
+  overlay->Picture = picture;
+  overlay->update();
+}
+
+void TakeStalePictures() {
+  const std::vector<QPointer<TEditComp>> due = std::move(StalePictures);
+  StalePictures.clear();
+  for (const QPointer<TEditComp>& overlay : due) {
+    if (!overlay) continue; // deleted with its instrument meanwhile
+    overlay->PictureStale = false;
+    if (EditMode) TakePicture(overlay);
+  }
 }
 
 } // namespace
@@ -324,16 +348,14 @@ void SetEditMode(bool on) {
 }
 
 void SyncEditComp(TEditComp* overlay) {
-  TPXElement* e = overlay->Element;
-  overlay->setGeometry(e->geometry());
-  // The picture is only seen in edit mode; entering it takes every picture again. This keeps
-  // loading a project in run mode from rendering each instrument once per property.
-  if (!EditMode) return;
-  QImage picture(e->size(), QImage::Format_ARGB32_Premultiplied);
-  picture.fill(Qt::transparent);
-  e->render(&picture);
-  overlay->Picture = picture;
-  overlay->update();
+  overlay->setGeometry(overlay->Element->geometry());
+  // The picture is only seen in edit mode; entering it takes every picture again. Within edit
+  // mode an instrument changes several properties in a row (a project loading, a paste), so the
+  // picture is taken once, when the event at hand is done.
+  if (!EditMode || overlay->PictureStale) return;
+  overlay->PictureStale = true;
+  StalePictures.push_back(overlay);
+  if (StalePictures.size() == 1) QTimer::singleShot(0, [] { TakeStalePictures(); });
 }
 
 void SyncAll(TEditPanel* layer) {

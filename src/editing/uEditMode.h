@@ -41,6 +41,8 @@ public:
   ~TEditComp() override;
   TPXElement* Element;
   QImage Picture;
+  /// The picture is to be taken again once the current event is handled.
+  bool PictureStale = false;
   /// The layer it lies on; nullptr once the layer is gone.
   TEditPanel* Layer;
 
@@ -81,7 +83,8 @@ TEditPanel* EditPanelOf(TSheet* sheet);
 
 /// Switches edit mode: layers shown in front of their sheets, or hidden with the marks cleared.
 void SetEditMode(bool on);
-/// Overlay bounds := instrument bounds; the picture is taken again.
+/// Overlay bounds := instrument bounds at once; in edit mode the picture is taken again when the
+/// event at hand is done.
 void SyncEditComp(TEditComp* overlay);
 /// SyncEditComp for every overlay of a layer.
 void SyncAll(TEditPanel* layer);

@@ -117,6 +117,8 @@ void TPropertyEditor::HidePanel() {
   if (!PanelVisible()) return;
   CommitPendingEdit();
   PropertyForm->Host()->hide();
+  // What the panel showed may be deleted now: nothing is written to it any more.
+  TargetObject = nullptr;
 }
 
 void TPropertyEditor::RefreshListing() {
@@ -234,7 +236,10 @@ void TEEEintrag::MakeCaption(const std::string& caption) {
 TEEEdit* TEEEintrag::MakeEdit(int left, int top, int width, std::function<void()> onDone) {
   auto* edit = new TEEEdit(this);
   edit->setGeometry(left, top, width, 20);
-  edit->OnEditingDone = std::move(onDone);
+  // A field that ends its editing after the panel closed (a late focus change) writes nowhere.
+  edit->OnEditingDone = [f = std::move(onDone)] {
+    if (TPropertyEditor::TargetObject) f();
+  };
   return edit;
 }
 

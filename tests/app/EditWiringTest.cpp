@@ -193,6 +193,23 @@ TEST_F(AppTest, ChannelListFindsInstrumentsAndBackgroundOpensItsPage) {
   EXPECT_TRUE(EditPanelOf(CurrentSheet)->isVisible());
 }
 
+// The overlay shows the instrument as it is: after a run of property changes its picture is
+// taken again, once the changes are done.
+TEST_F(AppTest, OverlayPictureFollowsPropertyChanges) {
+  TPXElement* e = AddFromRibbon(MainForm->Popup_AnalogDigital, "Numerische Anzeige");
+  auto* overlay = static_cast<TEditComp*>(Overlay(e));
+  const QPoint onFrame(2, e->height() / 2);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !overlay->Picture.isNull(); }));
+  EXPECT_EQ(overlay->Picture.pixelColor(onFrame), QColor(192, 192, 192));
+  e->SetFrameColor(0x000000FF); // red
+  e->SetLeft(40);
+  e->SetWidth(240);
+  EXPECT_EQ(overlay->geometry(), e->geometry()) << "the bounds follow at once";
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return overlay->Picture.pixelColor(onFrame) == QColor(255, 0, 0); }));
+  EXPECT_EQ(overlay->Picture.size(), e->size());
+}
+
 TEST_F(AppTest, ReopenedProjectIsEditableAtOnce) {
   TPXElement* e = AddFromRibbon(MainForm->Popup_AnalogDigital, "Numerische Ausgabe");
   e->SetLeft(120);

@@ -68,6 +68,21 @@ TEST_F(PanelTest, PendingTextGoesToThePreviousTargetOnShowAndOnHide) {
   EXPECT_EQ(a.Text, "gamma");
 }
 
+// A closed panel has no target: the instrument it showed may be deleted right after, so a late
+// end of editing (a focus change long after the panel closed) writes nowhere.
+TEST_F(PanelTest, ClosedPanelWritesNoLateEdit) {
+  Activate();
+  auto* listing = new TEEListing;
+  auto* field = TEEEZeichenfeld::Add("Name", GetText, SetText);
+  TTarget a{"alpha"};
+  TPropertyEditor::ShowListing(listing, &a);
+  TPropertyEditor::HidePanel();
+  EXPECT_EQ(TPropertyEditor::TargetObject, nullptr);
+  field->Edit->setText(QStringLiteral("late"));
+  field->Edit->OnEditingDone(); // as the field's focus-out or Enter would
+  EXPECT_EQ(a.Text, "alpha");
+}
+
 TEST_F(PanelTest, FocusMovedToAnotherControlOfTheWindowCommits) {
   Activate();
   auto* listing = new TEEListing;
