@@ -18,4 +18,6 @@ esac
 pexaro_install_deps
 pexaro_build "$dir" "${opts[@]}"
 export QT_QPA_PLATFORM=offscreen
+# die_after_fork=0: tests start pexaro-sim and pexaro-cli as child processes.
+export TSAN_OPTIONS="suppressions=$PWD/tools/tsan.supp die_after_fork=0 ${TSAN_OPTIONS:-}"
 ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
