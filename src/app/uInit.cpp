@@ -18,6 +18,7 @@
 #include "editing/uEditMode.h"
 #include "instruments/uInstrumentClasses.h"
 #include "instruments/uPXInstrument.h"
+#include "instruments/uScaleBitmap.h"
 #include "ports/uComPort.h"
 #include "ports/uInterfaceSheet.h"
 #include "ports/uPorts.h"
@@ -61,21 +62,6 @@ QWidget* MakePageForm(const char* name, bool visible) {
   CopyMainFont(w);
   w->setVisible(visible);
   return w;
-}
-
-QPixmap GlyphOf(const char* resource, int side) {
-  QImage img(QString::fromLatin1(resource));
-  if (img.isNull()) return {};
-  // (221, 221, 221) is the transparent colour of the two glyphs.
-  img = img.convertToFormat(QImage::Format_ARGB32);
-  const QRgb key = qRgb(221, 221, 221);
-  for (int y = 0; y < img.height(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-    for (int x = 0; x < img.width(); ++x)
-      if ((line[x] & 0xFFFFFF) == (key & 0xFFFFFF)) line[x] = 0;
-  }
-  return QPixmap::fromImage(
-      img.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 /// The sheet tab bar along the bottom of the run sheet; its events run the sheet operations
@@ -248,7 +234,7 @@ void Init() {
                                   std::pair{MainForm->BitBtnSendSimu, ":/images/ausgang4.png"}}) {
     const int side = button->width() - 4;
     if (auto* b = qobject_cast<QAbstractButton*>(button)) {
-      b->setIcon(GlyphOf(resource, side));
+      b->setIcon(ScaledGlyph(QImage(QString::fromLatin1(resource)), side, GlyphKeyColor));
       b->setIconSize(QSize(side, side));
     }
   }

@@ -22,6 +22,7 @@
 
 #include <thread>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QTest>
@@ -182,6 +183,29 @@ TEST_F(AppTest, ConnectButtonsOfTheViewBarsSwitchToRunModeFirst) {
     EXPECT_EQ(MainForm->ActivePage(), tab);
     EXPECT_TRUE(Terminal->Connected);
     MainForm->ButtonDisconnectClick();
+  }
+}
+
+// The simulation buttons' glyphs: their icons scaled to the button less 4 pixels, with the
+// icons' grey (221, 221, 221) transparent.
+TEST_F(AppTest, SimulationButtonGlyphsAreScaledWithTheGreyTransparent) {
+  struct TCase {
+    QWidget* Button;
+    const char* Resource;
+  };
+  for (const TCase& c : {TCase{MainForm->BitBtnRecvSimu, ":/images/eingang.png"},
+                         TCase{MainForm->BitBtnSendSimu, ":/images/ausgang4.png"}}) {
+    const int side = c.Button->width() - 4;
+    auto* button = qobject_cast<QAbstractButton*>(c.Button);
+    ASSERT_TRUE(button);
+    const QImage glyph = button->icon().pixmap(side, side).toImage();
+    EXPECT_EQ(glyph.size(), QSize(side, side)) << c.Resource;
+    EXPECT_EQ(button->iconSize(), QSize(side, side));
+    const QImage icon(QString::fromLatin1(c.Resource));
+    ASSERT_FALSE(icon.isNull());
+    // The icons have the grey in their corners; the glyph is see-through there.
+    ASSERT_EQ(icon.pixel(0, 0) & 0xFFFFFF, 0xDDDDDDu) << c.Resource;
+    EXPECT_EQ(qAlpha(glyph.pixel(0, 0)), 0) << c.Resource;
   }
 }
 
