@@ -87,11 +87,8 @@ void TPXStringSend::SetFont(const TFontDesc& font) {
   SyncEditComp();
 }
 
-int32_t TPXStringSend::EditBackColor() const {
-  return QColorToColor(TextEdit->palette().color(QPalette::Base));
-}
-
 void TPXStringSend::SetEditBackColor(int32_t color) {
+  FEditBackColor = color;
   QPalette pal = TextEdit->palette();
   pal.setColor(QPalette::Base, ColorToQColor(color));
   TextEdit->setPalette(pal);

@@ -22,7 +22,8 @@ public:
   std::string CaptionLine() const;
 
   void SetFont(const TFontDesc& font);
-  int32_t EditBackColor() const;
+  /// The colour value of the text field as set (a system colour stays one when saved).
+  int32_t EditBackColor() const { return FEditBackColor; }
   void SetEditBackColor(int32_t color);
   std::string EditText() const;
   void SetEditText(const std::string& text);
@@ -32,6 +33,9 @@ public:
   TSendButton* SendButton = nullptr;
   int CaptionHeight = 0;
 
+  /// The platform's colour of edit fields (a system colour value).
+  static constexpr int32_t DefaultEditBackColor = static_cast<int32_t>(0x80000005u);
+
   static TFLObject Factory();
   static void RegisterSet();
   static void BuildListing();
@@ -40,4 +44,7 @@ public:
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  int32_t FEditBackColor = DefaultEditBackColor;
 };

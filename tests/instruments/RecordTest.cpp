@@ -9,6 +9,8 @@
 #include "instruments/uPXRemoteLabel.h"
 #include "instruments/uPXStringSend.h"
 
+#include <QApplication>
+
 #include <sstream>
 
 namespace {
@@ -126,6 +128,19 @@ TEST_F(InstrumentTest, StringSendRecord) {
   EXPECT_EQ(r->EditText(), "Start;Stop") << "trailing blanks are not kept";
   EXPECT_EQ(r->EditBackColor(), 0x00E0FFFF);
   EXPECT_EQ(SaveText("send2.pexa"), text);
+}
+
+// The text field's colour keeps its value: a new sender has the platform's edit colour, saved as
+// that system colour, and a system colour read from a file is written back unchanged.
+TEST_F(InstrumentTest, StringSendKeepsSystemColourValues) {
+  auto* s = Add<TPXStringSend>();
+  EXPECT_EQ(s->EditBackColor(), TPXStringSend::DefaultEditBackColor);
+  EXPECT_EQ(s->TextEdit->palette().color(QPalette::Base),
+            QApplication::palette().color(QPalette::Base));
+  EXPECT_NE(SaveText("sys.pexa").find("editBackColor $80000005"), std::string::npos);
+  s->SetEditBackColor(static_cast<int32_t>(0x8000000Fu)); // button face
+  SaveAndReopen("sys.pexa");
+  EXPECT_EQ(static_cast<uint32_t>(Only<TPXStringSend>()->EditBackColor()), 0x8000000Fu);
 }
 
 TEST_F(InstrumentTest, RemoteLabelRecord) {
