@@ -2,19 +2,9 @@
 # pexaro-cli eval and decode through the real executable, in the locale of the test run.
 set -u
 cli="$1/pexaro-cli"
-fail=0
+source "$(dirname "$0")/../support/cli_expect.sh"
 sep=$(locale decimal_point 2>/dev/null)
 [ "$sep" = "," ] || sep="."
-
-expect() { # expect "description" expected-output expected-status command...
-  local what="$1" want="$2" want_status="$3"; shift 3
-  local got status
-  got=$("$@" 2>&1); status=$?
-  if [ "$got" != "$want" ] || [ "$status" != "$want_status" ]; then
-    echo "FAIL $what: got '$got' (status $status), want '$want' (status $want_status)"
-    fail=1
-  fi
-}
 
 expect "number rule"        "9"              0 "$cli" eval '#1*2+1' 1=4
 expect "comma input"        "9"              0 "$cli" eval 'max(#1;#2)*2' 1=3 2=4,5
