@@ -1,12 +1,15 @@
 // The program body: application title, main window, start-up, About window, event loop;
-// and --screenshot for checking the real window without a person.
+// --screenshot for checking the real window without a person; --help and --version.
 #include "app/uFormAbout.h"
 #include "app/uInit.h"
 #include "app/uMain.h"
 #include "app/uScreenshot.h"
+#include "app/uUsage.h"
 #include "protocol/uLists.h"
+#include "uVersion.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,9 +19,15 @@ int main(int argc, char** argv) {
   QStringList rest;
   for (int i = 1; i < argc; ++i)
     rest << QString::fromLocal8Bit(argv[i]);
+  // Help and version need no display.
+  if (PrintHelpOrVersion(rest)) return 0;
   QString error;
   if (!shot.Take(rest, error)) {
     std::fprintf(stderr, "pexaro: %s\n", qPrintable(error));
+    return 2;
+  }
+  if (const QString unknown = UnknownOption(rest); !unknown.isEmpty()) {
+    PrintUnknownOption(unknown);
     return 2;
   }
   if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -30,7 +39,16 @@ int main(int argc, char** argv) {
   }
 
   QApplication::setApplicationName(QStringLiteral("Pexaro"));
+  QApplication::setApplicationVersion(QStringLiteral(PEXARO_VERSION));
   QApplication app(argc, argv);
+  // Every window shows the application icon; the desktop entry of the same name ties the
+  // running program to its menu entry.
+  Q_INIT_RESOURCE(appicon);
+  QIcon icon;
+  for (const char* size : {"48", "128", "256"})
+    icon.addFile(QStringLiteral(":/appicon/pexaro-%1.png").arg(QLatin1String(size)));
+  QApplication::setWindowIcon(icon);
+  QGuiApplication::setDesktopFileName(QStringLiteral("pexaro"));
   InitDecimalSeparator();
 
   TMainForm mainForm;

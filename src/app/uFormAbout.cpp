@@ -2,6 +2,7 @@
 #include "app/uFormAbout.h"
 
 #include "app/uAnchors.h"
+#include "uVersion.h"
 
 TFormAbout* FormAbout = nullptr;
 
@@ -26,7 +27,7 @@ TFormAbout::TFormAbout(QWidget* parent) : QWidget(parent, Qt::Window) {
   setPalette(pal);
   setAutoFillBackground(true);
 
-  TitleLabel = new QLabel(QStringLiteral("Pexaro V0.45 (Vorversion)"), this);
+  TitleLabel = new QLabel(QStringLiteral("Pexaro V" PEXARO_VERSION " (Vorversion)"), this);
   TitleLabel->setObjectName(QStringLiteral("Label1"));
   QFont title = font();
   title.setPixelSize(30);
@@ -34,8 +35,9 @@ TFormAbout::TFormAbout(QWidget* parent) : QWidget(parent, Qt::Window) {
   TitleLabel->setFont(title);
   TitleLabel->setGeometry(24, 16, 674, 44);
 
-  MemoVersion = MakeMemo(this, "Memo1", QStringLiteral("Version: V0.45\nDatum: 10.06.2016"),
-                         QRect(24, 70, 674, 52));
+  MemoVersion =
+      MakeMemo(this, "Memo1", QStringLiteral("Version: V" PEXARO_VERSION "\nDatum: 10.06.2016"),
+               QRect(24, 70, 674, 52));
 
   MemoLibraries = MakeMemo(
       this, "Memo2",

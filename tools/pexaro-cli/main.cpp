@@ -7,6 +7,7 @@
 #include "protocol/uCompile.h"
 #include "protocol/uLists.h"
 #include "protocol/uTerminal.h"
+#include "uVersion.h"
 
 #include <cstdio>
 #include <cstring>
@@ -16,7 +17,8 @@
 
 namespace {
 void PrintHelp() {
-  std::puts("pexaro-cli: Pexaro's rule engine and decoder on the command line\n"
+  std::puts("Usage: pexaro-cli COMMAND [ARGUMENT]...\n"
+            "Pexaro's rule engine and decoder on the command line.\n"
             "\n"
             "  pexaro-cli eval RULE [N=V ...]\n"
             "      Sets channel N to the number V for each pair, compiles RULE as a number\n"
@@ -36,7 +38,10 @@ void PrintHelp() {
             "      'N instruments, E errors'. --write OUT saves the loaded project to OUT as\n"
             "      \"Speichern unter\" does. Exits 1 on a rule error or a file that cannot be\n"
             "      opened or written.\n"
-            "      Example: pexaro-cli check anlage.pexa --write anlage-neu.pexa\n");
+            "      Example: pexaro-cli check anlage.pexa --write anlage-neu.pexa\n"
+            "\n"
+            "  --help      display this help and exit\n"
+            "  --version   output version information and exit\n");
 }
 
 /// A number-rule element that just keeps the last value.
@@ -161,15 +166,24 @@ int main(int argc, char** argv) {
   auto terminal = std::make_unique<TTerminal>();
   Terminal = terminal.get();
 
-  if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h") ||
-      !std::strcmp(argv[1], "help")) {
-    PrintHelp();
-    return argc < 2 ? 2 : 0;
+  if (argc < 2) {
+    std::fputs("pexaro-cli: missing command\nTry 'pexaro-cli --help' for more information.\n",
+               stderr);
+    return 2;
   }
   const std::string cmd = argv[1];
+  if (cmd == "--help" || cmd == "-h" || cmd == "help") {
+    PrintHelp();
+    return 0;
+  }
+  if (cmd == "--version") {
+    std::puts("pexaro-cli (Pexaro) " PEXARO_VERSION);
+    return 0;
+  }
   if (cmd == "eval") return Eval(argc - 2, argv + 2);
   if (cmd == "decode") return DecodeMessages(argc - 2, argv + 2);
   if (cmd == "check") return CheckProject(argc - 2, argv + 2, argv[0]);
-  std::fprintf(stderr, "pexaro-cli: unknown command '%s' (try --help)\n", argv[1]);
+  std::fprintf(stderr, "pexaro-cli: %s '%s'\nTry 'pexaro-cli --help' for more information.\n",
+               cmd[0] == '-' ? "unrecognized option" : "unknown command", argv[1]);
   return 2;
 }

@@ -4,6 +4,7 @@
 #include "uSimWave.h"
 
 #include "protocol/uLists.h"
+#include "uVersion.h"
 
 #include <arpa/inet.h>
 
@@ -19,7 +20,7 @@
 namespace {
 
 const char* Usage =
-    "usage: pexaro-sim udp [--listen IP:PORT] [--peer IP:PORT] [options]\n"
+    "Usage: pexaro-sim udp [--listen IP:PORT] [--peer IP:PORT] [options]\n"
     "       pexaro-sim pty [options]\n"
     "       pexaro-sim serial DEVICE [--baud N] [options]\n"
     "options:\n"
@@ -32,7 +33,14 @@ const char* Usage =
     "  --batch K         UDP: messages per datagram (default 1)\n"
     "  --duration S      stop after S seconds (default: run until interrupted)\n"
     "  --quiet           do not print what is received\n"
+    "  --help            display this help and exit\n"
+    "  --version         output version information and exit\n"
     "UDP defaults: --listen 127.0.0.1:15006 --peer 127.0.0.1:15005\n";
+
+/// The options that take a value; --quiet, --help and --version take none.
+const char* const ValueOptions[] = {"--listen", "--peer",  "--channels",  "--channel", "--wave",
+                                    "--text",   "--baud",  "--amplitude", "--offset",  "--period",
+                                    "--rate",   "--count", "--batch",     "--duration"};
 
 std::atomic<bool> Stop{false};
 
@@ -72,15 +80,35 @@ bool ParseNumber(const std::string& text, double& value) {
   return StrToFloatOk(text, value);
 }
 
-bool ParseArgs(int argc, char** argv, TOptions& o) {
-  if (argc < 2) return false;
+/// What the command line asks for: a run with the options, or one of the answers.
+enum class TRequest { Run, Help, Version, UnknownOption, BadUsage };
+
+TRequest Answer(const std::string& arg) {
+  if (arg == "--help") return TRequest::Help;
+  if (arg == "--version") return TRequest::Version;
+  return TRequest::UnknownOption;
+}
+
+bool IsValueOption(const std::string& arg) {
+  for (const char* option : ValueOptions)
+    if (arg == option) return true;
+  return false;
+}
+
+/// Fills o; unknown receives an option the simulator does not have.
+TRequest ParseArgs(int argc, char** argv, TOptions& o, std::string& unknown) {
+  if (argc < 2) return TRequest::BadUsage;
   o.Mode = argv[1];
+  if (o.Mode.size() > 1 && o.Mode[0] == '-') {
+    unknown = o.Mode;
+    return Answer(o.Mode);
+  }
   int i = 2;
   if (o.Mode == "serial") {
-    if (argc < 3) return false;
+    if (argc < 3) return TRequest::BadUsage;
     o.Device = argv[i++];
   } else if (o.Mode != "udp" && o.Mode != "pty") {
-    return false;
+    return TRequest::BadUsage;
   }
   for (; i < argc; ++i) {
     const std::string key = argv[i];
@@ -88,7 +116,11 @@ bool ParseArgs(int argc, char** argv, TOptions& o) {
       o.Quiet = true;
       continue;
     }
-    if (i + 1 >= argc) return false;
+    if (!IsValueOption(key)) {
+      unknown = key;
+      return key.size() > 1 && key[0] == '-' ? Answer(key) : TRequest::BadUsage;
+    }
+    if (i + 1 >= argc) return TRequest::BadUsage;
     const std::string value = argv[++i];
     double number = 0;
     const bool isNumber = ParseNumber(value, number);
@@ -97,13 +129,13 @@ bool ParseArgs(int argc, char** argv, TOptions& o) {
     else if (key == "--peer")
       o.Peer = value;
     else if (key == "--channels" || key == "--channel") {
-      if (!ParseChannels(value, o.Channels)) return false;
+      if (!ParseChannels(value, o.Channels)) return TRequest::BadUsage;
     } else if (key == "--wave") {
-      if (!o.Wave.SetKind(value)) return false;
+      if (!o.Wave.SetKind(value)) return TRequest::BadUsage;
     } else if (key == "--text")
       o.Wave.FixedText = value;
     else if (!isNumber)
-      return false;
+      return TRequest::BadUsage;
     else if (key == "--baud")
       o.Baud = static_cast<int>(number);
     else if (key == "--amplitude")
@@ -121,9 +153,9 @@ bool ParseArgs(int argc, char** argv, TOptions& o) {
     else if (key == "--duration")
       o.Duration = number;
     else
-      return false;
+      return TRequest::BadUsage;
   }
-  return o.Rate > 0;
+  return o.Rate > 0 ? TRequest::Run : TRequest::BadUsage;
 }
 
 /// Prints every "#" .. ";" message that arrives, one per line.
@@ -156,7 +188,21 @@ bool IsLoopback(const std::string& address) {
 int main(int argc, char** argv) {
   InitDecimalSeparator();
   TOptions o;
-  if (!ParseArgs(argc, argv, o)) {
+  std::string unknown;
+  switch (ParseArgs(argc, argv, o, unknown)) {
+  case TRequest::Run:
+    break;
+  case TRequest::Help:
+    std::fputs(Usage, stdout);
+    return 0;
+  case TRequest::Version:
+    std::puts("pexaro-sim (Pexaro) " PEXARO_VERSION);
+    return 0;
+  case TRequest::UnknownOption:
+    std::fprintf(stderr, "pexaro-sim: unrecognized option '%s'\n", unknown.c_str());
+    std::fputs("Try 'pexaro-sim --help' for more information.\n", stderr);
+    return 2;
+  case TRequest::BadUsage:
     std::fputs(Usage, stderr);
     return 2;
   }
