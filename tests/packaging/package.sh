@@ -83,6 +83,13 @@ grep -qx 'Exec=pexaro %f' "$desktop" || failed "desktop entry: Exec"
 grep -qx 'Icon=pexaro' "$desktop" || failed "desktop entry: Icon"
 grep -qx 'MimeType=application/x-pexaro-project;' "$desktop" || failed "desktop entry: MimeType"
 
+# The icons are pictures of the size their folder names.
+for size in 48 128 256; do
+  file -b "$root/usr/share/icons/hicolor/${size}x$size/apps/pexaro.png" |
+    grep -q "^PNG image data, $size x $size," || failed "icon ${size}x$size"
+done
+xmllint --noout "$root/usr/share/icons/hicolor/scalable/apps/pexaro.svg" || failed "icon SVG"
+
 # The file type is well-formed, and the MIME database made from it alone gives *.pexa (case
 # sensitive) our type and our icon.
 xml="$root/usr/share/mime/packages/pexaro.xml"
