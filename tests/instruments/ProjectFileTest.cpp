@@ -1,0 +1,121 @@
+// The project file of every instrument class, byte for byte: a project whose every property is
+// away from its default is written exactly as the checked-in file, and reading that file back
+// writes it again unchanged. Set PEXARO_WRITE_FIXTURES=1 to rewrite the file after an intended
+// change of the format.
+#include "InstrumentFixture.h"
+
+#include "document/uFileHandling.h"
+#include "document/uSheet.h"
+#include "instruments/uPXInOut.h"
+#include "instruments/uPXNumericDisp.h"
+#include "instruments/uPXNumericOut.h"
+#include "instruments/uPXRemoteLabel.h"
+#include "instruments/uPXStringSend.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+const std::string FixtureFile = std::string(PEXARO_TEST_DATA) + "/every_instrument.pexa";
+
+std::string ReadFile(const std::string& name) {
+  std::ifstream f(name, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+TFontDesc Font(const char* name, int size, int32_t color, bool bold, bool italic) {
+  TFontDesc f;
+  f.Name = name;
+  f.Size = size;
+  f.Color = color;
+  f.Bold = bold;
+  f.Italic = italic;
+  f.StrikeOut = !bold;
+  f.Underline = !italic;
+  return f;
+}
+
+/// The properties of the element base, different for every instrument (n).
+void SetBase(TPXElement* e, int n) {
+  e->SetDenom("Name " + std::to_string(n) + " \xC3\xA4\"x\"");
+  e->SetSource("#" + std::to_string(n) + "*2");
+  e->SetLeft(10 * n);
+  e->SetTop(20 * n + 1);
+  e->SetWidth(150 + n);
+  e->SetHeight(45 + n);
+  e->SetBackColor(0x00102030 + n);
+  e->SetFrameColor(0x00A0B0C0 + n);
+  e->SetFrameWidth(n);
+}
+
+void BuildProject() {
+  SetSheetName(0, "Prüfstand");
+  TSheetBckgnd& bg = *CurrentSheet->Background;
+  bg.SetPicFile("fehlt.png"); // not there: the name is kept, no picture
+  bg.SetPicMode(2);
+  bg.SetPicWidth(640);
+  bg.SetPicHeight(480);
+  bg.SetRunColor(0x00112233);
+  bg.SetEditColor(0x00445566);
+
+  auto* disp = As<TPXNumericDisp>(TPXNumericDisp::FileSet->Factory());
+  SetBase(disp, 1);
+  disp->SetUnitText("km/h");
+  disp->SetShowName(true);
+  disp->SetShowSource(true);
+  disp->SetShowUnit(true);
+  disp->SetDecimals(4);
+  disp->SetFixedDecimals(true);
+  disp->SetFont(Font("DejaVu Serif", 13, 0x00123456, true, false));
+
+  auto* label = As<TPXRemoteLabel>(TPXRemoteLabel::FileSet->Factory());
+  SetBase(label, 2);
+  label->SetFont(Font("DejaVu Sans", 11, 0x00654321, false, true));
+
+  auto* send = As<TPXStringSend>(TPXStringSend::FileSet->Factory());
+  SetBase(send, 3);
+  send->SetShowName(true);
+  send->SetShowSource(true);
+  send->SetFont(Font("DejaVu Sans Mono", 9, 0x000000FF, true, true));
+  send->SetEditBackColor(0x00E0FFFF);
+  send->SetEditText("Start;Stop \"jetzt\"");
+
+  auto* relay = As<TPXInOut>(TPXInOut::FileSet->Factory());
+  relay->SetDenom("Weiter");
+  relay->SetSource("#5*2");
+  relay->SetOutSource("#7");
+  relay->SetShowDenom(false);
+  relay->SetLeft(400);
+  relay->SetTop(300);
+  relay->SetWidth(150);
+  relay->SetHiddenAtRun(false);
+
+  auto* out = As<TPXNumericOut>(TPXNumericOut::FileSet->Factory());
+  SetBase(out, 5);
+  out->SetUnitText("bar");
+  out->SetShowName(true);
+  out->SetShowSource(true);
+  out->SetShowUnit(true);
+  out->SetIntOnly(true);
+  out->SetFont(Font("DejaVu Serif", 15, 0x0000FF00, false, false));
+}
+
+} // namespace
+
+TEST_F(InstrumentTest, EveryClassWritesTheCheckedInProjectFile) {
+  BuildProject();
+  const std::string text = SaveText("every.pexa");
+  if (std::getenv("PEXARO_WRITE_FIXTURES")) {
+    std::ofstream(FixtureFile, std::ios::binary) << text;
+    GTEST_SKIP() << "wrote " << FixtureFile;
+  }
+  EXPECT_EQ(text, ReadFile(FixtureFile));
+
+  FileHandling->NewProject();
+  ASSERT_TRUE(FileHandling->OpenProjectFile(FixtureFile));
+  EXPECT_EQ(SaveText("every2.pexa"), text);
+}
