@@ -10,16 +10,16 @@ TAnim::TAnim(QWidget* c, int w, int h, int kind) {
   Bar = new TShape(c);
   Bar->setObjectName(QStringLiteral("Bar"));
   Bar->setGeometry(w - 80, 0, 40, h);
-  Bar->SetPenVisible(false);
+  Bar->SetPenWidth(0);
   switch (kind) {
-  case akSent:
-    Bar->SetBrushColor(QColor(0, 128, 0));
+  case soSent:
+    Bar->SetBrushColor(0x00008000); // green
     break;
-  case akNotConnected:
-    Bar->SetBrushColor(QColor(255, 255, 0));
+  case soNotConnected:
+    Bar->SetBrushColor(0x0000FFFF); // yellow
     break;
-  case akInvalid:
-    Bar->SetBrushColor(QColor(255, 0, 0));
+  case soInvalid:
+    Bar->SetBrushColor(0x000000FF); // red
     break;
   default:
     break; // the shape's default fill

@@ -2,7 +2,8 @@
 // after a message was sent (green), could not be sent (yellow) or was invalid (red).
 #pragma once
 
-#include "app/uShape.h"
+#include "protocol/uSendOutcome.h"
+#include "widgets/uShape.h"
 
 #include <QObject>
 #include <QPointer>
@@ -11,10 +12,9 @@
 class TAnim : public QObject {
   Q_OBJECT
 public:
-  enum TKind { akSent = 1, akNotConnected = 2, akInvalid = 3 };
-
-  /// Starts a bar on control c (w: the control's width, h: bar height, kind 1-3). The
-  /// animation owns itself and is gone after six 25 ms steps; callers keep no reference.
+  /// Starts a bar on control c (w: the control's width, h: bar height) in the colour of kind, a
+  /// TSendOutcome; any other kind keeps the shape's default fill. The animation owns itself and
+  /// is gone after six 25 ms steps; callers keep no reference.
   static TAnim* Create(QWidget* c, int w, int h, int kind);
 
   /// Moves the bar StepWidth pixels right; after the sixth step the animation ends.

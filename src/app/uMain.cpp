@@ -53,7 +53,7 @@ QFrame* MakePanel(QWidget* parent, const char* name, const QRect& r) {
 }
 
 /// A one-pixel line or separator.
-TShape* MakeLine(QWidget* parent, const QRect& r, const QColor& pen, const char* name = "") {
+TShape* MakeLine(QWidget* parent, const QRect& r, int32_t pen, const char* name = "") {
   auto* s = new TShape(parent);
   s->setObjectName(QString::fromLatin1(name));
   s->setGeometry(r);
@@ -114,7 +114,7 @@ void MakeGroup(QWidget* page, const QString& caption, int left, int right) {
   l->setPalette(pal);
   l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   l->setGeometry(left, 1, right - left, 16);
-  MakeLine(page, QRect(right, 8, 1, 73), Silver);
+  MakeLine(page, QRect(right, 8, 1, 73), 0x00C0C0C0);
 }
 
 /// A read-only help text of four lines in the page colour.
@@ -178,20 +178,20 @@ void TMainForm::BuildIconRow() {
   IconButton3 = MakeIconButton(Menue, "IconButton3", 60);
   IconButton4 = MakeIconButton(Menue, "IconButton4", 90);
   for (int x : {29, 59, 89})
-    MakeLine(Menue, QRect(x, 0, 1, 29), QColor(172, 172, 172));
+    MakeLine(Menue, QRect(x, 0, 1, 29), 0x00ACACAC);
   OnClick(IconButton1, this, [this] { NewClick(); });
   OnClick(IconButton2, this, [this] { OpenClick(); });
   OnClick(IconButton3, this, [this] { SaveAsClick(); });
   OnClick(IconButton4, this, [this] { SaveClick(); });
 
-  Shape8 = MakeLine(Menue, QRect(0, 29, 954, 1), QColor(143, 143, 143), "Shape8");
+  Shape8 = MakeLine(Menue, QRect(0, 29, 954, 1), 0x008F8F8F, "Shape8");
   Anchor(Shape8, akLeft | akTop | akRight);
 
   ConnectStatus3 = new TShape(Menue);
   ConnectStatus3->setObjectName(QStringLiteral("ConnectStatus3"));
   ConnectStatus3->setGeometry(824, 4, 100, 22);
-  ConnectStatus3->SetBrushColor(Silver);
-  ConnectStatus3->SetPenColor(QColor(90, 90, 90));
+  ConnectStatus3->SetBrushColor(0x00C0C0C0);
+  ConnectStatus3->SetPenColor(0x005A5A5A);
   Anchor(ConnectStatus3, akTop | akRight);
 
   StatusLabel = new QLabel(QStringLiteral("Getrennt"), Menue);
@@ -460,7 +460,7 @@ void TMainForm::BuildViewBars() {
   ButtonFWDisconnect = MakeIconButton(FullWindowMenu, "ButtonFWDisconnect", 30);
   ButtonStopFullWindow = MakeIconButton(FullWindowMenu, "ButtonStopFullWindow", 60);
   for (int x : {29, 59})
-    MakeLine(FullWindowMenu, QRect(x, 0, 1, 29), QColor(172, 172, 172));
+    MakeLine(FullWindowMenu, QRect(x, 0, 1, 29), 0x00ACACAC);
   OnClick(ButtonFWConnect, this, [this] { ButtonFWConnectClick(); });
   OnClick(ButtonFWDisconnect, this, [this] { ButtonFWDisconnectClick(); });
   OnClick(ButtonStopFullWindow, this, [this] { ButtonStopFullWindowClick(); });
@@ -474,7 +474,7 @@ void TMainForm::BuildViewBars() {
   ButtonStopFullScreen = MakeIconButton(FullScreenMenu, "ButtonStopFullScreen", 60);
   ButtonFSClose = MakeIconButton(FullScreenMenu, "ButtonFSClose", 90);
   for (int x : {29, 59, 89})
-    MakeLine(FullScreenMenu, QRect(x, 0, 1, 29), QColor(172, 172, 172));
+    MakeLine(FullScreenMenu, QRect(x, 0, 1, 29), 0x00ACACAC);
   OnClick(ButtonFSConnect, this, [this] { ButtonFWConnectClick(); });
   OnClick(ButtonFSDisconnect, this, [this] { ButtonFWDisconnectClick(); });
   OnClick(ButtonStopFullScreen, this, [this] { ButtonStopFullScreenClick(); });
@@ -534,16 +534,16 @@ void TMainForm::BuildPopups() {
 void TMainForm::ShowLinkState(TLinkState state) {
   switch (state) {
   case TLinkState::Connecting:
-    ConnectStatus3->SetBrushColor(QColor(255, 255, 0));
+    ConnectStatus3->SetBrushColor(0x0000FFFF); // yellow
     StatusLabel->setText(QStringLiteral("Verbinden..."));
     break;
   case TLinkState::Connected:
-    ConnectStatus3->SetBrushColor(QColor(0, 255, 0));
+    ConnectStatus3->SetBrushColor(0x0000FF00); // green
     StatusLabel->setText(QStringLiteral("Verbunden"));
     Alive->show();
     break;
   case TLinkState::Disconnected:
-    ConnectStatus3->SetBrushColor(QColor(192, 192, 192));
+    ConnectStatus3->SetBrushColor(0x00C0C0C0); // silver
     StatusLabel->setText(QStringLiteral("Getrennt"));
     Alive->hide();
     break;
@@ -595,15 +595,14 @@ void TMainForm::SimulateReceive() {
     // Green for every valid message: one that no element reads yet is stored all the same.
     valid = handled || Terminal->LastDecodeStored;
   }
-  TAnim::Create(PanelRecvSimu, PanelRecvSimu->width(), 6, valid ? TAnim::akSent : TAnim::akInvalid);
+  TAnim::Create(PanelRecvSimu, PanelRecvSimu->width(), 6, valid ? soSent : soInvalid);
   Terminal->RefreshTick();
 }
 
 void TMainForm::SimulateSend() {
   bool sent = false;
   if (Terminal->Connected) sent = Terminal->Send(1, EditSimulateSend->text().toStdString());
-  TAnim::Create(PanelSendSimu, PanelSendSimu->width(), 6,
-                sent ? TAnim::akSent : TAnim::akNotConnected);
+  TAnim::Create(PanelSendSimu, PanelSendSimu->width(), 6, sent ? soSent : soNotConnected);
 }
 
 void TMainForm::SelectPage(int index) {

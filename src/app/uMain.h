@@ -4,7 +4,7 @@
 
 #include "app/uAnim.h"
 #include "app/uLink.h"
-#include "app/uShape.h"
+#include "widgets/uShape.h"
 
 #include <QCheckBox>
 #include <QComboBox>

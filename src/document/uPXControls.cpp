@@ -6,10 +6,6 @@
 #include "protocol/uLists.h"
 #include "protocol/uTerminal.h"
 
-#include <QApplication>
-#include <QPainter>
-#include <QPalette>
-
 #include <memory>
 #include <mutex>
 
@@ -54,78 +50,6 @@ void UnlinkWithSubElements(TPXElement* e) {
 }
 } // namespace
 
-// ---------------------------------------------------------------- colours
-
-QColor ColorToQColor(int32_t color) {
-  const auto c = static_cast<uint32_t>(color);
-  if ((c & 0xFF000000u) == 0x80000000u) {
-    // System colours: the few the program uses, from the application palette.
-    const QPalette pal = QApplication::palette();
-    switch (c & 0xFF) {
-    case 5:
-      return pal.color(QPalette::Base); // window background
-    case 8:
-      return pal.color(QPalette::Text); // window text
-    case 13:
-      return pal.color(QPalette::Highlight); // highlight
-    case 14:
-      return pal.color(QPalette::HighlightedText);
-    case 15:
-      return pal.color(QPalette::Button); // button face
-    case 18:
-      return pal.color(QPalette::ButtonText);
-    default:
-      return pal.color(QPalette::Window);
-    }
-  }
-  return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                static_cast<int>((c >> 16) & 0xFF));
-}
-
-int32_t QColorToColor(const QColor& color) {
-  return static_cast<int32_t>(static_cast<uint32_t>(color.red()) |
-                              (static_cast<uint32_t>(color.green()) << 8) |
-                              (static_cast<uint32_t>(color.blue()) << 16));
-}
-
-// ---------------------------------------------------------------- frame shape
-
-TFrameShape::TFrameShape(QWidget* parent) : QWidget(parent) {
-  setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void TFrameShape::SetBrushColor(int32_t color) {
-  if (FBrushColor == color) return;
-  FBrushColor = color;
-  update();
-}
-
-void TFrameShape::SetPenColor(int32_t color) {
-  if (FPenColor == color) return;
-  FPenColor = color;
-  update();
-}
-
-void TFrameShape::SetPenWidth(int width) {
-  if (FPenWidth == width) return;
-  FPenWidth = width;
-  update();
-}
-
-void TFrameShape::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  const QRect r = rect();
-  p.fillRect(r, ColorToQColor(FBrushColor));
-  const int w = std::min(FPenWidth, std::min(r.width(), r.height()) / 2 + 1);
-  if (w <= 0) return;
-  // The outline lies inside the bounds; four filled strips give exact mitred corners.
-  const QColor pen = ColorToQColor(FPenColor);
-  p.fillRect(QRect(0, 0, r.width(), w), pen);
-  p.fillRect(QRect(0, r.height() - w, r.width(), w), pen);
-  p.fillRect(QRect(0, 0, w, r.height()), pen);
-  p.fillRect(QRect(r.width() - w, 0, w, r.height()), pen);
-}
-
 // ---------------------------------------------------------------- element
 
 TPXElement::TPXElement(TSheet* sheet, QWidget* parent)
@@ -134,7 +58,8 @@ TPXElement::TPXElement(TSheet* sheet, QWidget* parent)
   setAutoFillBackground(false);
   setFrameShape(QFrame::NoFrame);
   setGeometry(0, 0, 0, 0);
-  Frame = new TFrameShape(this);
+  Frame = new TShape(this);
+  Frame->setAttribute(Qt::WA_TransparentForMouseEvents);
   Frame->SetBrushColor(0x00FFFFFF);
   Frame->SetPenColor(FrameColor);
   Frame->SetPenWidth(FrameWidth);

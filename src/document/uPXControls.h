@@ -4,8 +4,9 @@
 
 #include "document/uFileLoader.h"
 #include "protocol/uElementBase.h"
+#include "widgets/uColors.h"
+#include "widgets/uShape.h"
 
-#include <QColor>
 #include <QFrame>
 #include <QPointer>
 
@@ -14,32 +15,6 @@
 
 class TSheet;
 class TEEListing;
-
-/// Platform colour ($00BBGGRR, or a system colour with a high byte) to a Qt colour.
-QColor ColorToQColor(int32_t color);
-/// Qt colour to the platform colour form $00BBGGRR.
-int32_t QColorToColor(const QColor& color);
-
-/// The rectangle shape that fills an element: background colour and an outline drawn inside the
-/// bounds, with mitred corners.
-class TFrameShape : public QWidget {
-public:
-  explicit TFrameShape(QWidget* parent);
-  void SetBrushColor(int32_t color);
-  void SetPenColor(int32_t color);
-  void SetPenWidth(int width);
-  int32_t BrushColor() const { return FBrushColor; }
-  int32_t PenColor() const { return FPenColor; }
-  int PenWidth() const { return FPenWidth; }
-
-protected:
-  void paintEvent(QPaintEvent* event) override;
-
-private:
-  int32_t FBrushColor = 0x00FFFFFF;
-  int32_t FPenColor = 0x00C0C0C0;
-  int FPenWidth = 6;
-};
 
 /// Base of every instrument. The registry passes instruments as TPXElement* (see AsObject).
 class TPXElement : public QFrame, public TElementBase {
@@ -110,7 +85,7 @@ public:
   std::string Denom;
   /// The edit overlay (created by the edit mode); destroyed with the element.
   QPointer<QWidget> EditComp;
-  TFrameShape* Frame = nullptr;
+  TShape* Frame = nullptr;
   int FrameWidth = 6;
   int32_t FrameColor = 0x00C0C0C0;
 

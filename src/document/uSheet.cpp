@@ -34,14 +34,7 @@ public:
 protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    const TSheetBckgnd& bg = *FSheet->Background;
-    p.fillRect(rect(), ColorToQColor(bg.RunColor));
-    if (bg.ScaledPicture.isNull()) return;
-    // Squeezed into the visible area when the sheet is smaller than the picture.
-    const QSize visible = FSheet->viewport()->size();
-    const QRect target(0, 0, std::min(bg.DrawWidth, visible.width()),
-                       std::min(bg.DrawHeight, visible.height()));
-    p.drawImage(target, bg.ScaledPicture);
+    FSheet->Background->Paint(p, rect(), FSheet->Background->RunColor);
   }
 
 private:

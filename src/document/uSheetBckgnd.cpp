@@ -3,11 +3,13 @@
 
 #include "document/uFileHandling.h"
 #include "document/uSheet.h"
+#include "widgets/uColors.h"
 
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 
 std::function<void(TSheetBckgnd*)> TSheetBckgnd::OnUpdateSizeRow;
@@ -38,7 +40,7 @@ void TSheetBckgnd::ResetBackground() {
   PicFile.clear();
   PicWidth = s.width();
   PicHeight = s.height();
-  PicMode = 1;
+  PicMode = pmFixWidth;
   if (SheetTabs.SetTabColor) SheetTabs.SetTabColor(EditColor);
   Repaint();
 }
@@ -54,19 +56,19 @@ void TSheetBckgnd::ResizePicture() {
   if (Picture.isNull()) return;
   const double r = static_cast<double>(Picture.width()) / Picture.height();
   switch (PicMode) {
-  case 0:
+  case pmStretch:
     DrawWidth = PicWidth;
     DrawHeight = PicHeight;
     break;
-  case 1:
+  case pmFixWidth:
     DrawWidth = PicWidth;
     DrawHeight = static_cast<int>(std::lround(PicWidth / r));
     break;
-  case 2:
+  case pmFixHeight:
     DrawWidth = static_cast<int>(std::lround(PicHeight * r));
     DrawHeight = PicHeight;
     break;
-  default:
+  default: // pmOrig
     DrawWidth = Picture.width();
     DrawHeight = Picture.height();
     break;
@@ -79,6 +81,15 @@ void TSheetBckgnd::ResizePicture() {
 
 void TSheetBckgnd::UpdateSizeRow() {
   if (OnUpdateSizeRow) OnUpdateSizeRow(this);
+}
+
+void TSheetBckgnd::Paint(QPainter& painter, const QRect& area, int32_t color) const {
+  painter.fillRect(area, ColorToQColor(color));
+  if (ScaledPicture.isNull() || !Sheet) return;
+  const QSize visible = Sheet->viewport()->size();
+  painter.drawImage(
+      QRect(0, 0, std::min(DrawWidth, visible.width()), std::min(DrawHeight, visible.height())),
+      ScaledPicture);
 }
 
 void TSheetBckgnd::SetRunColor(int32_t color) {

@@ -3,6 +3,9 @@
 
 #include <QImage>
 
+class QPainter;
+class QRect;
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -11,6 +14,13 @@ class TSheet;
 
 class TSheetBckgnd {
 public:
+  /// The values of PicMode: how the picture is scaled (record words "stretch", "fixWidth",
+  /// "fixHeight", "orig").
+  static constexpr int pmStretch = 0;   ///< to PicWidth x PicHeight
+  static constexpr int pmFixWidth = 1;  ///< to PicWidth, height by the picture's ratio
+  static constexpr int pmFixHeight = 2; ///< to PicHeight, width by the picture's ratio
+  static constexpr int pmOrig = 3;      ///< the picture's own size
+
   explicit TSheetBckgnd(TSheet* sheet);
 
   /// Everything back to the defaults, pictures emptied; the tab bar takes EditColor.
@@ -21,6 +31,10 @@ public:
   void ResizePicture();
   /// Refreshes the size row of the background page (when it is shown).
   void UpdateSizeRow();
+  /// Paints the background onto area of the sheet or its edit layer: the fill colour (RunColor
+  /// or EditColor), then the scaled picture from the top left corner, squeezed into the sheet's
+  /// visible area when the sheet is smaller than the picture.
+  void Paint(QPainter& painter, const QRect& area, int32_t color) const;
 
   void SetRunColor(int32_t color);
   void SetEditColor(int32_t color);
@@ -31,8 +45,12 @@ public:
   void SetPicHeight(int value);
 
   /// The width and height shown in the size row: drawn sizes where the mode derives them.
-  int ShownWidth() const { return PicMode == 2 || PicMode == 3 ? DrawWidth : PicWidth; }
-  int ShownHeight() const { return PicMode == 1 || PicMode == 3 ? DrawHeight : PicHeight; }
+  int ShownWidth() const {
+    return PicMode == pmFixHeight || PicMode == pmOrig ? DrawWidth : PicWidth;
+  }
+  int ShownHeight() const {
+    return PicMode == pmFixWidth || PicMode == pmOrig ? DrawHeight : PicHeight;
+  }
 
   QImage Picture;
   QImage ScaledPicture;
@@ -44,7 +62,7 @@ public:
   std::string PicFile;
   int PicWidth = 0;
   int PicHeight = 0;
-  int PicMode = 1;
+  int PicMode = pmFixWidth;
 
   static constexpr int32_t DefaultRunColor = 0x00E9DCD1;
   static constexpr int32_t DefaultEditColor = 0x00D2EAEC;

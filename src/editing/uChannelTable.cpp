@@ -160,7 +160,7 @@ void TChannelTable::MouseClick(TChannelSet* row) {
   row->SetColor(row->SelectColor);
   if (!Terminal || row->ChannelNo < 0 || row->ChannelNo > 999) return;
   const TKanal& kanal = Terminal->Kanal[row->ChannelNo];
-  const TPtrList<TElementBase>& elements = row->ListKind == 1 ? kanal.Readers : kanal.Writers;
+  const TPtrList<TElementBase>& elements = row->ListKind == lkInput ? kanal.Readers : kanal.Writers;
   ClearMarks();
   for (TElementBase* base : elements) {
     auto* e = dynamic_cast<TPXElement*>(base);

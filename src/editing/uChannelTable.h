@@ -16,7 +16,11 @@ public:
   QLabel* LblTitel;
 };
 
-/// One row: a channel of the input (ListKind 1) or output (ListKind 2) section.
+/// The values of ListKind: the section a row belongs to.
+constexpr int lkInput = 1;  ///< channels the rules read
+constexpr int lkOutput = 2; ///< channels the output rules send to
+
+/// One row: a channel of the input (lkInput) or output (lkOutput) section.
 class TChannelSet : public QFrame {
 public:
   TChannelSet(QWidget* parent, int listKind, int channelNo);
@@ -65,8 +69,8 @@ public:
 
   TChTitel* InputTitle;
   TChTitel* OutputTitle;
-  TChSetList InputSets{1};
-  TChSetList OutputSets{2};
+  TChSetList InputSets{lkInput};
+  TChSetList OutputSets{lkOutput};
   /// The row selected last, or nullptr.
   TChannelSet* SelectedSet = nullptr;
 

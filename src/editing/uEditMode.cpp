@@ -207,13 +207,7 @@ bool TEditPanel::eventFilter(QObject* watched, QEvent* event) {
 
 void TEditPanel::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  const TSheetBckgnd& bg = *Sheet->Background;
-  p.fillRect(rect(), ColorToQColor(bg.EditColor));
-  if (bg.ScaledPicture.isNull()) return;
-  const QSize visible = Sheet->viewport()->size();
-  p.drawImage(QRect(0, 0, std::min(bg.DrawWidth, visible.width()),
-                    std::min(bg.DrawHeight, visible.height())),
-              bg.ScaledPicture);
+  Sheet->Background->Paint(p, rect(), Sheet->Background->EditColor);
 }
 
 void TEditPanel::mousePressEvent(QMouseEvent*) {

@@ -17,9 +17,9 @@ constexpr int32_t ColorInvalid = 0x00ADADD3;
 } // namespace
 
 TPXInOut::TPXInOut(TSheet* sheet) : TPXElement(sheet) {
-  RuleKind = 4;
+  RuleKind = rkNumberOrText;
   FileLoadSet = FileSet;
-  OutElement = CreateSubElement(3);
+  OutElement = CreateSubElement(rkOutput);
   OutElement->hide();
   resize(120, 60);
   FrameWidth = 4;

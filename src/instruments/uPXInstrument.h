@@ -4,6 +4,7 @@
 
 #include "document/uPXControls.h"
 #include "protocol/uLists.h"
+#include "protocol/uSendOutcome.h"
 
 #include <QImage>
 #include <QLabel>
@@ -14,13 +15,6 @@
 class QLineEdit;
 
 // ---------------------------------------------------------------- sending
-
-/// What a send shows on the feedback strip.
-enum TSendOutcome {
-  soSent = 1,         ///< green: the message went out
-  soNotConnected = 2, ///< yellow: link closed, or no port wrote it
-  soInvalid = 3       ///< red: output rule or value invalid, nothing sent
-};
 
 /// The message "#" channel kind payload ";" (kind 'F' number, 'S' text).
 std::string BuildMessage(int channel, char kind, const std::string& payload);

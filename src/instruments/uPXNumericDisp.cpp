@@ -10,7 +10,7 @@ TFLSet* TPXNumericDisp::FileSet = nullptr;
 TEEListing* TPXNumericDisp::Listing = nullptr;
 
 TPXNumericDisp::TPXNumericDisp(TSheet* sheet) : TPXInstrument(sheet) {
-  RuleKind = 1;
+  RuleKind = rkNumber;
   FileLoadSet = FileSet;
   resize(200, 50);
   ValueLabel = MakeLabel(this, Qt::AlignRight | Qt::AlignVCenter, 16);

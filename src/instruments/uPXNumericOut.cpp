@@ -9,7 +9,7 @@ TFLSet* TPXNumericOut::FileSet = nullptr;
 TEEListing* TPXNumericOut::Listing = nullptr;
 
 TPXNumericOut::TPXNumericOut(TSheet* sheet) : TPXInstrument(sheet) {
-  RuleKind = 3;
+  RuleKind = rkOutput;
   FileLoadSet = FileSet;
   resize(200, 40);
   Frame->SetBrushColor(0x00F0F0F0);

@@ -11,7 +11,7 @@ TFLSet* TPXRemoteLabel::FileSet = nullptr;
 TEEListing* TPXRemoteLabel::Listing = nullptr;
 
 TPXRemoteLabel::TPXRemoteLabel(TSheet* sheet) : TPXElement(sheet) {
-  RuleKind = 2;
+  RuleKind = rkText;
   FileLoadSet = FileSet;
   resize(200, 50);
   TextLabel = MakeLabel(this, Qt::AlignCenter, 12);

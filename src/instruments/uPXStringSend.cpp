@@ -9,11 +9,12 @@ TFLSet* TPXStringSend::FileSet = nullptr;
 TEEListing* TPXStringSend::Listing = nullptr;
 
 TPXStringSend::TPXStringSend(TSheet* sheet) : TPXInstrument(sheet) {
-  RuleKind = 3;
+  RuleKind = rkOutput;
   FileLoadSet = FileSet;
   resize(200, 50);
   const int w = width(), h = height();
-  EditFrame = new TFrameShape(this);
+  EditFrame = new TShape(this);
+  EditFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
   EditFrame->SetBrushColor(0x00707070);
   EditFrame->SetPenColor(0x00707070);
   EditFrame->SetPenWidth(1);

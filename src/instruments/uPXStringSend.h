@@ -28,7 +28,7 @@ public:
   std::string EditText() const;
   void SetEditText(const std::string& text);
 
-  TFrameShape* EditFrame = nullptr;
+  TShape* EditFrame = nullptr;
   QLineEdit* TextEdit = nullptr;
   TSendButton* SendButton = nullptr;
   int CaptionHeight = 0;

@@ -18,8 +18,9 @@ TSheetBckgnd* B(TFLObject o) {
 /// The size row by PicMode: which field may be typed into and which sizes it shows.
 void UpdateSizeRow(TSheetBckgnd* bg) {
   if (!SizeRow || TPropertyEditor::TargetObject != bg) return;
-  SizeRow->Edit1->setEnabled(bg->PicMode == 0 || bg->PicMode == 1);
-  SizeRow->Edit2->setEnabled(bg->PicMode == 0 || bg->PicMode == 2);
+  const int mode = bg->PicMode;
+  SizeRow->Edit1->setEnabled(mode == TSheetBckgnd::pmStretch || mode == TSheetBckgnd::pmFixWidth);
+  SizeRow->Edit2->setEnabled(mode == TSheetBckgnd::pmStretch || mode == TSheetBckgnd::pmFixHeight);
   SizeRow->Edit1->setText(QString::number(bg->ShownWidth()));
   SizeRow->Edit2->setText(QString::number(bg->ShownHeight()));
 }

@@ -47,19 +47,19 @@ void CompileElement(TElementBase& e) {
   if (!e.RuleOk) gLastDiagnostic = gLexer.Diagnostic;
 
   switch (e.RuleKind) {
-  case 1:
+  case rkNumber:
     ParseRule(e);
     break;
-  case 2:
+  case rkText:
     if (e.RuleOk && !SingleChannel(e)) e.RuleOk = false;
     break;
-  case 4:
+  case rkNumberOrText:
     if (e.RuleOk) {
       ParseRule(e);
       if (e.RuleOk) e.RuleIsExpression = !SingleChannel(e);
     }
     break;
-  case 3:
+  case rkOutput:
     if (e.RuleOk && !SingleChannel(e)) e.RuleOk = false;
     if (e.RuleOk) e.OutputChannel = e.RuleChannels[0];
     // An output rule never counts as a reader.
@@ -80,7 +80,7 @@ void CompileAll() {
   for (TElementBase* e : elements) {
     CompileElement(*e);
     if (!e->RuleOk) continue;
-    if (e->RuleKind == 3) Terminal->AddWriter(e->OutputChannel, e);
+    if (e->RuleKind == rkOutput) Terminal->AddWriter(e->OutputChannel, e);
     for (int i = 0; i < e->RuleChannels.Count(); ++i)
       Terminal->AddReader(e->RuleChannels[i], e);
   }
@@ -96,13 +96,13 @@ void BuildRefreshList() {
 }
 
 void Calculate(TElementBase* e) {
-  if (!e->RuleOk || (e->RuleKind != 1 && e->RuleKind != 4)) return;
+  if (!e->RuleOk || (e->RuleKind != rkNumber && e->RuleKind != rkNumberOrText)) return;
   double result;
   if (gInterpreter.Interpret(e->RuleProgram, result)) e->SetValue(result);
 }
 
 void DeliverText(TElementBase* e) {
   if (!e->RuleOk) return;
-  if (e->RuleKind == 2 || (e->RuleKind == 4 && !e->RuleIsExpression))
+  if (e->RuleKind == rkText || (e->RuleKind == rkNumberOrText && !e->RuleIsExpression))
     e->SetText(Terminal->Kanal[e->RuleChannels[0]].Text);
 }

@@ -9,6 +9,13 @@
 #include <string>
 #include <vector>
 
+/// The values of RuleKind: how a rule is compiled and what it delivers. RuleKind stays an int
+/// because it is compared and stored as one.
+constexpr int rkNumber = 1;       ///< number expression
+constexpr int rkText = 2;         ///< a single text channel
+constexpr int rkOutput = 3;       ///< a single output channel
+constexpr int rkNumberOrText = 4; ///< number expression, or a single channel passing texts too
+
 class TElementBase {
 public:
   virtual ~TElementBase() = default;
@@ -32,7 +39,7 @@ public:
 
   // Rule and its compiled form.
   std::string RuleText;
-  int RuleKind = 1; ///< 1 number expression, 2 text channel, 3 output channel, 4 number or text
+  int RuleKind = rkNumber; ///< one of the rk values above
   TTokenList RuleTokens;
   TProgram RuleProgram;
   bool RuleOk = false;

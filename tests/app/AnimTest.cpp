@@ -1,5 +1,6 @@
 // The send feedback strip: where its bar starts, how it moves, when it is gone.
 #include "app/uAnim.h"
+#include "widgets/uColors.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -38,7 +39,7 @@ TEST(Anim, BarColourStartAndSizeByKind) {
     ASSERT_NE(anim, nullptr);
     ASSERT_TRUE(anim->Bar);
     EXPECT_EQ(anim->Bar->geometry(), QRect(c.StartX, 0, 40, c.Height)) << c.Width;
-    EXPECT_EQ(anim->Bar->BrushColor(), c.Color) << c.Kind;
+    EXPECT_EQ(ColorToQColor(anim->Bar->BrushColor()), c.Color) << c.Kind;
     EXPECT_EQ(anim->StepWidth, 13);
     EXPECT_EQ(anim->AnimTimer.interval(), 25);
     EXPECT_TRUE(anim->AnimTimer.isActive());
@@ -79,7 +80,7 @@ TEST(Anim, SeveralBarsOnOneControlRunIndependently) {
   FlushDeletes();
   FlushDeletes();
   ASSERT_EQ(Bars(&control).size(), 1);
-  EXPECT_EQ(Bars(&control).first()->BrushColor(), QColor(255, 0, 0));
+  EXPECT_EQ(ColorToQColor(Bars(&control).first()->BrushColor()), QColor(255, 0, 0));
 }
 
 TEST(Anim, ControlGoingAwayEndsTheAnimation) {

@@ -13,6 +13,7 @@
 #include "ports/uComPort.h"
 #include "ports/uPorts.h"
 #include "protocol/uTerminal.h"
+#include "widgets/uColors.h"
 #include "widgets/uTabBar.h"
 #include "widgets/uTabLeiste.h"
 
@@ -45,7 +46,7 @@ QString ShownPageForm() {
 std::vector<QColor> BarColors(QWidget* strip) {
   std::vector<QColor> colors;
   for (TShape* bar : strip->findChildren<TShape*>(QStringLiteral("Bar")))
-    if (!bar->isHidden()) colors.push_back(bar->BrushColor());
+    if (!bar->isHidden()) colors.push_back(ColorToQColor(bar->BrushColor()));
   return colors;
 }
 
@@ -95,7 +96,7 @@ TEST_F(AppTest, StartUpEndsInEditModeDisconnected) {
   EXPECT_EQ(MainForm->MenueBar->currentWidget(), MainForm->PageEdit);
   EXPECT_EQ(ShownPageForm(), QStringLiteral("RunSheet"));
   EXPECT_EQ(MainForm->StatusLabel->text(), QStringLiteral("Getrennt"));
-  EXPECT_EQ(MainForm->ConnectStatus3->BrushColor(), QColor(192, 192, 192));
+  EXPECT_EQ(ColorToQColor(MainForm->ConnectStatus3->BrushColor()), QColor(192, 192, 192));
   EXPECT_TRUE(MainForm->Alive->isHidden());
   EXPECT_EQ(MainForm->windowTitle(), QStringLiteral("Pexaro"));
   EXPECT_TRUE(MainForm->PanelProperties->isHidden());
@@ -136,7 +137,7 @@ TEST_F(AppTest, EditModeDisconnectsOtherPagesKeepTheLink) {
   MainForm->ButtonConnectClick();
   ASSERT_TRUE(Terminal->Connected);
   EXPECT_EQ(MainForm->StatusLabel->text(), QStringLiteral("Verbunden"));
-  EXPECT_EQ(MainForm->ConnectStatus3->BrushColor(), QColor(0, 255, 0));
+  EXPECT_EQ(ColorToQColor(MainForm->ConnectStatus3->BrushColor()), QColor(0, 255, 0));
   EXPECT_FALSE(MainForm->Alive->isHidden());
   EXPECT_TRUE(Link->RefreshTimer.isActive());
   EXPECT_EQ(Link->RefreshTimer.interval(), 400);
@@ -148,7 +149,7 @@ TEST_F(AppTest, EditModeDisconnectsOtherPagesKeepTheLink) {
   MainForm->SelectPage(tpEdit);
   EXPECT_FALSE(Terminal->Connected);
   EXPECT_EQ(MainForm->StatusLabel->text(), QStringLiteral("Getrennt"));
-  EXPECT_EQ(MainForm->ConnectStatus3->BrushColor(), QColor(192, 192, 192));
+  EXPECT_EQ(ColorToQColor(MainForm->ConnectStatus3->BrushColor()), QColor(192, 192, 192));
   EXPECT_TRUE(MainForm->Alive->isHidden());
   EXPECT_FALSE(Link->RefreshTimer.isActive());
 }
@@ -333,7 +334,7 @@ TEST_F(AppTest, FailedConnectShowsGetrenntAndTheInterfacePage) {
   MainForm->ButtonConnectClick();
   EXPECT_FALSE(Terminal->Connected);
   EXPECT_EQ(MainForm->StatusLabel->text(), QStringLiteral("Getrennt"));
-  EXPECT_EQ(MainForm->ConnectStatus3->BrushColor(), QColor(192, 192, 192));
+  EXPECT_EQ(ColorToQColor(MainForm->ConnectStatus3->BrushColor()), QColor(192, 192, 192));
   EXPECT_EQ(MainForm->ActivePage(), tpInterface);
   EXPECT_FALSE(Link->RefreshTimer.isActive());
 }

@@ -82,7 +82,7 @@ int Eval(int argc, char** argv) {
     Terminal->Kanal[channel].Value = value;
   }
   TCliElement element;
-  element.RuleKind = 1;
+  element.RuleKind = rkNumber;
   element.RuleText = std::string(argv[0]).substr(0, 255);
   TCliSource source;
   source.Elements.push_back(&element);
@@ -133,7 +133,7 @@ int DecodeMessages(int argc, char** argv) {
   std::vector<std::unique_ptr<TCliElement>> readers;
   for (int ch = 1; ch < ChannelCount; ++ch) {
     auto r = std::make_unique<TCliElement>();
-    r->RuleKind = 4;
+    r->RuleKind = rkNumberOrText;
     Terminal->AddReader(ch, r.get());
     readers.push_back(std::move(r));
   }
