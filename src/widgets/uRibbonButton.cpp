@@ -1,21 +1,11 @@
 // The ribbon button: state colours and the row-by-row gradient face.
 #include "widgets/uRibbonButton.h"
 
+#include "widgets/uColors.h"
+
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
-#include <algorithm>
-
-namespace {
-
-/// Per channel trunc(a * alpha + b * (1 - alpha)), alpha clamped to [0, 1].
-QColor BlendColor(const QColor& A, const QColor& B, double Alpha) {
-  const double a = std::clamp(Alpha, 0.0, 1.0);
-  auto mix = [a](int x, int y) { return static_cast<int>(x * a + y * (1.0 - a)); };
-  return QColor(mix(A.red(), B.red()), mix(A.green(), B.green()), mix(A.blue(), B.blue()));
-}
-
-} // namespace
 
 TRibbonButton::TRibbonButton(QWidget* Parent) : TPointerWidget(Parent) {
   InitImageResources();
@@ -26,7 +16,7 @@ TRibbonButton::TRibbonButton(QWidget* Parent) : TPointerWidget(Parent) {
 void TRibbonButton::SetPicture(const QImage& Value) {
   FPicture = Value;
   RefreshPicture();
-  update();
+  FaceChanged();
 }
 
 void TRibbonButton::SetAlpha(const QColor& Value) {
@@ -36,41 +26,47 @@ void TRibbonButton::SetAlpha(const QColor& Value) {
 
 void TRibbonButton::SetCaption(const QString& Value) {
   FCaption = Value;
-  update();
+  FaceChanged();
 }
 
 void TRibbonButton::SetTextLeft(int Value) {
   FTextLeft = Value;
-  update();
+  FaceChanged();
 }
 
 void TRibbonButton::SetTextTop(int Value) {
   FTextTop = Value;
-  update();
+  FaceChanged();
 }
 
 void TRibbonButton::SetPicLeft(int Value) {
   FPicLeft = Value;
-  update();
+  FaceChanged();
 }
 
 void TRibbonButton::SetPicTop(int Value) {
   FPicTop = Value;
-  update();
+  FaceChanged();
 }
 
 void TRibbonButton::SetAlignHorz(bool Value) {
   FAlignHorz = Value;
-  update();
+  FaceChanged();
 }
 
 void TRibbonButton::RefreshPicture() {
   // Keyed here rather than while painting: the face only blits it.
   PictureImage = ColorKeyed(FPicture, FAlpha);
+  FFace.Invalidate();
 }
 
 void TRibbonButton::Invalidate() {
   RefreshPicture();
+  FaceChanged();
+}
+
+void TRibbonButton::FaceChanged() {
+  FFace.Invalidate();
   update();
 }
 
@@ -78,7 +74,7 @@ void TRibbonButton::SetColors(QRgb Top, QRgb Bottom, QRgb Border) {
   FCurTop = QColor(Top);
   FCurBottom = QColor(Bottom);
   FCurBorder = QColor(Border);
-  update();
+  FaceChanged();
 }
 
 void TRibbonButton::MouseEnter() {
@@ -95,6 +91,11 @@ void TRibbonButton::MouseLeave() {
 void TRibbonButton::resizeEvent(QResizeEvent* Event) {
   QWidget::resizeEvent(Event);
   RefreshPicture();
+}
+
+void TRibbonButton::changeEvent(QEvent* Event) {
+  if (Event->type() == QEvent::FontChange) FFace.Invalidate();
+  QWidget::changeEvent(Event);
 }
 
 void TRibbonButton::mousePressEvent(QMouseEvent* Event) {
@@ -123,45 +124,43 @@ void TRibbonButton::mouseReleaseEvent(QMouseEvent* Event) {
 }
 
 void TRibbonButton::paintEvent(QPaintEvent*) {
+  QPainter(this).drawImage(0, 0, FFace.Get(this, [this](QPainter& P) { PaintFace(P); }));
+}
+
+void TRibbonButton::PaintFace(QPainter& P) const {
   const int W = width();
   const int H = height();
-  if (W <= 0 || H <= 0) return;
-  DrawImage = QImage(W, H, QImage::Format_RGB32);
-  DrawImage.fill(FCurTop);
-  {
-    QPainter p(&DrawImage);
-    auto row = [&p, W](int y, const QColor& c) {
-      p.setPen(c);
-      p.drawLine(0, y, W - 1, y);
-    };
-    row(1, FCurTop);
-    const QColor upper = BlendColor(FCurTop, FCurBottom, 0.9);
-    row(2, upper);
-    row(3, upper);
-    // From the top colour to the bottom colour in tenths, at most one step per row.
-    int k = 2;
-    QColor c = BlendColor(FCurTop, FCurBottom, 0.8);
-    for (int y = 4; y <= H - 2; ++y) {
-      if (k < (y - 3) * 10.0 / (H - 5)) {
-        ++k;
-        c = BlendColor(FCurTop, FCurBottom, 1.0 - k / 10.0);
-      }
-      row(y, c);
+  P.fillRect(0, 0, W, H, FCurTop);
+  auto row = [&P, W](int y, const QColor& c) {
+    P.setPen(c);
+    P.drawLine(0, y, W - 1, y);
+  };
+  row(1, FCurTop);
+  const QColor upper = BlendColor(FCurTop, FCurBottom, 0.9);
+  row(2, upper);
+  row(3, upper);
+  // From the top colour to the bottom colour in tenths, at most one step per row.
+  int k = 2;
+  QColor c = BlendColor(FCurTop, FCurBottom, 0.8);
+  for (int y = 4; y <= H - 2; ++y) {
+    if (k < (y - 3) * 10.0 / (H - 5)) {
+      ++k;
+      c = BlendColor(FCurTop, FCurBottom, 1.0 - k / 10.0);
     }
-    p.setPen(FCurBorder);
-    p.drawRect(0, 0, W - 1, H - 1);
-
-    if (!PictureImage.isNull()) {
-      const int x = FAlignHorz ? FPicLeft : (W - PictureImage.width()) / 2;
-      p.drawImage(x, FPicTop, PictureImage);
-    }
-
-    p.setFont(font());
-    p.setPen(Qt::black);
-    const QFontMetrics fm(font());
-    const int tx = FAlignHorz ? FTextLeft : (W - fm.horizontalAdvance(FCaption)) / 2;
-    const int ty = FAlignHorz ? (H - fm.height()) / 2 : FTextTop;
-    p.drawText(tx, ty + fm.ascent(), FCaption);
+    row(y, c);
   }
-  QPainter(this).drawImage(0, 0, DrawImage);
+  P.setPen(FCurBorder);
+  P.drawRect(0, 0, W - 1, H - 1);
+
+  if (!PictureImage.isNull()) {
+    const int x = FAlignHorz ? FPicLeft : (W - PictureImage.width()) / 2;
+    P.drawImage(x, FPicTop, PictureImage);
+  }
+
+  P.setFont(font());
+  P.setPen(Qt::black);
+  const QFontMetrics fm(font());
+  const int tx = FAlignHorz ? FTextLeft : (W - fm.horizontalAdvance(FCaption)) / 2;
+  const int ty = FAlignHorz ? (H - fm.height()) / 2 : FTextTop;
+  P.drawText(tx, ty + fm.ascent(), FCaption);
 }

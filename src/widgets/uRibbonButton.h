@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "widgets/uCachedFace.h"
 #include "widgets/uWidgetCommon.h"
 
 /// Button of the ribbon pages. Small buttons (30 high) show the picture left of the caption,
@@ -40,8 +41,10 @@ public:
 
   /// Copies the picture's graphic (natural size) into the image drawn by the face.
   void RefreshPicture();
-  /// RefreshPicture, then an ordinary repaint.
+  /// RefreshPicture, then the face is drawn again.
   void Invalidate();
+  /// The drawn face; painted again only after a change of state, property, font or size.
+  const TCachedFace& Face() const { return FFace; }
 
   bool ButtonDown() const { return FButtonDown; }
   QColor CurTop() const { return FCurTop; }
@@ -64,11 +67,15 @@ protected:
   void mouseReleaseEvent(QMouseEvent* Event) override;
   void mouseMoveEvent(QMouseEvent* Event) override;
   void paintEvent(QPaintEvent* Event) override;
+  void changeEvent(QEvent* Event) override;
   void MouseEnter() override;
   void MouseLeave() override;
 
 private:
   void SetColors(QRgb Top, QRgb Bottom, QRgb Border);
+  /// The face shows something else: drawn again at the next paint.
+  void FaceChanged();
+  void PaintFace(QPainter& P) const;
 
   QColor FCurTop{NormalTop};
   QColor FCurBottom{NormalBottom};
@@ -76,7 +83,7 @@ private:
   QColor FAlpha{192, 192, 192};
   QImage FPicture;
   QImage PictureImage;
-  QImage DrawImage;
+  TCachedFace FFace{QImage::Format_RGB32};
   bool FButtonDown = false;
   QString FCaption;
   int FTextLeft = 30;

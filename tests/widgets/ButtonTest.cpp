@@ -237,6 +237,22 @@ TEST_F(RibbonButton, ChangingAlphaTakesEffectAtOnce) {
   EXPECT_EQ(QColor(img.pixel(1 + 2, 1 + 2)), QColor(192, 192, 192));
 }
 
+// The face is drawn once and copied by later paints; a change of state or caption draws it anew.
+TEST_F(RibbonButton, FaceIsDrawnAgainOnlyAfterAChange) {
+  const QImage first = Button->grab().toImage();
+  const qint64 key = Button->Face().Image().cacheKey();
+  EXPECT_EQ(Button->grab().toImage(), first);
+  EXPECT_EQ(Button->Face().Image().cacheKey(), key) << "second paint drew the face again";
+  Enter(Button);
+  const QImage hover = Button->grab().toImage();
+  EXPECT_NE(Button->Face().Image().cacheKey(), key);
+  EXPECT_EQ(QColor(hover.pixel(60, 1)), QColor(TRibbonButton::HoverTop));
+  const qint64 hoverKey = Button->Face().Image().cacheKey();
+  Button->SetCaption(QStringLiteral("Neu"));
+  Button->grab();
+  EXPECT_NE(Button->Face().Image().cacheKey(), hoverKey);
+}
+
 // ---------------------------------------------------------------- icon button
 
 class IconButton : public ::testing::Test {
