@@ -30,6 +30,16 @@ struct TFontDesc {
 /// (instruments: TPXElement*), so callers must pass exactly that pointer.
 using TFLObject = void*;
 
+/// Accessors of one property, called with the object they serve.
+template <class T> using TFLGetter = std::function<T(TFLObject)>;
+template <class T> using TFLSetter = std::function<void(TFLObject, T)>;
+/// A getter and setter pair, as a property description (uProperty.h) binds them; entries and
+/// panel rows take it in place of the two accessors.
+template <class T> struct TFLAccessor {
+  TFLGetter<T> Get;
+  TFLSetter<T> Set;
+};
+
 /// Base of the eight entry kinds: a key and the accessors of one property.
 class TFLEintrag {
 public:
@@ -63,10 +73,12 @@ protected:
 /// An entry whose accessors exchange one value of type T.
 template <class T> class TFLETyped : public TFLEintrag {
 public:
-  using TGetter = std::function<T(TFLObject)>;
-  using TSetter = std::function<void(TFLObject, T)>;
+  using TGetter = TFLGetter<T>;
+  using TSetter = TFLSetter<T>;
   TFLETyped(std::string key, TGetter getter, TSetter setter)
       : TFLEintrag(std::move(key)), Getter(std::move(getter)), Setter(std::move(setter)) {}
+  TFLETyped(std::string key, TFLAccessor<T> accessor)
+      : TFLETyped(std::move(key), std::move(accessor.Get), std::move(accessor.Set)) {}
   void ValueCopy() override;
   TGetter Getter;
   TSetter Setter;
@@ -110,6 +122,9 @@ public:
   TFLEIntXY(std::string key, TGetter getX, TSetter setX, TGetter getY, TSetter setY)
       : TFLETyped(std::move(key), std::move(getX), std::move(setX)), Getter2(std::move(getY)),
         Setter2(std::move(setY)) {}
+  TFLEIntXY(std::string key, TFLAccessor<int32_t> x, TFLAccessor<int32_t> y)
+      : TFLEIntXY(std::move(key), std::move(x.Get), std::move(x.Set), std::move(y.Get),
+                  std::move(y.Set)) {}
   std::string Save() override;
   void Load(const std::string& line) override;
   void ValueCopy() override;
@@ -140,6 +155,9 @@ class TFLEEnum : public TFLETyped<int32_t> {
 public:
   TFLEEnum(std::string key, std::vector<std::string> names, TGetter getter, TSetter setter)
       : TFLETyped(std::move(key), std::move(getter), std::move(setter)), Names(std::move(names)) {}
+  TFLEEnum(std::string key, std::vector<std::string> names, TFLAccessor<int32_t> accessor)
+      : TFLEEnum(std::move(key), std::move(names), std::move(accessor.Get),
+                 std::move(accessor.Set)) {}
   std::string Save() override;
   void Load(const std::string& line) override;
   std::vector<std::string> Names;

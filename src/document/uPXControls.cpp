@@ -21,10 +21,6 @@ constexpr int32_t ColorValid = 0x00AFD2AE;
 constexpr int32_t ColorEmpty = 0x00C0C0C0;
 constexpr int32_t ColorInvalid = 0x00ADADD3;
 
-TPXElement* E(TFLObject o) {
-  return TPXElement::FromObject(o);
-}
-
 /// Takes one element out of the channels' reader and writer lists and the refresh list, so that
 /// neither a receive thread nor the refresh tick reaches it once it is gone. Caller holds the lock.
 void Unlink(TPXElement* e) {
@@ -205,53 +201,46 @@ void TPXElement::moveEvent(QMoveEvent* event) {
 // ---------------------------------------------------------------- registration
 
 void TPXElement::RegisterDenom() {
-  FileLoad.Add<TFLEString>(
-      "denom", [](TFLObject o) { return E(o)->Denom; },
-      [](TFLObject o, std::string v) { E(o)->SetDenom(v); });
+  FileLoad.Add<TFLEString>("denom", ElementProps::Denom);
 }
 
 void TPXElement::RegisterSource() {
-  FileLoad.Add<TFLEString>(
-      "source", [](TFLObject o) { return E(o)->RuleText; },
-      [](TFLObject o, std::string v) { E(o)->SetSource(v); });
+  FileLoad.Add<TFLEString>("source", ElementProps::Source);
 }
 
 void TPXElement::RegisterPosition() {
-  FileLoad.Add<TFLEIntXY>(
-      "position", [](TFLObject o) { return E(o)->x(); },
-      [](TFLObject o, int32_t v) { E(o)->SetLeft(v); }, [](TFLObject o) { return E(o)->y(); },
-      [](TFLObject o, int32_t v) { E(o)->SetTop(v); });
+  FileLoad.Add<TFLEIntXY>("position", ElementProps::Left, ElementProps::Top);
 }
 
 void TPXElement::RegisterSize() {
-  FileLoad.Add<TFLEIntXY>(
-      "size", [](TFLObject o) { return E(o)->width(); },
-      [](TFLObject o, int32_t v) { E(o)->SetWidth(v); }, [](TFLObject o) { return E(o)->height(); },
-      [](TFLObject o, int32_t v) { E(o)->SetHeight(v); });
+  FileLoad.Add<TFLEIntXY>("size", ElementProps::Width, ElementProps::Height);
 }
 
 void TPXElement::RegisterBckGndColor() {
-  FileLoad.Add<TFLEColor>(
-      "bckGndColor", [](TFLObject o) { return E(o)->GetBackColor(); },
-      [](TFLObject o, int32_t v) { E(o)->SetBackColor(v); });
+  FileLoad.Add<TFLEColor>("bckGndColor", ElementProps::BackColor);
 }
 
 void TPXElement::RegisterFrameColor() {
-  FileLoad.Add<TFLEColor>(
-      "frameColor", [](TFLObject o) { return E(o)->FrameColor; },
-      [](TFLObject o, int32_t v) { E(o)->SetFrameColor(v); });
+  FileLoad.Add<TFLEColor>("frameColor", ElementProps::FrameColor);
 }
 
 void TPXElement::RegisterFrameWidth() {
-  FileLoad.Add<TFLEInteger>(
-      "framewidth", [](TFLObject o) { return E(o)->FrameWidth; },
-      [](TFLObject o, int32_t v) { E(o)->SetFrameWidth(v); });
+  FileLoad.Add<TFLEInteger>("framewidth", ElementProps::FrameWidth);
 }
 
 void TPXElement::RegisterStartValue(const std::string& key) {
-  FileLoad.Add<TFLEReal>(
-      key, [](TFLObject o) { return E(o)->StartValue; },
-      [](TFLObject o, double v) { E(o)->SetStartValue(v); });
+  FileLoad.Add<TFLEReal>(key, ElementProps::StartValue);
+}
+
+void TPXElement::RegisterPlacementKeys() {
+  RegisterPosition();
+  RegisterSize();
+}
+
+void TPXElement::RegisterFrameKeys() {
+  RegisterBckGndColor();
+  RegisterFrameColor();
+  RegisterFrameWidth();
 }
 
 // ---------------------------------------------------------------- class-level operations

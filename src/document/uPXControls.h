@@ -3,6 +3,7 @@
 #pragma once
 
 #include "document/uFileLoader.h"
+#include "document/uProperty.h"
 #include "protocol/uElementBase.h"
 #include "widgets/uColors.h"
 #include "widgets/uShape.h"
@@ -19,6 +20,9 @@ class TEEListing;
 /// Base of every instrument. The registry passes instruments as TPXElement* (see AsObject).
 class TPXElement : public QFrame, public TElementBase {
 public:
+  /// Instruments travel through the registry and the panel as TPXElement*.
+  using TObjectBase = TPXElement;
+
   /// Creates the element on sheet (appended to its element list). parent is the sheet's client
   /// area for an instrument, the owning instrument for a sub-element; nullptr means the sheet.
   explicit TPXElement(TSheet* sheet, QWidget* parent = nullptr);
@@ -67,10 +71,10 @@ public:
   TSheet* Sheet() const { return FSheet; }
   /// The pointer the registry works with for this element.
   TFLObject AsObject() { return static_cast<TFLObject>(this); }
-  static TPXElement* FromObject(TFLObject o) { return static_cast<TPXElement*>(o); }
+  static TPXElement* FromObject(TFLObject o) { return ObjectAs<TPXElement>(o); }
 
-  // Registration of the shared entries into the registry's RegisteringSet; each instrument calls
-  // the ones it uses in its record order.
+  // The shared entries under their keys, added to the registry's RegisteringSet; each instrument
+  // calls the ones it uses in its record order.
   static void RegisterDenom();
   static void RegisterSource();
   static void RegisterPosition();
@@ -78,6 +82,10 @@ public:
   static void RegisterBckGndColor();
   static void RegisterFrameColor();
   static void RegisterFrameWidth();
+  /// "position" and "size".
+  static void RegisterPlacementKeys();
+  /// "bckGndColor", "frameColor" and "framewidth".
+  static void RegisterFrameKeys();
   /// A start-value entry (real) under key.
   static void RegisterStartValue(const std::string& key);
 
@@ -104,6 +112,20 @@ private:
   void BoundsChanged();
   TSheet* FSheet = nullptr;
 };
+
+/// The properties of the element base, for the records and pages of every instrument.
+namespace ElementProps {
+inline constexpr auto Denom = Prop(&TPXElement::Denom, &TPXElement::SetDenom);
+inline constexpr auto Source = Prop(&TPXElement::RuleText, &TPXElement::SetSource);
+inline constexpr auto Left = Prop(&TPXElement::x, &TPXElement::SetLeft);
+inline constexpr auto Top = Prop(&TPXElement::y, &TPXElement::SetTop);
+inline constexpr auto Width = Prop(&TPXElement::width, &TPXElement::SetWidth);
+inline constexpr auto Height = Prop(&TPXElement::height, &TPXElement::SetHeight);
+inline constexpr auto BackColor = Prop(&TPXElement::GetBackColor, &TPXElement::SetBackColor);
+inline constexpr auto FrameColor = Prop(&TPXElement::FrameColor, &TPXElement::SetFrameColor);
+inline constexpr auto FrameWidth = Prop(&TPXElement::FrameWidth, &TPXElement::SetFrameWidth);
+inline constexpr auto StartValue = Prop(&TPXElement::StartValue, &TPXElement::SetStartValue);
+} // namespace ElementProps
 
 /// Edit mode is active (switched by the edit mode).
 extern bool EditMode;

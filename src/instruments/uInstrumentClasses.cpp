@@ -9,18 +9,19 @@
 
 #include <cstring>
 
+namespace {
+/// The entry of class T (a TPXClass) under its name.
+template <class T> TInstrumentClass Class(const char* name) {
+  return {name, &T::BuildListing, &T::RegisterSet, &T::Factory};
+}
+} // namespace
+
 const std::vector<TInstrumentClass>& InstrumentClasses() {
   // The classes still to come take their places in this order.
   static const std::vector<TInstrumentClass> classes = {
-      {"TPXNumericDisp", &TPXNumericDisp::BuildListing, &TPXNumericDisp::RegisterSet,
-       &TPXNumericDisp::Factory},
-      {"TPXRemoteLabel", &TPXRemoteLabel::BuildListing, &TPXRemoteLabel::RegisterSet,
-       &TPXRemoteLabel::Factory},
-      {"TPXStringSend", &TPXStringSend::BuildListing, &TPXStringSend::RegisterSet,
-       &TPXStringSend::Factory},
-      {"TPXInOut", &TPXInOut::BuildListing, &TPXInOut::RegisterSet, &TPXInOut::Factory},
-      {"TPXNumericOut", &TPXNumericOut::BuildListing, &TPXNumericOut::RegisterSet,
-       &TPXNumericOut::Factory},
+      Class<TPXNumericDisp>("TPXNumericDisp"), Class<TPXRemoteLabel>("TPXRemoteLabel"),
+      Class<TPXStringSend>("TPXStringSend"),   Class<TPXInOut>("TPXInOut"),
+      Class<TPXNumericOut>("TPXNumericOut"),
   };
   return classes;
 }

@@ -6,19 +6,25 @@
 #include "protocol/uTerminal.h"
 #include "widgets/uWidgetCommon.h"
 
-TFLSet* TPXInOut::FileSet = nullptr;
-TEEListing* TPXInOut::Listing = nullptr;
 TEEEIntPaar* TPXInOut::SizeRow = nullptr;
 
 namespace {
 constexpr int32_t Silver = 0x00C0C0C0;
 constexpr int32_t ColorValid = 0x00AFD2AE;
 constexpr int32_t ColorInvalid = 0x00ADADD3;
+
+/// The properties of the class, each described once for its record entry and its page row.
+namespace Props {
+using D = TPXInOut;
+constexpr auto InSource = ElementProps::Source;
+constexpr auto OutSource = Prop(&D::OutSource, &D::SetOutSource);
+constexpr auto ShowDenom = Prop(&D::ShowDenom, &D::SetShowDenom);
+constexpr auto HiddenAtRun = Prop(&D::HiddenAtRun, &D::SetHiddenAtRun);
+} // namespace Props
 } // namespace
 
-TPXInOut::TPXInOut(TSheet* sheet) : TPXElement(sheet) {
+TPXInOut::TPXInOut(TSheet* sheet) : TPXClass(sheet) {
   RuleKind = rkNumberOrText;
-  FileLoadSet = FileSet;
   OutElement = CreateSubElement(rkOutput);
   OutElement->hide();
   resize(120, 60);
@@ -115,44 +121,27 @@ void TPXInOut::SetHiddenAtRun(bool value) {
   SyncEditComp();
 }
 
-TFLObject TPXInOut::Factory() {
-  return (new TPXInOut(CurrentSheet))->AsObject();
-}
-
-void TPXInOut::RegisterSet() {
-  FileSet = FileLoad.CreateSet("PXINOUT", &TPXInOut::Factory);
+void TPXInOut::RegisterEntries() {
   RegisterDenom();
-  FileLoad.Add<TFLEString>(
-      "inSource", [](TFLObject o) { return As<TPXInOut>(o)->RuleText; },
-      [](TFLObject o, std::string v) { As<TPXInOut>(o)->SetSource(v); });
-  FileLoad.Add<TFLEString>(
-      "outSource", [](TFLObject o) { return As<TPXInOut>(o)->OutSource(); },
-      [](TFLObject o, std::string v) { As<TPXInOut>(o)->SetOutSource(v); });
-  RegisterBool<TPXInOut>("showDenom", &TPXInOut::ShowDenom, &TPXInOut::SetShowDenom);
-  RegisterPosition();
-  RegisterSize();
-  FileLoad.Add<TFLEBool>(
-      "hideInRun", [](TFLObject o) { return As<TPXInOut>(o)->HiddenAtRun; },
-      [](TFLObject o, bool v) { As<TPXInOut>(o)->SetHiddenAtRun(v); });
+  FileLoad.Add<TFLEString>("inSource", Props::InSource);
+  FileLoad.Add<TFLEString>("outSource", Props::OutSource);
+  FileLoad.Add<TFLEBool>("showDenom", Props::ShowDenom);
+  RegisterPlacementKeys();
+  FileLoad.Add<TFLEBool>("hideInRun", Props::HiddenAtRun);
 }
 
-void TPXInOut::BuildListing() {
-  Listing = new TEEListing();
+void TPXInOut::ListRows() {
   TEEETitel::Add("Eingabe/Ausgabe");
   TEEELinie::Add();
-  ListNameRow<TPXInOut>(&TPXInOut::ShowDenom, &TPXInOut::SetShowDenom);
-  TEEEEingang::Add([](TFLObject o) { return As<TPXInOut>(o)->RuleText; },
-                   [](TFLObject o, std::string v) { As<TPXInOut>(o)->SetSource(v); });
-  TEEEAusgang::Add([](TFLObject o) { return As<TPXInOut>(o)->OutSource(); },
-                   [](TFLObject o, std::string v) { As<TPXInOut>(o)->SetOutSource(v); });
+  ListNameRow(Props::ShowDenom);
+  TEEEEingang::Add(Props::InSource);
+  TEEEAusgang::Add(Props::OutSource);
   TEEELinie::Add();
   SizeRow = ListPositionRows();
   SizeRow->Edit2->setEnabled(false); // the height follows "Zeigen" of the name
   TEEELinie::Add();
-  TEEEAuswahlFeld::Add(
-      "Beim Ausführen", "ausblenden", [](TFLObject o) { return As<TPXInOut>(o)->HiddenAtRun; },
-      [](TFLObject o, bool v) { As<TPXInOut>(o)->SetHiddenAtRun(v); });
-  ListDescriptionAndFinish(
+  TEEEAuswahlFeld::Add("Beim Ausführen", "ausblenden", Props::HiddenAtRun);
+  ListDescription(
       160, "Eingehende Werte werden berechnet und sofort an den Ausgang geleitet. Auf diese Weise "
            "können von der Gegenstelle ausgelöste Berechungen durchgeführt werden oder auch Werte "
            "von einer Schnittstelle an die nächste weitergeleitet werden.\rWenn kein Ausgang "

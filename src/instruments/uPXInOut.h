@@ -3,14 +3,16 @@
 // channel. Its face shows name, input rule and output rule beside an arrow.
 #pragma once
 
-#include "document/uPXControls.h"
+#include "instruments/uPXClass.h"
 
 #include <QLabel>
 
 class TEEEIntPaar;
 
-class TPXInOut : public TPXElement {
+class TPXInOut : public TPXClass<TPXInOut, TPXElement> {
 public:
+  static constexpr const char* Tag = "PXINOUT";
+
   explicit TPXInOut(TSheet* sheet);
 
   /// Decoding thread: store, then forward "#" out "F" number ";" when connected and both rules
@@ -23,7 +25,6 @@ public:
   void NameChanged() override;
   void SourceChanged() override { NameChanged(); }
   void Layout() override;
-  TEEListing* GetListing() override { return Listing; }
   /// Silver when both rules are empty, green when the input compiled and the output compiled
   /// or is empty, red otherwise.
   void ShowValidity() override;
@@ -43,11 +44,8 @@ public:
   bool ShowDenom = true;
   TPXElement* OutElement = nullptr;
 
-  static TFLObject Factory();
-  static void RegisterSet();
-  static void BuildListing();
-  static TFLSet* FileSet;
-  static TEEListing* Listing;
+  static void RegisterEntries();
+  static void ListRows();
   /// The "Abmaße" row of the page: its height field shows the height set by ShowDenom.
   static TEEEIntPaar* SizeRow;
 

@@ -2,14 +2,13 @@
 #include "instruments/uPXInstrument.h"
 
 #include "app/uAnim.h"
-
 #include "instruments/uScaleBitmap.h"
+#include "propertypanel/uPropertyEditor.h"
 #include "protocol/uTerminal.h"
 #include "widgets/uWidgetCommon.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>
-#include <QScrollArea>
 
 #include <memory>
 
@@ -158,98 +157,51 @@ TSendOutcome TPXInstrument::SendToOutput(char kind, const std::string& payload, 
   return outcome;
 }
 
-// ---------------------------------------------------------------- registration helpers
-
-void RegisterShowName() {
-  RegisterBool<TPXInstrument>("showName", &TPXInstrument::ShowName, &TPXInstrument::SetShowName);
-}
-
-void RegisterShowSource() {
-  RegisterBool<TPXInstrument>("showSource", &TPXInstrument::ShowSource,
-                              &TPXInstrument::SetShowSource);
-}
-
-void RegisterShowUnit() {
-  RegisterBool<TPXInstrument>("showUnit", &TPXInstrument::ShowUnit, &TPXInstrument::SetShowUnit);
-}
-
-void RegisterUnit() {
-  FileLoad.Add<TFLEString>(
-      "unit", [](TFLObject o) { return As<TPXInstrument>(o)->UnitText; },
-      [](TFLObject o, std::string v) { As<TPXInstrument>(o)->SetUnitText(v); });
-}
+// ---------------------------------------------------------------- record entries
 
 void RegisterNumberCaptionKeys() {
   TPXElement::RegisterDenom();
   TPXElement::RegisterSource();
-  RegisterUnit();
-  TPXElement::RegisterPosition();
-  TPXElement::RegisterSize();
-  RegisterShowName();
-  RegisterShowSource();
-  RegisterShowUnit();
+  FileLoad.Add<TFLEString>("unit", InstrumentProps::Unit);
+  TPXElement::RegisterPlacementKeys();
+  FileLoad.Add<TFLEBool>("showName", InstrumentProps::ShowName);
+  FileLoad.Add<TFLEBool>("showSource", InstrumentProps::ShowSource);
+  FileLoad.Add<TFLEBool>("showUnit", InstrumentProps::ShowUnit);
 }
 
 // ---------------------------------------------------------------- property page rows
 
-namespace {
-TPXElement* E(TFLObject o) {
-  return TPXElement::FromObject(o);
+TEEEZeichenUAuswahl* ListNameRow(TFLAccessor<bool> shown) {
+  return TEEEZeichenUAuswahl::Add("Name", "Zeigen", ElementProps::Denom, std::move(shown));
 }
-TEEGetter<std::string> GetSource() {
-  return [](TFLObject o) { return E(o)->RuleText; };
-}
-TEESetter<std::string> SetSource() {
-  return [](TFLObject o, std::string v) { E(o)->SetSource(v); };
-}
-} // namespace
 
 TEEEIntPaar* ListPositionRows() {
-  TEEEIntPaar::Add(
-      "Position", "X =", "Y =", [](TFLObject o) { return E(o)->x(); },
-      [](TFLObject o, int32_t v) { E(o)->SetLeft(v); }, [](TFLObject o) { return E(o)->y(); },
-      [](TFLObject o, int32_t v) { E(o)->SetTop(v); });
-  return TEEEIntPaar::Add(
-      "Abmaße", "Breite", "Höhe", [](TFLObject o) { return E(o)->width(); },
-      [](TFLObject o, int32_t v) { E(o)->SetWidth(v); }, [](TFLObject o) { return E(o)->height(); },
-      [](TFLObject o, int32_t v) { E(o)->SetHeight(v); });
+  using namespace ElementProps;
+  TEEEIntPaar::Add("Position", "X =", "Y =", Left, Top);
+  return TEEEIntPaar::Add("Abmaße", "Breite", "Höhe", Width, Height);
 }
 
 void ListBackColorRow() {
-  TEEEFarbe::Add(
-      "Hintergrundfarbe", [](TFLObject o) { return E(o)->GetBackColor(); },
-      [](TFLObject o, int32_t v) { E(o)->SetBackColor(v); });
+  TEEEFarbe::Add("Hintergrundfarbe", ElementProps::BackColor);
 }
 
 void ListFrameRows() {
-  TEEEFarbe::Add(
-      "Rahmenfarbe", [](TFLObject o) { return E(o)->FrameColor; },
-      [](TFLObject o, int32_t v) { E(o)->SetFrameColor(v); });
-  TEEEIntFeld::Add(
-      "Rahmenbreite", [](TFLObject o) { return E(o)->FrameWidth; },
-      [](TFLObject o, int32_t v) { E(o)->SetFrameWidth(v); });
+  TEEEFarbe::Add("Rahmenfarbe", ElementProps::FrameColor);
+  TEEEIntFeld::Add("Rahmenbreite", ElementProps::FrameWidth);
 }
 
-void ListDescriptionAndFinish(int height, const std::string& text) {
+void ListDescription(int height, const std::string& text) {
   TEEELinie::Add();
   TEEEBeschreibung::Add(height, text);
   TEEELinie::Add();
-  TPropertyEditor::BuildingListing->ScrollArea->hide();
 }
 
 TEEEZeichenUAuswahl* ListCaptionRows(bool output, bool withUnit) {
-  ListNameRow<TPXInstrument>(&TPXInstrument::ShowName, &TPXInstrument::SetShowName);
-  auto getShow = [](TFLObject o) { return As<TPXInstrument>(o)->ShowSource; };
-  auto setShow = [](TFLObject o, bool v) { As<TPXInstrument>(o)->SetShowSource(v); };
-  TEEEZeichenUAuswahl* rule =
-      output ? static_cast<TEEEZeichenUAuswahl*>(
-                   TEEEAusgangUAuswahl::Add(GetSource(), SetSource(), getShow, setShow))
-             : TEEEEingangUAuswahl::Add(GetSource(), SetSource(), getShow, setShow);
-  if (!withUnit) return rule;
-  TEEEZeichenUAuswahl::Add(
-      "Einheit", "Zeigen", [](TFLObject o) { return As<TPXInstrument>(o)->UnitText; },
-      [](TFLObject o, std::string v) { As<TPXInstrument>(o)->SetUnitText(v); },
-      [](TFLObject o) { return As<TPXInstrument>(o)->ShowUnit; },
-      [](TFLObject o, bool v) { As<TPXInstrument>(o)->SetShowUnit(v); });
+  using namespace InstrumentProps;
+  ListNameRow(ShowName);
+  TEEEZeichenUAuswahl* rule = output ? static_cast<TEEEZeichenUAuswahl*>(TEEEAusgangUAuswahl::Add(
+                                           ElementProps::Source, ShowSource))
+                                     : TEEEEingangUAuswahl::Add(ElementProps::Source, ShowSource);
+  if (withUnit) TEEEZeichenUAuswahl::Add("Einheit", "Zeigen", Unit, ShowUnit);
   return rule;
 }

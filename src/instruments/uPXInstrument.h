@@ -91,24 +91,21 @@ protected:
   TSendOutcome SendToOutput(char kind, const std::string& payload, bool valueOk = true);
 };
 
-// ---------------------------------------------------------------- registration helpers
+/// The properties of the family base.
+namespace InstrumentProps {
+inline constexpr auto ShowName = Prop(&TPXInstrument::ShowName, &TPXInstrument::SetShowName);
+inline constexpr auto ShowSource = Prop(&TPXInstrument::ShowSource, &TPXInstrument::SetShowSource);
+inline constexpr auto ShowUnit = Prop(&TPXInstrument::ShowUnit, &TPXInstrument::SetShowUnit);
+inline constexpr auto Unit = Prop(&TPXInstrument::UnitText, &TPXInstrument::SetUnitText);
+} // namespace InstrumentProps
 
+/// The object behind a registry or panel pointer as instrument class T (see ObjectAs).
 template <class T> T* As(TFLObject o) {
-  return static_cast<T*>(TPXElement::FromObject(o));
+  return ObjectAs<T>(o);
 }
 
-/// A boolean entry read from a field and written through a setter of class T.
-template <class T> void RegisterBool(const char* key, bool T::*field, void (T::*set)(bool)) {
-  FileLoad.Add<TFLEBool>(
-      key, [field](TFLObject o) { return As<T>(o)->*field; },
-      [set](TFLObject o, bool v) { (As<T>(o)->*set)(v); });
-}
+// ---------------------------------------------------------------- record entries
 
-/// The "showName", "showSource", "showUnit" and "unit" registry entries of the family base.
-void RegisterShowName();
-void RegisterShowSource();
-void RegisterShowUnit();
-void RegisterUnit();
 /// The leading keys of a number instrument's record, in their order: "denom", "source", "unit",
 /// "position", "size", "showName", "showSource", "showUnit".
 void RegisterNumberCaptionKeys();
@@ -116,28 +113,18 @@ void RegisterNumberCaptionKeys();
 // ---------------------------------------------------------------- property page rows
 
 class TEEEIntPaar;
+class TEEEZeichenUAuswahl;
 
-/// "Name" with the switch "Zeigen" bound to Denom and a boolean of class T.
-template <class T> void ListNameRow(bool T::*field, void (T::*set)(bool));
+/// "Name" with the switch "Zeigen": the name and whether it is shown.
+TEEEZeichenUAuswahl* ListNameRow(TFLAccessor<bool> shown);
 /// "Position" (X =, Y =) and "Abmaße" (Breite, Höhe); returns the "Abmaße" row.
 TEEEIntPaar* ListPositionRows();
-/// "Hintergrundfarbe", "Rahmenfarbe", "Rahmenbreite" rows (the latter two via ListFrameRows).
+/// "Hintergrundfarbe".
 void ListBackColorRow();
+/// "Rahmenfarbe" and "Rahmenbreite".
 void ListFrameRows();
-/// The description row of the given height between two separator lines, then the page is
-/// hidden until an instrument of the class is selected.
-void ListDescriptionAndFinish(int height, const std::string& text);
-class TEEEZeichenUAuswahl;
+/// The description row of the given height between two separator lines: the end of a page.
+void ListDescription(int height, const std::string& text);
 /// The rows of the family base: name, rule (input or output) and unit with their switches.
 /// Returns the rule row.
 TEEEZeichenUAuswahl* ListCaptionRows(bool output, bool withUnit);
-
-#include "propertypanel/uPropertyEditor.h"
-
-template <class T> void ListNameRow(bool T::*field, void (T::*set)(bool)) {
-  TEEEZeichenUAuswahl::Add(
-      "Name", "Zeigen", [](TFLObject o) { return TPXElement::FromObject(o)->Denom; },
-      [](TFLObject o, std::string v) { TPXElement::FromObject(o)->SetDenom(v); },
-      [field](TFLObject o) { return As<T>(o)->*field; },
-      [set](TFLObject o, bool v) { (As<T>(o)->*set)(v); });
-}

@@ -6,12 +6,18 @@
 
 #include <mutex>
 
-TFLSet* TPXNumericDisp::FileSet = nullptr;
-TEEListing* TPXNumericDisp::Listing = nullptr;
+namespace {
+/// The properties of the class, each described once for its record entry and its page row.
+namespace Props {
+using D = TPXNumericDisp;
+constexpr auto Decimals = Prop(&D::Decimals, &D::SetDecimals);
+constexpr auto FixedDecimals = Prop(&D::FixedDecimals, &D::SetFixedDecimals);
+constexpr auto Font = Prop(&D::Font, &D::SetFont);
+} // namespace Props
+} // namespace
 
-TPXNumericDisp::TPXNumericDisp(TSheet* sheet) : TPXInstrument(sheet) {
+TPXNumericDisp::TPXNumericDisp(TSheet* sheet) : TPXClass(sheet) {
   RuleKind = rkNumber;
-  FileLoadSet = FileSet;
   resize(200, 50);
   ValueLabel = MakeLabel(this, Qt::AlignRight | Qt::AlignVCenter, 16);
   ValueLabel->setGeometry(8, 8, width() - 16, height() - 16);
@@ -88,49 +94,30 @@ void TPXNumericDisp::SetFont(const TFontDesc& font) {
   SyncEditComp();
 }
 
-TFLObject TPXNumericDisp::Factory() {
-  return (new TPXNumericDisp(CurrentSheet))->AsObject();
-}
-
-void TPXNumericDisp::RegisterSet() {
-  FileSet = FileLoad.CreateSet("PXNUMERICDISP", &TPXNumericDisp::Factory);
+void TPXNumericDisp::RegisterEntries() {
   RegisterNumberCaptionKeys();
-  FileLoad.Add<TFLEInteger>(
-      "decimal", [](TFLObject o) { return As<TPXNumericDisp>(o)->Decimals; },
-      [](TFLObject o, int32_t v) { As<TPXNumericDisp>(o)->SetDecimals(v); });
-  RegisterBool<TPXNumericDisp>("fixedDecimal", &TPXNumericDisp::FixedDecimals,
-                               &TPXNumericDisp::SetFixedDecimals);
-  FileLoad.Add<TFLEFont>(
-      "font", [](TFLObject o) { return FontOf(As<TPXNumericDisp>(o)->ValueLabel); },
-      [](TFLObject o, TFontDesc v) { As<TPXNumericDisp>(o)->SetFont(v); });
-  RegisterBckGndColor();
-  RegisterFrameColor();
-  RegisterFrameWidth();
+  FileLoad.Add<TFLEInteger>("decimal", Props::Decimals);
+  FileLoad.Add<TFLEBool>("fixedDecimal", Props::FixedDecimals);
+  FileLoad.Add<TFLEFont>("font", Props::Font);
+  RegisterFrameKeys();
 }
 
-void TPXNumericDisp::BuildListing() {
-  Listing = new TEEListing();
+void TPXNumericDisp::ListRows() {
   TEEETitel::Add("Numerische Digitalanzeige");
   TEEELinie::Add();
   ListCaptionRows(false, true);
   TEEELinie::Add();
   ListPositionRows();
   TEEELinie::Add();
-  TEEEIntFeld::Add(
-      "Nachkommastellen", [](TFLObject o) { return As<TPXNumericDisp>(o)->Decimals; },
-      [](TFLObject o, int32_t v) { As<TPXNumericDisp>(o)->SetDecimals(v); });
-  TEEEAuswahlFeld::Add(
-      "Feste Kommastellen", "", [](TFLObject o) { return As<TPXNumericDisp>(o)->FixedDecimals; },
-      [](TFLObject o, bool v) { As<TPXNumericDisp>(o)->SetFixedDecimals(v); });
+  TEEEIntFeld::Add("Nachkommastellen", Props::Decimals);
+  TEEEAuswahlFeld::Add("Feste Kommastellen", "", Props::FixedDecimals);
   TEEELinie::Add();
-  TEEEFont::Add(
-      "Schriftart", [](TFLObject o) { return FontOf(As<TPXNumericDisp>(o)->ValueLabel); },
-      [](TFLObject o, TFontDesc v) { As<TPXNumericDisp>(o)->SetFont(v); });
+  TEEEFont::Add("Schriftart", Props::Font);
   ListBackColorRow();
   ListFrameRows();
-  ListDescriptionAndFinish(
-      140, "Zeigt Zahlenwert numerisch an, der sich aus der in Eingang definierten "
-           "Berechnungsvorschrift bestimmt. Eingangswerte müssen als Zahlenwert (\"F\") "
-           "formatiert sein \r\nBsp: Eingang \"#5+1\" führt mit Befehl \"#5F12,3;\" zur "
-           "Anzeige \"13,3\"");
+  ListDescription(140,
+                  "Zeigt Zahlenwert numerisch an, der sich aus der in Eingang definierten "
+                  "Berechnungsvorschrift bestimmt. Eingangswerte müssen als Zahlenwert (\"F\") "
+                  "formatiert sein \r\nBsp: Eingang \"#5+1\" führt mit Befehl \"#5F12,3;\" zur "
+                  "Anzeige \"13,3\"");
 }

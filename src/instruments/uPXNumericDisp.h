@@ -2,10 +2,13 @@
 // front and a unit behind it.
 #pragma once
 
+#include "instruments/uPXClass.h"
 #include "instruments/uPXInstrument.h"
 
-class TPXNumericDisp : public TPXInstrument {
+class TPXNumericDisp : public TPXClass<TPXNumericDisp, TPXInstrument> {
 public:
+  static constexpr const char* Tag = "PXNUMERICDISP";
+
   explicit TPXNumericDisp(TSheet* sheet);
 
   /// Shows Value cut to Decimals (padded with FixedDecimals), with the unit when shown.
@@ -15,10 +18,11 @@ public:
   void ResetValue() override;
   void NameChanged() override;
   void Layout() override;
-  TEEListing* GetListing() override { return Listing; }
 
   void SetDecimals(int value);
   void SetFixedDecimals(bool value);
+  /// The font of the value, which the caption shares.
+  TFontDesc Font() const { return FontOf(ValueLabel); }
   /// Applies the font to both labels.
   void SetFont(const TFontDesc& font);
 
@@ -31,13 +35,8 @@ public:
   int Decimals = 2;
   bool FixedDecimals = false;
 
-  static TFLObject Factory();
-  /// The registry set "PXNUMERICDISP" (start-up).
-  static void RegisterSet();
-  /// The property panel page (start-up, before the registry sets).
-  static void BuildListing();
-  static TFLSet* FileSet;
-  static TEEListing* Listing;
+  static void RegisterEntries();
+  static void ListRows();
 
 protected:
   void UnitChanged() override { UpdateDisplay(); }

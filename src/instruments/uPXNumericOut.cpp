@@ -5,12 +5,17 @@
 
 #include <QKeyEvent>
 
-TFLSet* TPXNumericOut::FileSet = nullptr;
-TEEListing* TPXNumericOut::Listing = nullptr;
+namespace {
+/// The properties of the class, each described once for its record entry and its page row.
+namespace Props {
+using D = TPXNumericOut;
+constexpr auto IntOnly = Prop(&D::IntOnly, &D::SetIntOnly);
+constexpr auto Font = Prop(&D::Font, &D::SetFont);
+} // namespace Props
+} // namespace
 
-TPXNumericOut::TPXNumericOut(TSheet* sheet) : TPXInstrument(sheet) {
+TPXNumericOut::TPXNumericOut(TSheet* sheet) : TPXClass(sheet) {
   RuleKind = rkOutput;
-  FileLoadSet = FileSet;
   resize(200, 40);
   Frame->SetBrushColor(0x00F0F0F0);
   UnitLabel = MakeLabel(this, Qt::AlignRight | Qt::AlignTop, 9);
@@ -107,40 +112,26 @@ void TPXNumericOut::SetFont(const TFontDesc& font) {
   SyncEditComp();
 }
 
-TFLObject TPXNumericOut::Factory() {
-  return (new TPXNumericOut(CurrentSheet))->AsObject();
-}
-
-void TPXNumericOut::RegisterSet() {
-  FileSet = FileLoad.CreateSet("PXNUMERICOUT", &TPXNumericOut::Factory);
+void TPXNumericOut::RegisterEntries() {
   RegisterNumberCaptionKeys();
-  RegisterBool<TPXNumericOut>("intOnly", &TPXNumericOut::IntOnly, &TPXNumericOut::SetIntOnly);
-  FileLoad.Add<TFLEFont>(
-      "font", [](TFLObject o) { return FontOf(As<TPXNumericOut>(o)->ValueEdit); },
-      [](TFLObject o, TFontDesc v) { As<TPXNumericOut>(o)->SetFont(v); });
-  RegisterBckGndColor();
-  RegisterFrameColor();
-  RegisterFrameWidth();
+  FileLoad.Add<TFLEBool>("intOnly", Props::IntOnly);
+  FileLoad.Add<TFLEFont>("font", Props::Font);
+  RegisterFrameKeys();
 }
 
-void TPXNumericOut::BuildListing() {
-  Listing = new TEEListing();
+void TPXNumericOut::ListRows() {
   TEEETitel::Add("Numerische Ausgabe");
   TEEELinie::Add();
   ListCaptionRows(true, true);
   TEEELinie::Add();
   ListPositionRows();
   TEEELinie::Add();
-  TEEEAuswahlFeld::Add(
-      "Nur Ganzzahlen", "", [](TFLObject o) { return As<TPXNumericOut>(o)->IntOnly; },
-      [](TFLObject o, bool v) { As<TPXNumericOut>(o)->SetIntOnly(v); });
+  TEEEAuswahlFeld::Add("Nur Ganzzahlen", "", Props::IntOnly);
   TEEELinie::Add();
-  TEEEFont::Add(
-      "Schriftart", [](TFLObject o) { return FontOf(As<TPXNumericOut>(o)->ValueEdit); },
-      [](TFLObject o, TFontDesc v) { As<TPXNumericOut>(o)->SetFont(v); });
+  TEEEFont::Add("Schriftart", Props::Font);
   ListBackColorRow();
   ListFrameRows();
-  ListDescriptionAndFinish(
+  ListDescription(
       100, "Zur Ausgabe von Zahlenwerten an den angegebenen Kanal. Die Formatierung erfolgt als "
            "Zahlenwert (F). Bsp: Ausgang \"#5\" führt mit Eingabe von 12,3 zum Befehl "
            "\"#5F12,3;\"");

@@ -2,19 +2,21 @@
 // number message, from the send button or with Enter.
 #pragma once
 
+#include "instruments/uPXClass.h"
 #include "instruments/uPXInstrument.h"
 
 #include <QLineEdit>
 
-class TPXNumericOut : public TPXInstrument {
+class TPXNumericOut : public TPXClass<TPXNumericOut, TPXInstrument> {
 public:
+  static constexpr const char* Tag = "PXNUMERICOUT";
+
   explicit TPXNumericOut(TSheet* sheet);
 
   /// Value back to 0; the edit field keeps its text.
   void ResetValue() override;
   void NameChanged() override;
   void Layout() override;
-  TEEListing* GetListing() override { return Listing; }
 
   /// Sends "#" channel "F" the field's text as typed ";" and flashes the outcome.
   TSendOutcome SendValue();
@@ -22,6 +24,8 @@ public:
   static bool KeyAccepted(QChar c, bool intOnly);
 
   void SetIntOnly(bool value);
+  /// The font of the edit field, which both labels share.
+  TFontDesc Font() const { return FontOf(ValueEdit); }
   /// Applies the font to the edit field and both labels.
   void SetFont(const TFontDesc& font);
 
@@ -31,11 +35,8 @@ public:
   int UnitWidth = 0;
   bool IntOnly = false;
 
-  static TFLObject Factory();
-  static void RegisterSet();
-  static void BuildListing();
-  static TFLSet* FileSet;
-  static TEEListing* Listing;
+  static void RegisterEntries();
+  static void ListRows();
 
 protected:
   void UnitChanged() override { NameChanged(); }

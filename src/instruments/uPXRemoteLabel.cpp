@@ -7,12 +7,15 @@
 
 #include <mutex>
 
-TFLSet* TPXRemoteLabel::FileSet = nullptr;
-TEEListing* TPXRemoteLabel::Listing = nullptr;
+namespace {
+/// The properties of the class, each described once for its record entry and its page row.
+namespace Props {
+constexpr auto Font = Prop(&TPXRemoteLabel::Font, &TPXRemoteLabel::SetFont);
+} // namespace Props
+} // namespace
 
-TPXRemoteLabel::TPXRemoteLabel(TSheet* sheet) : TPXElement(sheet) {
+TPXRemoteLabel::TPXRemoteLabel(TSheet* sheet) : TPXClass(sheet) {
   RuleKind = rkText;
-  FileLoadSet = FileSet;
   resize(200, 50);
   TextLabel = MakeLabel(this, Qt::AlignCenter, 12);
   TextLabel->setWordWrap(true);
@@ -46,48 +49,36 @@ void TPXRemoteLabel::Layout() {
   TextLabel->setGeometry(f, f, width() - 2 * f, height() - 2 * f);
 }
 
+TFontDesc TPXRemoteLabel::Font() const {
+  return FontOf(TextLabel);
+}
+
 void TPXRemoteLabel::SetFont(const TFontDesc& font) {
   ApplyFont(TextLabel, font);
   SyncEditComp();
 }
 
-TFLObject TPXRemoteLabel::Factory() {
-  return (new TPXRemoteLabel(CurrentSheet))->AsObject();
-}
-
-void TPXRemoteLabel::RegisterSet() {
-  FileSet = FileLoad.CreateSet("PXREMOTELABEL", &TPXRemoteLabel::Factory);
+void TPXRemoteLabel::RegisterEntries() {
   RegisterDenom();
   RegisterSource();
-  RegisterPosition();
-  RegisterSize();
-  FileLoad.Add<TFLEFont>(
-      "font", [](TFLObject o) { return FontOf(As<TPXRemoteLabel>(o)->TextLabel); },
-      [](TFLObject o, TFontDesc v) { As<TPXRemoteLabel>(o)->SetFont(v); });
-  RegisterBckGndColor();
-  RegisterFrameColor();
-  RegisterFrameWidth();
+  RegisterPlacementKeys();
+  FileLoad.Add<TFLEFont>("font", Props::Font);
+  RegisterFrameKeys();
 }
 
-void TPXRemoteLabel::BuildListing() {
-  Listing = new TEEListing();
+void TPXRemoteLabel::ListRows() {
   TEEETitel::Add("Fernanzeige");
   TEEELinie::Add();
-  TEEEZeichenfeld::Add(
-      "Name", [](TFLObject o) { return TPXElement::FromObject(o)->Denom; },
-      [](TFLObject o, std::string v) { TPXElement::FromObject(o)->SetDenom(v); });
-  TEEEEingang::Add([](TFLObject o) { return TPXElement::FromObject(o)->RuleText; },
-                   [](TFLObject o, std::string v) { TPXElement::FromObject(o)->SetSource(v); });
+  TEEEZeichenfeld::Add("Name", ElementProps::Denom);
+  TEEEEingang::Add(ElementProps::Source);
   TEEELinie::Add();
   ListPositionRows();
   TEEELinie::Add();
-  TEEEFont::Add(
-      "Schriftart", [](TFLObject o) { return FontOf(As<TPXRemoteLabel>(o)->TextLabel); },
-      [](TFLObject o, TFontDesc v) { As<TPXRemoteLabel>(o)->SetFont(v); });
+  TEEEFont::Add("Schriftart", Props::Font);
   ListBackColorRow();
   ListFrameRows();
-  ListDescriptionAndFinish(
-      100, "Zeigt Zeichenfolge (\"S\") an, die über den in Signaleingang definierten Kanal "
-           "eingeht.\r\nBsp: Mit Eingang \"#5\" erscheint die Anzeige \"Eins\" beim Befehl "
-           "\"#5SEins;\"");
+  ListDescription(100,
+                  "Zeigt Zeichenfolge (\"S\") an, die über den in Signaleingang definierten Kanal "
+                  "eingeht.\r\nBsp: Mit Eingang \"#5\" erscheint die Anzeige \"Eins\" beim Befehl "
+                  "\"#5SEins;\"");
 }

@@ -1,12 +1,14 @@
 // The remote label: the last text that arrived on its channel, centred and word-wrapped.
 #pragma once
 
-#include "document/uPXControls.h"
+#include "instruments/uPXClass.h"
 
 #include <QLabel>
 
-class TPXRemoteLabel : public TPXElement {
+class TPXRemoteLabel : public TPXClass<TPXRemoteLabel, TPXElement> {
 public:
+  static constexpr const char* Tag = "PXREMOTELABEL";
+
   explicit TPXRemoteLabel(TSheet* sheet);
 
   /// Shows the last text; Dirty stays set, so every refresh tick redraws it.
@@ -14,17 +16,14 @@ public:
   /// Back to "leer".
   void ResetValue() override;
   void Layout() override;
-  TEEListing* GetListing() override { return Listing; }
 
+  TFontDesc Font() const;
   void SetFont(const TFontDesc& font);
 
   QLabel* TextLabel = nullptr;
 
   static constexpr const char* EmptyText = "leer";
 
-  static TFLObject Factory();
-  static void RegisterSet();
-  static void BuildListing();
-  static TFLSet* FileSet;
-  static TEEListing* Listing;
+  static void RegisterEntries();
+  static void ListRows();
 };

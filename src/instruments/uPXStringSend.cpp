@@ -5,12 +5,18 @@
 
 #include <QKeyEvent>
 
-TFLSet* TPXStringSend::FileSet = nullptr;
-TEEListing* TPXStringSend::Listing = nullptr;
+namespace {
+/// The properties of the class, each described once for its record entry and its page row.
+namespace Props {
+using D = TPXStringSend;
+constexpr auto Font = Prop(&D::Font, &D::SetFont);
+constexpr auto EditBackColor = Prop(&D::EditBackColor, &D::SetEditBackColor);
+constexpr auto EditText = Prop(&D::EditText, &D::SetEditText);
+} // namespace Props
+} // namespace
 
-TPXStringSend::TPXStringSend(TSheet* sheet) : TPXInstrument(sheet) {
+TPXStringSend::TPXStringSend(TSheet* sheet) : TPXClass(sheet) {
   RuleKind = rkOutput;
-  FileLoadSet = FileSet;
   resize(200, 50);
   const int w = width(), h = height();
   EditFrame = new TShape(this);
@@ -105,34 +111,21 @@ void TPXStringSend::SetEditText(const std::string& text) {
   SyncEditComp();
 }
 
-TFLObject TPXStringSend::Factory() {
-  return (new TPXStringSend(CurrentSheet))->AsObject();
-}
-
-void TPXStringSend::RegisterSet() {
-  FileSet = FileLoad.CreateSet("PXSTRINGSEND", &TPXStringSend::Factory);
+void TPXStringSend::RegisterEntries() {
   RegisterDenom();
   RegisterSource();
-  RegisterShowName();
-  RegisterShowSource();
-  RegisterPosition();
-  RegisterSize();
-  FileLoad.Add<TFLEFont>(
-      "font", [](TFLObject o) { return FontOf(As<TPXStringSend>(o)->TextEdit); },
-      [](TFLObject o, TFontDesc v) { As<TPXStringSend>(o)->SetFont(v); });
+  FileLoad.Add<TFLEBool>("showName", InstrumentProps::ShowName);
+  FileLoad.Add<TFLEBool>("showSource", InstrumentProps::ShowSource);
+  RegisterPlacementKeys();
+  FileLoad.Add<TFLEFont>("font", Props::Font);
   RegisterBckGndColor();
-  FileLoad.Add<TFLEColor>(
-      "editBackColor", [](TFLObject o) { return As<TPXStringSend>(o)->EditBackColor(); },
-      [](TFLObject o, int32_t v) { As<TPXStringSend>(o)->SetEditBackColor(v); });
+  FileLoad.Add<TFLEColor>("editBackColor", Props::EditBackColor);
   RegisterFrameColor();
   RegisterFrameWidth();
-  FileLoad.Add<TFLEString>(
-      "edittext", [](TFLObject o) { return As<TPXStringSend>(o)->EditText(); },
-      [](TFLObject o, std::string v) { As<TPXStringSend>(o)->SetEditText(v); });
+  FileLoad.Add<TFLEString>("edittext", Props::EditText);
 }
 
-void TPXStringSend::BuildListing() {
-  Listing = new TEEListing();
+void TPXStringSend::ListRows() {
   TEEETitel::Add("Zeichenausgabe");
   TEEELinie::Add();
   // The output row is light blue here, like an input row.
@@ -143,15 +136,11 @@ void TPXStringSend::BuildListing() {
   TEEELinie::Add();
   ListPositionRows();
   TEEELinie::Add();
-  TEEEFont::Add(
-      "Schriftart", [](TFLObject o) { return FontOf(As<TPXStringSend>(o)->TextEdit); },
-      [](TFLObject o, TFontDesc v) { As<TPXStringSend>(o)->SetFont(v); });
+  TEEEFont::Add("Schriftart", Props::Font);
   ListBackColorRow();
-  TEEEFarbe::Add(
-      "Farbe Schriftfeld", [](TFLObject o) { return As<TPXStringSend>(o)->EditBackColor(); },
-      [](TFLObject o, int32_t v) { As<TPXStringSend>(o)->SetEditBackColor(v); });
+  TEEEFarbe::Add("Farbe Schriftfeld", Props::EditBackColor);
   ListFrameRows();
-  ListDescriptionAndFinish(
+  ListDescription(
       120, "Sendet beliebige im Textfeld eingegebene Zeichenfolge an den in Signalausgang "
            "angegebenen Kanal.\r\nBsp: Zeichenfolge \"Test12\" und Ausgang \"#5\" resultiert "
            "in Ausgabe \"#5STest12;\"");

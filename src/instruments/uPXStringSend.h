@@ -2,18 +2,20 @@
 // message, from the send button or with Enter; the text is saved with the project.
 #pragma once
 
+#include "instruments/uPXClass.h"
 #include "instruments/uPXInstrument.h"
 
 #include <QLineEdit>
 
-class TPXStringSend : public TPXInstrument {
+class TPXStringSend : public TPXClass<TPXStringSend, TPXInstrument> {
 public:
+  static constexpr const char* Tag = "PXSTRINGSEND";
+
   explicit TPXStringSend(TSheet* sheet);
 
   /// Caption line "Denom => Rule" above the text field.
   void NameChanged() override;
   void Layout() override;
-  TEEListing* GetListing() override { return Listing; }
 
   /// Sends "#" channel "S" the field's text as typed ";" and flashes the outcome.
   TSendOutcome SendText();
@@ -21,6 +23,8 @@ public:
   /// The caption line text: "Denom " when shown, then "=> Rule" when shown.
   std::string CaptionLine() const;
 
+  /// The font of the text field.
+  TFontDesc Font() const { return FontOf(TextEdit); }
   void SetFont(const TFontDesc& font);
   /// The colour value of the text field as set (a system colour stays one when saved).
   int32_t EditBackColor() const { return FEditBackColor; }
@@ -36,11 +40,8 @@ public:
   /// The platform's colour of edit fields (a system colour value).
   static constexpr int32_t DefaultEditBackColor = static_cast<int32_t>(0x80000005u);
 
-  static TFLObject Factory();
-  static void RegisterSet();
-  static void BuildListing();
-  static TFLSet* FileSet;
-  static TEEListing* Listing;
+  static void RegisterEntries();
+  static void ListRows();
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

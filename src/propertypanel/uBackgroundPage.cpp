@@ -1,6 +1,7 @@
 // The property panel page "Blatthintergrund": colours and picture of the current sheet.
 #include "propertypanel/uBackgroundPage.h"
 
+#include "document/uProperty.h"
 #include "document/uSheet.h"
 #include "document/uSheetBckgnd.h"
 #include "propertypanel/uPropertyEditor.h"
@@ -10,10 +11,6 @@ TEEListing* BackgroundListing = nullptr;
 namespace {
 
 TEEEIntPaar* SizeRow = nullptr;
-
-TSheetBckgnd* B(TFLObject o) {
-  return static_cast<TSheetBckgnd*>(o);
-}
 
 /// The size row by PicMode: which field may be typed into and which sizes it shows.
 void UpdateSizeRow(TSheetBckgnd* bg) {
@@ -35,28 +32,21 @@ TEEListing* BuildBackgroundListing() {
   BackgroundListing = new TEEListing;
   TEEETitel::Add("Blatthintergrund");
   TEEELinie::Add();
-  TEEEFarbe::Add(
-      "Ausführen", [](TFLObject o) { return B(o)->RunColor; },
-      [](TFLObject o, int32_t v) { B(o)->SetRunColor(v); });
-  TEEEFarbe::Add(
-      "Bearbeiten", [](TFLObject o) { return B(o)->EditColor; },
-      [](TFLObject o, int32_t v) { B(o)->SetEditColor(v); });
+  using T = TSheetBckgnd;
+  TEEEFarbe::Add("Ausführen", Prop(&T::RunColor, &T::SetRunColor));
+  TEEEFarbe::Add("Bearbeiten", Prop(&T::EditColor, &T::SetEditColor));
   TEEELinie::Add();
   TEEEAuswahlbox::Add(
       "Bildmodus", {"Strecken", "Feste Breite", "Feste Höhe", "Originalgröße"},
       [](TFLObject o) {
-        UpdateSizeRow(B(o));
-        return B(o)->PicMode;
+        UpdateSizeRow(ObjectAs<T>(o));
+        return ObjectAs<T>(o)->PicMode;
       },
-      [](TFLObject o, int32_t v) { B(o)->SetPicMode(v); });
-  SizeRow = TEEEIntPaar::Add(
-      "Abmaße", "Breite", "Höhe", [](TFLObject o) { return B(o)->ShownWidth(); },
-      [](TFLObject o, int32_t v) { B(o)->SetPicWidth(v); },
-      [](TFLObject o) { return B(o)->ShownHeight(); },
-      [](TFLObject o, int32_t v) { B(o)->SetPicHeight(v); });
-  TEEEBildDatei::Add(
-      "Bilddatei", [](TFLObject o) { return B(o)->PicFile; },
-      [](TFLObject o, std::string v) { B(o)->SetPicFile(v); });
+      [](TFLObject o, int32_t v) { ObjectAs<T>(o)->SetPicMode(v); });
+  // The fields show the drawn size where the mode derives it from the picture.
+  SizeRow = TEEEIntPaar::Add("Abmaße", "Breite", "Höhe", Prop(&T::ShownWidth, &T::SetPicWidth),
+                             Prop(&T::ShownHeight, &T::SetPicHeight));
+  TEEEBildDatei::Add("Bilddatei", Prop(&T::PicFile, &T::SetPicFile));
   TEEELinie::Add();
   TEEEBeschreibung::Add(80, Description);
   TEEELinie::Add();

@@ -24,9 +24,10 @@ class TEEListing;
 class TEEEintrag;
 
 /// Accessors of an entry. The listing is built once per class; the panel passes the object it
-/// shows (TargetObject) at call time, as the registry does with its objects.
-template <class T> using TEEGetter = std::function<T(TFLObject)>;
-template <class T> using TEESetter = std::function<void(TFLObject, T)>;
+/// shows (TargetObject) at call time, as the registry does with its objects. Every Add that takes
+/// a getter and setter also takes them as one TFLAccessor, which a property description gives.
+template <class T> using TEEGetter = TFLGetter<T>;
+template <class T> using TEESetter = TFLSetter<T>;
 
 /// The panel's class operations and the state they share.
 class TPropertyEditor {
@@ -150,6 +151,9 @@ class TEEEZeichenfeld : public TEEEintrag {
 public:
   static TEEEZeichenfeld* Add(const std::string& caption, TEEGetter<std::string> get,
                               TEESetter<std::string> set);
+  static TEEEZeichenfeld* Add(const std::string& caption, TFLAccessor<std::string> a) {
+    return Add(caption, std::move(a.Get), std::move(a.Set));
+  }
   void LoadValue(TFLObject target) override;
   TEEEdit* Edit = nullptr;
 
@@ -164,6 +168,11 @@ public:
   static TEEEZeichenUAuswahl* Add(const std::string& caption, const std::string& switchCaption,
                                   TEEGetter<std::string> getText, TEESetter<std::string> setText,
                                   TEEGetter<bool> getSwitch, TEESetter<bool> setSwitch);
+  static TEEEZeichenUAuswahl* Add(const std::string& caption, const std::string& switchCaption,
+                                  TFLAccessor<std::string> text, TFLAccessor<bool> shown) {
+    return Add(caption, switchCaption, std::move(text.Get), std::move(text.Set),
+               std::move(shown.Get), std::move(shown.Set));
+  }
   void LoadValue(TFLObject target) override;
   TEEEdit* Edit = nullptr;
   /// Public so that a describe routine may rename it.
@@ -184,6 +193,10 @@ class TEEEEingangUAuswahl : public TEEEZeichenUAuswahl {
 public:
   static TEEEEingangUAuswahl* Add(TEEGetter<std::string> getText, TEESetter<std::string> setText,
                                   TEEGetter<bool> getSwitch, TEESetter<bool> setSwitch);
+  static TEEEEingangUAuswahl* Add(TFLAccessor<std::string> text, TFLAccessor<bool> shown) {
+    return Add(std::move(text.Get), std::move(text.Set), std::move(shown.Get),
+               std::move(shown.Set));
+  }
 
 private:
   using TEEEZeichenUAuswahl::TEEEZeichenUAuswahl;
@@ -194,6 +207,10 @@ class TEEEAusgangUAuswahl : public TEEEZeichenUAuswahl {
 public:
   static TEEEAusgangUAuswahl* Add(TEEGetter<std::string> getText, TEESetter<std::string> setText,
                                   TEEGetter<bool> getSwitch, TEESetter<bool> setSwitch);
+  static TEEEAusgangUAuswahl* Add(TFLAccessor<std::string> text, TFLAccessor<bool> shown) {
+    return Add(std::move(text.Get), std::move(text.Set), std::move(shown.Get),
+               std::move(shown.Set));
+  }
 
 private:
   using TEEEZeichenUAuswahl::TEEEZeichenUAuswahl;
@@ -203,6 +220,9 @@ private:
 class TEEEEingang : public TEEEintrag {
 public:
   static TEEEEingang* Add(TEEGetter<std::string> get, TEESetter<std::string> set);
+  static TEEEEingang* Add(TFLAccessor<std::string> a) {
+    return Add(std::move(a.Get), std::move(a.Set));
+  }
   void LoadValue(TFLObject target) override;
   TEEEdit* Edit = nullptr;
   QLabel* SignLabel = nullptr;
@@ -217,6 +237,9 @@ protected:
 class TEEEAusgang : public TEEEEingang {
 public:
   static TEEEAusgang* Add(TEEGetter<std::string> get, TEESetter<std::string> set);
+  static TEEEAusgang* Add(TFLAccessor<std::string> a) {
+    return Add(std::move(a.Get), std::move(a.Set));
+  }
 
 private:
   using TEEEEingang::TEEEEingang;
@@ -271,6 +294,12 @@ public:
   static TEEEIntPaar* Add(const std::string& caption, const std::string& sub1,
                           const std::string& sub2, TEEGetter<int32_t> get1, TEESetter<int32_t> set1,
                           TEEGetter<int32_t> get2, TEESetter<int32_t> set2);
+  static TEEEIntPaar* Add(const std::string& caption, const std::string& sub1,
+                          const std::string& sub2, TFLAccessor<int32_t> a1,
+                          TFLAccessor<int32_t> a2) {
+    return Add(caption, sub1, sub2, std::move(a1.Get), std::move(a1.Set), std::move(a2.Get),
+               std::move(a2.Set));
+  }
 
 private:
   using TEEEPaar::TEEEPaar;
@@ -282,6 +311,12 @@ public:
   static TEEERealPaar* Add(const std::string& caption, const std::string& sub1,
                            const std::string& sub2, TEEGetter<double> get1, TEESetter<double> set1,
                            TEEGetter<double> get2, TEESetter<double> set2);
+  static TEEERealPaar* Add(const std::string& caption, const std::string& sub1,
+                           const std::string& sub2, TFLAccessor<double> a1,
+                           TFLAccessor<double> a2) {
+    return Add(caption, sub1, sub2, std::move(a1.Get), std::move(a1.Set), std::move(a2.Get),
+               std::move(a2.Set));
+  }
 
 private:
   using TEEEPaar::TEEEPaar;
@@ -312,6 +347,9 @@ class TEEEIntFeld : public TEEEEinfach<int32_t> {
 public:
   static TEEEIntFeld* Add(const std::string& caption, TEEGetter<int32_t> get,
                           TEESetter<int32_t> set);
+  static TEEEIntFeld* Add(const std::string& caption, TFLAccessor<int32_t> a) {
+    return Add(caption, std::move(a.Get), std::move(a.Set));
+  }
 
 private:
   using TEEEEinfach::TEEEEinfach;
@@ -321,6 +359,9 @@ class TEEERealFeld : public TEEEEinfach<double> {
 public:
   static TEEERealFeld* Add(const std::string& caption, TEEGetter<double> get,
                            TEESetter<double> set);
+  static TEEERealFeld* Add(const std::string& caption, TFLAccessor<double> a) {
+    return Add(caption, std::move(a.Get), std::move(a.Set));
+  }
 
 private:
   using TEEEEinfach::TEEEEinfach;
@@ -355,6 +396,11 @@ public:
   static TEEEIntDoppel* Add(const std::string& caption1, const std::string& caption2,
                             TEEGetter<int32_t> get1, TEESetter<int32_t> set1,
                             TEEGetter<int32_t> get2, TEESetter<int32_t> set2);
+  static TEEEIntDoppel* Add(const std::string& caption1, const std::string& caption2,
+                            TFLAccessor<int32_t> a1, TFLAccessor<int32_t> a2) {
+    return Add(caption1, caption2, std::move(a1.Get), std::move(a1.Set), std::move(a2.Get),
+               std::move(a2.Set));
+  }
 
 private:
   using TEEEDoppel::TEEEDoppel;
@@ -365,6 +411,11 @@ public:
   static TEEERealDoppel* Add(const std::string& caption1, const std::string& caption2,
                              TEEGetter<double> get1, TEESetter<double> set1, TEEGetter<double> get2,
                              TEESetter<double> set2);
+  static TEEERealDoppel* Add(const std::string& caption1, const std::string& caption2,
+                             TFLAccessor<double> a1, TFLAccessor<double> a2) {
+    return Add(caption1, caption2, std::move(a1.Get), std::move(a1.Set), std::move(a2.Get),
+               std::move(a2.Set));
+  }
 
 private:
   using TEEEDoppel::TEEEDoppel;
@@ -374,6 +425,9 @@ private:
 class TEEEFarbe : public TEEEintrag {
 public:
   static TEEEFarbe* Add(const std::string& caption, TEEGetter<int32_t> get, TEESetter<int32_t> set);
+  static TEEEFarbe* Add(const std::string& caption, TFLAccessor<int32_t> a) {
+    return Add(caption, std::move(a.Get), std::move(a.Set));
+  }
   void LoadValue(TFLObject target) override;
   TEEEdit* Edit = nullptr;
   TEESwatch* Swatch = nullptr;
@@ -393,6 +447,9 @@ class TEEEFont : public TEEEintrag {
 public:
   static TEEEFont* Add(const std::string& caption, TEEGetter<TFontDesc> get,
                        TEESetter<TFontDesc> set);
+  static TEEEFont* Add(const std::string& caption, TFLAccessor<TFontDesc> a) {
+    return Add(caption, std::move(a.Get), std::move(a.Set));
+  }
   void LoadValue(TFLObject target) override;
   TEEEdit* NameEdit = nullptr;
   TEEEdit* SizeEdit = nullptr;
@@ -417,6 +474,10 @@ class TEEEAuswahlFeld : public TEEEintrag {
 public:
   static TEEEAuswahlFeld* Add(const std::string& caption, const std::string& switchCaption,
                               TEEGetter<bool> get, TEESetter<bool> set);
+  static TEEEAuswahlFeld* Add(const std::string& caption, const std::string& switchCaption,
+                              TFLAccessor<bool> a) {
+    return Add(caption, switchCaption, std::move(a.Get), std::move(a.Set));
+  }
   void LoadValue(TFLObject target) override;
   void CommitValue() override;
   QCheckBox* Switch = nullptr;
@@ -431,6 +492,9 @@ class TEEEDateiauswahl : public TEEEintrag {
 public:
   static TEEEDateiauswahl* Add(const std::string& caption, TEEGetter<std::string> get,
                                TEESetter<std::string> set);
+  static TEEEDateiauswahl* Add(const std::string& caption, TFLAccessor<std::string> a) {
+    return Add(caption, std::move(a.Get), std::move(a.Set));
+  }
   void LoadValue(TFLObject target) override;
   TEEEdit* Edit = nullptr;
   QToolButton* Button = nullptr;
@@ -453,6 +517,9 @@ class TEEEBildDatei : public TEEEDateiauswahl {
 public:
   static TEEEBildDatei* Add(const std::string& caption, TEEGetter<std::string> get,
                             TEESetter<std::string> set);
+  static TEEEBildDatei* Add(const std::string& caption, TFLAccessor<std::string> a) {
+    return Add(caption, std::move(a.Get), std::move(a.Set));
+  }
   /// The open dialog of all picture entries (created with the first one).
   static QFileDialog* PictureDialog;
 
@@ -468,6 +535,10 @@ class TEEEAuswahlbox : public TEEEintrag {
 public:
   static TEEEAuswahlbox* Add(const std::string& caption, const std::vector<std::string>& items,
                              TEEGetter<int32_t> get, TEESetter<int32_t> set);
+  static TEEEAuswahlbox* Add(const std::string& caption, const std::vector<std::string>& items,
+                             TFLAccessor<int32_t> a) {
+    return Add(caption, items, std::move(a.Get), std::move(a.Set));
+  }
   void LoadValue(TFLObject target) override;
   QComboBox* Box = nullptr;
 
