@@ -19,10 +19,11 @@
 
 namespace {
 
-/// examples/demo.pexa of the source tree this test was built from.
+/// examples/demo.pexa of the source tree this test was built from. Found from the test data
+/// directory, an absolute path: __FILE__ may be relative (a compiler cache rewrites it).
 std::string DemoFileName() {
-  const std::string source = __FILE__;
-  return source.substr(0, source.rfind("/tests/")) + "/examples/demo.pexa";
+  const std::string data = PEXARO_TEST_DATA;
+  return data.substr(0, data.rfind("/tests/")) + "/examples/demo.pexa";
 }
 const std::string DemoFile = DemoFileName();
 
