@@ -2,14 +2,27 @@
 # The live demo: pexaro-sim feeds the channels of examples/demo.pexa over UDP on 127.0.0.1 and
 # pexaro shows them in run mode, connected. The simulators stop when the program ends.
 #   examples/run-demo.sh BUILD_DIR                   on the display
-#   examples/run-demo.sh BUILD_DIR --screenshot FILE offscreen; FILE shows the running demo
+#   examples/run-demo.sh BUILD_DIR --screenshot FILE [--page N]
+#                                                    offscreen; FILE shows the running demo on
+#                                                    page N (2 console, 3 terminal, made active)
 set -euo pipefail
-usage="usage: examples/run-demo.sh BUILD_DIR [--screenshot FILE]"
+usage="usage: examples/run-demo.sh BUILD_DIR [--screenshot FILE [--page N]]"
 build="$(realpath -m "${1:?$usage}")"
-shot=""
+shot="" page=()
 case "${2:-}" in
   "") ;;
-  --screenshot) shot="$(realpath -m "${3:?--screenshot needs a file name}")" ;;
+  --screenshot)
+    shot="$(realpath -m "${3:?--screenshot needs a file name}")"
+    case "${4:-}" in
+      "") ;;
+      --page)
+        page=(--page "${5:?--page needs a number}")
+        # The terminal page shows the traffic once "Terminal aktiv" is ticked.
+        [ "${5}" = 3 ] && page+=(--click CheckBox1)
+        ;;
+      *) echo "$usage" >&2; exit 2 ;;
+    esac
+    ;;
   *) echo "$usage" >&2; exit 2 ;;
 esac
 cd "$(dirname "$0")/.."
@@ -24,7 +37,8 @@ if [ -z "$shot" ] && [ -z "${DISPLAY:-}" ]; then
 fi
 
 # The simulated device: a sine on #1 (it also prints what the program sends), a random value
-# on #2, a counter on #3 and a text on #10, all towards the demo's UDP port 127.0.0.1:15005.
+# on #2, a counter on #3, a text on #10 and a numbered console line on #0 every two seconds,
+# all towards the demo's UDP port 127.0.0.1:15005.
 # Everything started here is stopped when the script ends, also on Ctrl-C or a TERM signal.
 pids=()
 stop_all() {
@@ -45,12 +59,15 @@ pids+=($!)
 "$sim" udp --listen 127.0.0.1:15009 --channels 10 --wave text --text "Anlage läuft" --rate 1 \
   --quiet &
 pids+=($!)
+"$sim" udp --listen 127.0.0.1:15010 --channels 0 --wave text --text 'Zyklus {n}: Anlage läuft\n' \
+  --rate 0.5 --quiet &
+pids+=($!)
 
 # The program runs in the background too, so that a signal to this script can end it.
 if [ -n "$shot" ]; then
   # The grab waits for a few seconds of live data; the program ends right after it.
   QT_QPA_PLATFORM=offscreen "$program" examples/demo.pexa -runmode -connect \
-    --screenshot "$shot" --screenshot-delay 4 --quit-after 0 &
+    --screenshot "$shot" "${page[@]}" --screenshot-delay 4 --quit-after 0 &
 else
   "$program" examples/demo.pexa -runmode -connect &
 fi

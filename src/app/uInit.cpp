@@ -19,6 +19,9 @@
 #include "instruments/uInstrumentClasses.h"
 #include "instruments/uPXInstrument.h"
 #include "instruments/uScaleBitmap.h"
+#include "monitor/uConsoleSheet.h"
+#include "monitor/uTermBox.h"
+#include "monitor/uTermSheet.h"
 #include "ports/uComPort.h"
 #include "ports/uInterfaceSheet.h"
 #include "ports/uPorts.h"
@@ -54,14 +57,33 @@ void CopyMainFont(QWidget* w) {
   w->setFont(f);
 }
 
-/// A page form inside Panel1: aligned to fill it, with the main window's font.
-QWidget* MakePageForm(const char* name, bool visible) {
-  auto* w = new QWidget(MainForm->Panel1);
-  w->setObjectName(QString::fromLatin1(name));
+/// A page form inside Panel1: aligned to fill it, with the main window's font, hidden.
+void PlacePageForm(QWidget* w) {
   AlignClient(w);
   CopyMainFont(w);
-  w->setVisible(visible);
-  return w;
+  w->hide();
+}
+
+/// The terminal page, its box and its logic; the terminal collects what the ports report.
+void CreateTerminalPage() {
+  TerminalSheet = new TTerminalSheet(MainForm->Panel1);
+  PlacePageForm(TerminalSheet);
+  TermBox = TerminalSheet->TermBox;
+  Term = new TTerm(TerminalSheet, MainForm->CheckBox1, MainForm->ComboPortChoice);
+  Term->ShowIndicator = [](int32_t c) { MainForm->StatusFrame->SetPenColor(c); };
+  Term->ClearViews();
+  Term->UpdateIndicator();
+  TermCollector = Term;
+}
+
+/// The console page and its logic.
+void CreateConsolePage() {
+  ConsoleSheet = new TConsoleSheet(MainForm->Panel1);
+  PlacePageForm(ConsoleSheet);
+  Cons = new TCons(ConsoleSheet);
+  Cons->ShowIndicator = [](int32_t c) { MainForm->StatusFrame1->SetPenColor(c); };
+  Cons->Clear();
+  Cons->UpdateIndicator();
 }
 
 /// The sheet tab bar along the bottom of the run sheet; its events run the sheet operations
@@ -193,18 +215,22 @@ void Init() {
   // 15. The interface page (its constructor runs its own initialisation).
   InterfaceSheet = new TInterfaceSheet(MainForm->Panel1);
   InterfaceSheet->setObjectName(QStringLiteral("InterfaceSheet"));
-  AlignClient(InterfaceSheet);
-  CopyMainFont(InterfaceSheet);
-  InterfaceSheet->hide();
-  // 16./17. The terminal and console pages (a later unit fills them).
-  MakePageForm("TerminalSheet", false);
-  MakePageForm("ConsoleSheet", false);
+  PlacePageForm(InterfaceSheet);
+  // 16. The terminal page with TermBox and Term.
+  CreateTerminalPage();
+  // 17. The console page with Cons.
+  CreateConsolePage();
   // 18./19. Property registry, sets of sheets and settings.
   // The registry itself is a static object; the sets follow.
   RegisterSheetSet();
   SettingsStore = std::make_unique<TSettings>();
   Settings = SettingsStore.get();
   Settings->SetCompileStateBox = [](bool on) { MainForm->CheckBoxCompileState->setChecked(on); };
+  Settings->GetConsoleActive = [] { return Cons->Active.load(); };
+  Settings->SetConsoleActive = [](bool on) {
+    MainForm->CheckBox2->setChecked(on); // its change handler follows when the state changes
+    Cons->SetActive(on);
+  };
   Settings->RegisterSet();
   // 20. Port classes, one serial port (as the button "Serielle" adds it).
   RegisterComPortSet();
@@ -223,6 +249,7 @@ void Init() {
   Terminal = TerminalStore.get();
   Terminal->OnAlive = [](bool white) { MainForm->SetAlive(white); };
   Terminal->Ports = &PortList;
+  Terminal->Console = Cons;
   SheetHook = &SheetTabHook;
   Link = new TLink(MainForm);
   FileHandling = new TFileHandling(MainForm, MainForm->Panel1);

@@ -4,6 +4,8 @@
 #include "app/uMain.h"
 #include "app/uSheetSelect.h"
 #include "document/uPXControls.h"
+#include "monitor/uConsoleSheet.h"
+#include "monitor/uTermSheet.h"
 #include "ports/uPorts.h"
 #include "protocol/uElementBase.h"
 #include "protocol/uTerminal.h"
@@ -69,6 +71,7 @@ void TLink::Disconnect() {
   PortList.DisconnectAll();
   Terminal->Connected = false;
   LoopTimer.stop();
+  if (Term && Term->Active) Term->Flush(); // the bytes of the last moments before the close
   StopStreams();
   Terminal->RefreshTick(); // draw the last values
   if (MainForm) MainForm->ShowLinkState(TLinkState::Disconnected);
@@ -92,10 +95,11 @@ void TLink::ConnectionLoopStep() {
     LoopTimer.stop();
     return;
   }
-  // The terminal page (a later unit) flushes its collected traffic here while it is shown.
+  if (Term && Term->Active) Term->Flush();
   if (PortList.AnyLost()) Disconnect();
 }
 
 void TLink::UpdatePageIndicators() {
-  // The terminal and console pages (a later unit) show the link state on their pages.
+  if (Term) Term->UpdateIndicator();
+  if (Cons) Cons->UpdateIndicator();
 }

@@ -11,6 +11,8 @@
 #include "document/uPXControls.h"
 #include "editing/uChannelTable.h"
 #include "editing/uEditMode.h"
+#include "monitor/uConsoleSheet.h"
+#include "monitor/uTermSheet.h"
 #include "ports/uInterfaceSheet.h"
 #include "ports/uPorts.h"
 #include "propertypanel/uBackgroundPage.h"
@@ -142,6 +144,18 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& captio
   c->setObjectName(QString::fromLatin1(name));
   c->setGeometry(r);
   return c;
+}
+
+/// The frame around the "aktiv" box of the console and terminal pages; its outline shows
+/// the page state (grey until the page says otherwise).
+TShape* MakeIndicator(QWidget* page, const char* name) {
+  auto* s = new TShape(page);
+  s->setObjectName(QString::fromLatin1(name));
+  s->setGeometry(6, 18, 144, 30);
+  s->SetBrushColor(0x00E4E4E4); // the ribbon's grey
+  s->SetPenColor(0x00828282);
+  s->SetPenWidth(2);
+  return s;
 }
 
 QWidget* MakePage(QStackedWidget* book, const char* name) {
@@ -342,7 +356,9 @@ void TMainForm::BuildPageConsole() {
   QWidget* p = PageConsole;
 
   MakeGroup(p, QStringLiteral("Aktion"), 0, 156);
-  CheckBox2 = MakeCheckBox(p, "CheckBox2", QStringLiteral("Konsole aktiv"), QRect(10, 21, 136, 24));
+  StatusFrame1 = MakeIndicator(p, "StatusFrame1");
+  CheckBox2 = MakeCheckBox(StatusFrame1, "CheckBox2", QStringLiteral("Konsole aktiv"),
+                           QRect(6, 3, 132, 24));
   ButtonClear1 =
       MakeRibbonButton(p, "ButtonClear1", QStringLiteral("Anzeige Löschen"), QRect(6, 52, 144, 30));
   connect(CheckBox2, &QCheckBox::toggled, this, [this] { CheckBox2Change(); });
@@ -372,8 +388,9 @@ void TMainForm::BuildPageTerm() {
   QWidget* p = PageTerm;
 
   MakeGroup(p, QStringLiteral("Aktion"), 0, 156);
-  CheckBox1 =
-      MakeCheckBox(p, "CheckBox1", QStringLiteral("Terminal aktiv"), QRect(10, 21, 136, 24));
+  StatusFrame = MakeIndicator(p, "StatusFrame");
+  CheckBox1 = MakeCheckBox(StatusFrame, "CheckBox1", QStringLiteral("Terminal aktiv"),
+                           QRect(6, 3, 132, 24));
   ButtonClear =
       MakeRibbonButton(p, "ButtonClear", QStringLiteral("Anzeige Löschen"), QRect(6, 52, 144, 30));
   connect(CheckBox1, &QCheckBox::toggled, this, [this] { CheckBox1Change(); });
@@ -698,19 +715,19 @@ void TMainForm::ButtonHintergrundClick() {
   ShowBackgroundPage();
 }
 void TMainForm::CheckBox2Change() {
-  // The console page (a later unit) follows the check box.
+  if (Cons) Cons->SetActive(CheckBox2->isChecked());
 }
 void TMainForm::ButtonClear1Click() {
-  // The console page (a later unit) clears its view.
+  if (Cons) Cons->Clear();
 }
 void TMainForm::CheckBox1Change() {
-  // The terminal page (a later unit) follows the check box.
+  if (Term) Term->ActiveChanged();
 }
 void TMainForm::ButtonClearClick() {
-  // The terminal page (a later unit) clears its view.
+  if (Term) Term->Clear();
 }
 void TMainForm::ComboPortChoiceChange() {
-  // The terminal page (a later unit) follows the chosen port.
+  if (Term) Term->PortChoiceChanged();
 }
 void TMainForm::BitBtnEntfClick() {
   InterfaceSheet->BitBtnEntfClick();

@@ -69,6 +69,7 @@ public:
   QWidget* ButtonHintergrund;
 
   // Console page.
+  TShape* StatusFrame1; ///< its outline shows the console's state
   QCheckBox* CheckBox2;
   QWidget* ButtonClear1;
   QWidget* ButtonConnect2;
@@ -76,6 +77,7 @@ public:
   QPlainTextEdit* Memo1;
 
   // Terminal page.
+  TShape* StatusFrame; ///< its outline shows the terminal's state
   QCheckBox* CheckBox1;
   QWidget* ButtonClear;
   QWidget* ButtonConnect3;

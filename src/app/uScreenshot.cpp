@@ -3,6 +3,7 @@
 
 #include "app/uMain.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QPixmap>
 #include <QTimer>
@@ -21,7 +22,8 @@ bool TScreenshotArgs::Take(QStringList& args, QString& error) {
     const bool isPage = a == QLatin1String("--page");
     const bool isDelay = a == QLatin1String("--screenshot-delay");
     const bool isQuit = a == QLatin1String("--quit-after");
-    if (!isShot && !isPage && !isDelay && !isQuit) {
+    const bool isClick = a == QLatin1String("--click");
+    if (!isShot && !isPage && !isDelay && !isQuit && !isClick) {
       rest << a;
       continue;
     }
@@ -32,6 +34,10 @@ bool TScreenshotArgs::Take(QStringList& args, QString& error) {
     const QString value = args[++i];
     if (isShot) {
       File = value;
+      continue;
+    }
+    if (isClick) {
+      Clicks << value;
       continue;
     }
     // Seconds are bounded to a day so that the timer's milliseconds stay in an int.
@@ -49,11 +55,26 @@ bool TScreenshotArgs::Take(QStringList& args, QString& error) {
 }
 
 void TScreenshotArgs::Schedule() const {
-  QTimer::singleShot(DelaySeconds * 1000, [this] { Render(); });
+  QTimer::singleShot(0, [this] {
+    if (Prepare()) QTimer::singleShot(DelaySeconds * 1000, [this] { Render(); });
+  });
+}
+
+bool TScreenshotArgs::Prepare() const {
+  if (Page >= 0) MainForm->SelectPage(Page);
+  for (const QString& name : Clicks) {
+    auto* button = MainForm->findChild<QAbstractButton*>(name);
+    if (!button) {
+      std::fprintf(stderr, "pexaro: --click %s: no such button or check box\n", qPrintable(name));
+      QCoreApplication::exit(1);
+      return false;
+    }
+    button->click();
+  }
+  return true;
 }
 
 void TScreenshotArgs::Render() const {
-  if (Page >= 0) MainForm->SelectPage(Page);
   QCoreApplication::processEvents();
   if (!MainForm->grab().save(File, "PNG")) {
     // A check without its picture has failed: the program ends with an error status.

@@ -1,6 +1,7 @@
-// --screenshot FILE [--page N] [--screenshot-delay SECONDS] [--quit-after SECONDS]: renders
-// the main window to a PNG after start-up, for checking the layout without a person at the
-// screen; with a delay the grab shows what live data did to the window meanwhile.
+// --screenshot FILE [--page N] [--click NAME ...] [--screenshot-delay SECONDS]
+// [--quit-after SECONDS]: renders the main window to a PNG after start-up, for checking the
+// layout without a person at the screen. The page is chosen and the named buttons or check
+// boxes are clicked once start-up is over, so a delay shows what live data did to that page.
 #pragma once
 
 #include <QString>
@@ -12,15 +13,19 @@ public:
   /// False with a reason when an option lacks its value or the value is not a number.
   bool Take(QStringList& args, QString& error);
   bool Active() const { return !File.isEmpty(); }
-  /// Queues Render to run DelaySeconds after the event loop starts (after the start-up's
-  /// queued steps, so the command line has been processed by then).
+  /// Queues Prepare for when the event loop starts (after the start-up's queued steps, so the
+  /// command line has been processed by then) and Render DelaySeconds later.
   void Schedule() const;
-  /// Selects the page (if given), writes the PNG and schedules the quit (if given); a PNG
-  /// that cannot be written ends the program with status 1.
+  /// Selects the page (if given) and clicks the named controls of the main window in order;
+  /// a name that is no button or check box ends the program with status 1.
+  bool Prepare() const;
+  /// Writes the PNG and schedules the quit (if given); a PNG that cannot be written ends the
+  /// program with status 1.
   void Render() const;
 
   QString File;
   int Page = -1;             ///< -1: the page start-up ended on
+  QStringList Clicks;        ///< object names of buttons or check boxes to click
   int DelaySeconds = 0;      ///< how long the grab waits after start-up
   int QuitAfterSeconds = -1; ///< -1: keep running; counted from the grab
 };

@@ -7,6 +7,8 @@
 #include "document/uSheet.h"
 #include "editing/uChannelTable.h"
 #include "instruments/uInstrumentClasses.h"
+#include "monitor/uConsoleSheet.h"
+#include "monitor/uTermSheet.h"
 #include "ports/uInterfaceSheet.h"
 #include "ports/uPorts.h"
 #include "propertypanel/uPropertyEditor.h"
@@ -87,7 +89,7 @@ void TSheetSelect::EnterEditMode() {
 void TSheetSelect::ShowConsolePage() {
   HideEditPanels();
   ShowPageForm("ConsoleSheet");
-  // The console page (a later unit) scrolls its text to the end here.
+  Cons->ScrollToEnd();
   CompileAll();
   HidePortMarkers();
 }
@@ -97,7 +99,7 @@ void TSheetSelect::ShowTerminalPage() {
   ShowPageForm("TerminalSheet");
   CompileAll();
   HidePortMarkers();
-  // The terminal page (a later unit) rebuilds its port choice here.
+  Term->FillPortChoice();
 }
 
 void TSheetSelect::ShowInterfacePage() {

@@ -38,6 +38,17 @@ double TWave::Value(double t, long long i) {
 
 std::string TWave::Message(int channel, double t, long long i) {
   const std::string head = "#" + std::to_string(channel);
-  if (Kind == TWaveKind::Text) return head + "S" + FixedText + ";";
+  if (Kind == TWaveKind::Text) return head + "S" + NumberedText(i + 1) + ";";
   return head + "F" + FormatDecimals(FloatToStr(Value(t, i)), 3, false) + ";";
+}
+
+std::string TWave::NumberedText(long long n) const {
+  std::string text = FixedText;
+  const std::string number = std::to_string(n);
+  size_t at = 0;
+  while ((at = text.find("{n}", at)) != std::string::npos) {
+    text.replace(at, 3, number);
+    at += number.size();
+  }
+  return text;
 }

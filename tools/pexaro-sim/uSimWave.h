@@ -17,6 +17,8 @@ struct TWave {
   bool SetKind(const std::string& name);
   /// The message for channel at time t (seconds) as the i-th message sent.
   std::string Message(int channel, double t, long long i);
+  /// FixedText with every "{n}" replaced by n (the text wave's running number).
+  std::string NumberedText(long long n) const;
 
 private:
   double Value(double t, long long i);
