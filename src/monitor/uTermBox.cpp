@@ -2,6 +2,7 @@
 #include "monitor/uTermBox.h"
 
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -16,6 +17,7 @@ namespace {
 const QColor BandGrey(0xE0, 0xE0, 0xE0);
 const QColor RowLine(0x80, 0x80, 0x80);
 const QColor SpecialGrey(0xF0, 0xF0, 0xF0);
+constexpr int BandHeight = 9;
 
 /// A font by its first family, with fallbacks that exist on a Linux desktop.
 QFont CellFont(const QStringList& families, int pointSize) {
@@ -44,10 +46,12 @@ const QFont& HexFont() {
   return f;
 }
 
-/// The grey band at the top and the line at the bottom of a row, across width pixels.
+/// A row without its characters: the grey band on top, white, the line at the bottom.
 void DrawRowBackground(QPainter& p, int x, int y, int width) {
-  p.fillRect(x, y, width, 9, BandGrey);
-  p.fillRect(x, y + 29, width, 1, RowLine);
+  if (width <= 0) return;
+  p.fillRect(x, y, width, BandHeight, BandGrey);
+  p.fillRect(x, y + BandHeight, width, TTermBox::RowHeight - BandHeight - 1, Qt::white);
+  p.fillRect(x, y + TTermBox::RowHeight - 1, width, 1, RowLine);
 }
 
 } // namespace
@@ -188,38 +192,41 @@ void TTermBox::resizeEvent(QResizeEvent* event) {
 void TTermBox::Render() {
   const qreal ratio = Area->devicePixelRatioF();
   const QSize pixels = Area->size() * ratio;
-  if (Bitmap.size() != pixels) Bitmap = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+  // Opaque images are copied, not blended: the cells and the bitmap have no alpha channel.
+  if (Bitmap.size() != pixels) Bitmap = QImage(pixels, QImage::Format_RGB32);
   Bitmap.setDevicePixelRatio(ratio);
-  Bitmap.fill(Qt::white);
   BitmapStale = false;
-  if (Chars.empty() || Bitmap.isNull()) return;
+  if (Bitmap.isNull()) return;
 
+  if (ratio != CellRatio) {
+    Cells.fill(QImage()); // drawn again for the new pixel ratio
+    CellRatio = ratio;
+  }
   QPainter p(&Bitmap);
   const int width = Area->width();
   const int height = Area->height();
   const size_t perRow = static_cast<size_t>(CellsPerRow());
   size_t i = static_cast<size_t>(FirstShownRow() - 1) * perRow;
-  for (int y = 0; y < height && i < Chars.size(); y += RowHeight) {
-    DrawRowBackground(p, 0, y, width);
-    for (size_t k = 0; k < perRow && i < Chars.size(); ++k, ++i)
-      p.drawImage(static_cast<int>(k) * CellWidth, y, Cell(Chars[i]));
+  // Every pixel is written once: the cells, the rest of their row, white below the rows.
+  int y = 0;
+  for (; y < height && i < Chars.size(); y += RowHeight) {
+    int x = 0;
+    for (size_t k = 0; k < perRow && i < Chars.size(); ++k, ++i, x += CellWidth)
+      p.drawImage(x, y, Cell(Chars[i]));
+    DrawRowBackground(p, x, y, width - x);
   }
+  if (y < height) p.fillRect(0, y, width, height - y, Qt::white);
 }
 
 const QImage& TTermBox::Cell(const TTermChar& c) {
-  const qreal ratio = Area->devicePixelRatioF();
-  if (ratio != CellRatio) {
-    Cells.fill(QImage());
-    CellRatio = ratio;
-  }
+  const qreal ratio = CellRatio;
   QImage& img = Cells[static_cast<size_t>(c.Special ? 256 + c.Code : c.Code)];
   if (c.Special && CellPicture[c.Code] != c.Picture) img = QImage();
   if (!img.isNull()) return img;
   if (c.Special) CellPicture[c.Code] = c.Picture;
 
-  img = QImage(QSize(CellWidth, RowHeight) * ratio, QImage::Format_ARGB32_Premultiplied);
+  img = QImage(QSize(CellWidth, RowHeight) * ratio, QImage::Format_RGB32);
   img.setDevicePixelRatio(ratio);
-  img.fill(Qt::white);
   QPainter p(&img);
   DrawRowBackground(p, 0, 0, CellWidth);
   p.setPen(Qt::black);
@@ -233,8 +240,12 @@ const QImage& TTermBox::Cell(const TTermChar& c) {
     p.drawText(QRectF(0, 11, 15, 18), Qt::AlignHCenter | Qt::AlignTop,
                QString(QChar(static_cast<char16_t>(c.Code))));
   }
+  // The code sits in the grey band above the byte, whatever the height of the font's lines.
+  const QString hex = QStringLiteral("%1").arg(c.Code, 2, 16, QLatin1Char('0')).toUpper();
+  const QFontMetricsF metrics(HexFont());
   p.setFont(HexFont());
-  p.drawText(QRectF(0, -2, CellWidth, 12), Qt::AlignHCenter | Qt::AlignTop,
-             QStringLiteral("%1").arg(c.Code, 2, 16, QLatin1Char('0')).toUpper());
+  p.drawText(QPointF((CellWidth - metrics.horizontalAdvance(hex)) / 2,
+                     (BandHeight + metrics.capHeight()) / 2),
+             hex);
   return img;
 }
