@@ -2,6 +2,7 @@
 // --screenshot for checking the real window without a person; --help and --version.
 #include "app/uFormAbout.h"
 #include "app/uInit.h"
+#include "app/uLink.h"
 #include "app/uMain.h"
 #include "app/uScreenshot.h"
 #include "app/uUsage.h"
@@ -64,6 +65,9 @@ int main(int argc, char** argv) {
   if (shot.Active()) shot.Schedule();
 
   const int result = app.exec();
+  // The event loop may end without the window closing (--quit-after): the receive threads stop
+  // before the pages they report to go away.
+  if (Link) Link->Disconnect();
   MainForm = nullptr;
   FormAbout = nullptr;
   return result;

@@ -11,6 +11,8 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include <mutex>
+
 TConsoleSheet* ConsoleSheet = nullptr;
 TCons* Cons = nullptr;
 
@@ -82,7 +84,10 @@ TCons::TCons(TConsoleSheet* sheet)
       }) {}
 
 TCons::~TCons() {
-  if (Terminal && Terminal->Console == this) Terminal->Console = nullptr;
+  if (!Terminal) return;
+  // Decode calls the console under this lock.
+  std::lock_guard<std::mutex> lock(Terminal->DecoderLock);
+  if (Terminal->Console == this) Terminal->Console = nullptr;
 }
 
 void TCons::ConsoleMessage(std::string_view text) {

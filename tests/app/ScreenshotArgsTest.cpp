@@ -1,7 +1,9 @@
 // The screenshot options: what is taken out of the command line, the values, the refusals.
 #include "AppFixture.h"
 
+#include "app/uMain.h"
 #include "app/uScreenshot.h"
+#include "app/uSheetSelect.h"
 
 TEST(ScreenshotArgs, TakesItsOptionsAndLeavesTheRest) {
   struct TCase {
@@ -11,6 +13,7 @@ TEST(ScreenshotArgs, TakesItsOptionsAndLeavesTheRest) {
     int Page;
     int Delay;
     int Quit;
+    QStringList Clicks = {};
   };
   const TCase cases[] = {
       {{}, {}, "", -1, 0, -1},
@@ -32,6 +35,13 @@ TEST(ScreenshotArgs, TakesItsOptionsAndLeavesTheRest) {
        86400},
       // The delay alone takes no screenshot.
       {{"--screenshot-delay", "2"}, {}, "", -1, 2, -1},
+      {{"--page", "3", "--click", "CheckBox1", "x.pexa", "--click", "ButtonClear"},
+       {"x.pexa"},
+       "",
+       3,
+       0,
+       -1,
+       {"CheckBox1", "ButtonClear"}},
   };
   for (const TCase& c : cases) {
     TScreenshotArgs shot;
@@ -45,6 +55,7 @@ TEST(ScreenshotArgs, TakesItsOptionsAndLeavesTheRest) {
     EXPECT_EQ(shot.Page, c.Page) << c.Args.join(' ').toStdString();
     EXPECT_EQ(shot.DelaySeconds, c.Delay) << c.Args.join(' ').toStdString();
     EXPECT_EQ(shot.QuitAfterSeconds, c.Quit) << c.Args.join(' ').toStdString();
+    EXPECT_EQ(shot.Clicks, c.Clicks) << c.Args.join(' ').toStdString();
   }
 }
 
@@ -56,6 +67,7 @@ TEST(ScreenshotArgs, RefusesMissingAndBadValues) {
   const TCase cases[] = {
       {{"--screenshot"}, "--screenshot needs a value"},
       {{"--screenshot", "a.png", "--screenshot-delay"}, "--screenshot-delay needs a value"},
+      {{"--page", "3", "--click"}, "--click needs a value"},
       {{"--page", "5"}, "--page needs a number from 0 to 4"},
       {{"--page", "-1"}, "--page needs a number from 0 to 4"},
       {{"--screenshot-delay", "2,5"}, "--screenshot-delay needs a number from 0 to 86400"},
@@ -71,4 +83,17 @@ TEST(ScreenshotArgs, RefusesMissingAndBadValues) {
     EXPECT_FALSE(shot.Take(args, error)) << c.Args.join(' ').toStdString();
     EXPECT_EQ(error, QString::fromLatin1(c.Error)) << c.Args.join(' ').toStdString();
   }
+}
+
+TEST_F(AppTest, ScreenshotPreparesThePageBeforeTheGrab) {
+  TScreenshotArgs shot;
+  shot.Page = tpTerminal;
+  shot.Clicks = {QStringLiteral("CheckBox1")};
+  ASSERT_TRUE(shot.Prepare());
+  EXPECT_EQ(MainForm->ActivePage(), tpTerminal);
+  EXPECT_TRUE(MainForm->CheckBox1->isChecked());
+  MainForm->CheckBox1->click();
+
+  shot.Clicks = {QStringLiteral("NoSuchButton")};
+  EXPECT_FALSE(shot.Prepare());
 }
