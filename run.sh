@@ -3,6 +3,7 @@
 # over UDP on 127.0.0.1 and the program shows it in run mode, connected.
 #   ./run.sh                    on the display
 #   ./run.sh --screenshot FILE  offscreen; FILE shows the demo after a few seconds of live data
+#   ./run.sh --screenshot FILE --page N  the same on page N (2 console, 3 terminal)
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/deps.sh

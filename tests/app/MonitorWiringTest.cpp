@@ -293,11 +293,8 @@ TEST_F(MonitorTest, SimulatorConsoleLinesArriveInOrder) {
   std::string said, path;
   ASSERT_TRUE(WaitWithEvents([&] {
     said += sim.readAllStandardError().toStdString();
-    const size_t at = said.find("open /dev/");
-    const size_t end = said.find('\n', at);
-    if (at == std::string::npos || end == std::string::npos) return false;
-    path = said.substr(at + 5, end - at - 5);
-    return true;
+    path = SimPtyPath(said);
+    return !path.empty();
   })) << said;
   TComPort::Factory()->PortName = path;
   SetBox(MainForm->CheckBox2, true);

@@ -19,3 +19,10 @@ std::string Loc(std::string text) {
     if (c == ',') c = DecimalSeparator();
   return text;
 }
+
+std::string SimPtyPath(const std::string& said) {
+  const size_t at = said.find("open /dev/");
+  const size_t end = said.find('\n', at);
+  if (at == std::string::npos || end == std::string::npos) return {};
+  return said.substr(at + 5, end - at - 5);
+}

@@ -11,3 +11,7 @@ bool WaitFor(const std::function<bool()>& cond, int timeoutMs = 5000);
 
 /// The expected number text in the running locale: every "," becomes the locale separator.
 std::string Loc(std::string text);
+
+/// The pseudo-terminal pexaro-sim names on standard error ("... open /dev/pts/N" and a line
+/// break) in what it has said so far; empty while that line is not complete.
+std::string SimPtyPath(const std::string& said);
