@@ -24,6 +24,8 @@ const char* const HelpText =
     "  --screenshot FILE   write a picture of the main window to FILE (PNG) after start-up;\n"
     "                      without a display the program then runs offscreen\n"
     "  --page N            the page to show in the picture (0 to 4)\n"
+    "  --click NAME        click the button or check box NAME of the main window after\n"
+    "                      start-up, e.g. CheckBox1 (\"Terminal aktiv\"); may be repeated\n"
     "  --screenshot-delay SECONDS  take the picture SECONDS after start-up\n"
     "  --quit-after SECONDS        end the program SECONDS after the picture\n"
     "  --help              display this help and exit\n"
