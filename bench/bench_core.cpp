@@ -3,6 +3,7 @@
 #include "expr/UInterpreter.h"
 #include "expr/UParser.h"
 #include "protocol/uCompile.h"
+#include "protocol/uCore.h"
 #include "protocol/uTerminal.h"
 
 #include <benchmark/benchmark.h>
@@ -30,24 +31,17 @@ public:
 };
 
 struct TBenchWorld {
-  TBenchWorld() {
-    Terminal = &terminal;
-    ElementSource = &source;
-  }
-  ~TBenchWorld() {
-    ElementSource = nullptr;
-    Terminal = nullptr;
-  }
-  TTerminal terminal;
+  TBenchWorld() { ElementSource = &source; }
+  ~TBenchWorld() { ElementSource = nullptr; }
+  TTerminal& terminal = InitCore();
   TBenchSource source;
 };
 
 void DecodeLoop(benchmark::State& state, const std::string& msg) {
-  bool handled = false;
   for (auto _ : state) {
     std::lock_guard<std::mutex> lock(Terminal->DecoderLock);
-    handled = Terminal->Decode(msg, nullptr);
-    benchmark::DoNotOptimize(handled);
+    const TDecodeResult r = Terminal->Decode(msg, nullptr);
+    benchmark::DoNotOptimize(r.Handled);
   }
   state.SetItemsProcessed(state.iterations());
 }
@@ -99,7 +93,7 @@ static void BM_Interpret20Tokens(benchmark::State& state) {
   double result = 0;
   for (auto _ : state) {
     std::lock_guard<std::mutex> lock(Terminal->DecoderLock);
-    interpreter.Interpret(e->RuleProgram, result);
+    interpreter.Interpret(e->RuleProgram, world.terminal, result);
     benchmark::DoNotOptimize(result);
   }
   state.SetItemsProcessed(state.iterations());

@@ -2,6 +2,7 @@
 // stored per second, and how many of those sent never got there ("lost").
 #include "ports/uUDPPort.h"
 #include "protocol/uCompile.h"
+#include "protocol/uCore.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,8 +38,7 @@ struct TFloodResult {
 /// Runs pexaro-sim with the given arguments against a fresh port; returns what was stored
 /// and the time from the start until the last message was stored.
 TFloodResult Flood(const std::vector<std::string>& simArgs) {
-  TTerminal store;
-  Terminal = &store;
+  TTerminal& store = InitCore();
   TCountingElement counter;
   counter.RuleText = "#5";
   CompileElement(counter);
@@ -53,12 +53,13 @@ TFloodResult Flood(const std::vector<std::string>& simArgs) {
   port->StartReceiving();
   const std::string localPort = std::to_string(port->BoundPort());
 
-  std::vector<std::string> args = {PEXARO_SIM, "udp", "--listen", "127.0.0.1:0",
-                                   "--peer", "127.0.0.1:" + localPort, "--channels", "5",
-                                   "--wave", "counter", "--quiet"};
+  std::vector<std::string> args = {
+      PEXARO_SIM,   "udp", "--listen", "127.0.0.1:0", "--peer", "127.0.0.1:" + localPort,
+      "--channels", "5",   "--wave",   "counter",     "--quiet"};
   args.insert(args.end(), simArgs.begin(), simArgs.end());
   std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
+  for (std::string& a : args)
+    argv.push_back(a.data());
   argv.push_back(nullptr);
 
   const auto stored = [&] {
@@ -90,7 +91,6 @@ TFloodResult Flood(const std::vector<std::string>& simArgs) {
     result.Seconds = std::chrono::duration<double>(lastChange - start).count();
   }
   PortList.Remove(port);
-  Terminal = nullptr;
   return result;
 }
 
@@ -107,7 +107,12 @@ void BM_UdpFlood(benchmark::State& state) {
     Report(state, count,
            Flood({"--count", std::to_string(count), "--batch", std::to_string(state.range(0))}));
 }
-BENCHMARK(BM_UdpFlood)->ArgName("batch")->Arg(1)->Arg(10)->Iterations(1)->UseManualTime()
+BENCHMARK(BM_UdpFlood)
+    ->ArgName("batch")
+    ->Arg(1)
+    ->Arg(10)
+    ->Iterations(1)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 /// 100 000 messages per second offered for 10 s, one message per datagram.

@@ -1,5 +1,6 @@
 // Arbitrary bytes through the decoder, with readers of every kind on the channels it may hit.
 #include "protocol/uCompile.h"
+#include "protocol/uCore.h"
 #include "protocol/uTerminal.h"
 
 #include <cstdint>
@@ -19,7 +20,6 @@ public:
 class TFuzzWorld : public TElementSource {
 public:
   TFuzzWorld() {
-    Terminal = &terminal;
     ElementSource = this;
     terminal.Console = &console;
     const char* rules[][2] = {
@@ -39,7 +39,7 @@ public:
     for (const auto& e : elements)
       out.push_back(e.get());
   }
-  TTerminal terminal;
+  TTerminal& terminal = InitCore();
   TFuzzConsole console;
   TChannelFilter filter;
   std::vector<std::unique_ptr<TElementBase>> elements;

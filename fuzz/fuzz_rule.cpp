@@ -1,5 +1,6 @@
 // Arbitrary rule text through the lexer, the parser and the interpreter, in every rule kind.
 #include "protocol/uCompile.h"
+#include "protocol/uCore.h"
 #include "protocol/uTerminal.h"
 
 #include <cstdint>
@@ -7,8 +8,7 @@
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static TTerminal terminal;
-  Terminal = &terminal;
+  static TTerminal& terminal = InitCore();
   terminal.Kanal[1].Value = 4;
   terminal.Kanal[2].Value = -0.5;
   terminal.Kanal[3].Text = "drei";
@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     element.RuleText = rule;
     std::lock_guard<std::mutex> lock(terminal.DecoderLock);
     CompileElement(element);
-    Calculate(&element);
-    DeliverText(&element);
+    Calculate(&element, terminal);
+    DeliverText(&element, terminal);
   }
   return 0;
 }

@@ -6,7 +6,6 @@
 #include "app/uMain.h"
 #include "app/uScreenshot.h"
 #include "app/uUsage.h"
-#include "protocol/uLists.h"
 #include "uVersion.h"
 
 #include <QApplication>
@@ -50,7 +49,6 @@ int main(int argc, char** argv) {
     icon.addFile(QStringLiteral(":/appicon/pexaro-%1.png").arg(QLatin1String(size)));
   QApplication::setWindowIcon(icon);
   QGuiApplication::setDesktopFileName(QStringLiteral("pexaro"));
-  InitDecimalSeparator();
 
   TMainForm mainForm;
   MainForm = &mainForm;

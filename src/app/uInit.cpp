@@ -29,6 +29,7 @@
 #include "propertypanel/uBackgroundPage.h"
 #include "propertypanel/uPropertyEditor.h"
 #include "propertypanel/uPropertyForm.h"
+#include "protocol/uCore.h"
 #include "protocol/uTerminal.h"
 #include "widgets/uTabBar.h"
 #include "widgets/uTabLeiste.h"
@@ -42,7 +43,6 @@
 namespace {
 
 // Objects without a Qt owner live here until the program ends.
-std::unique_ptr<TTerminal> TerminalStore;
 std::unique_ptr<TSheetSelect> SheetSelectStore;
 std::unique_ptr<TSettings> SettingsStore;
 std::unique_ptr<TCopyPaste> CopyPasteStore;
@@ -245,8 +245,7 @@ void Init() {
   for (const TInstrumentClass& c : InstrumentClasses())
     c.RegisterSet();
   // 24. The channel store, the link and FileHandling.
-  TerminalStore = std::make_unique<TTerminal>();
-  Terminal = TerminalStore.get();
+  InitCore();
   Terminal->OnAlive = [](bool white) { MainForm->SetAlive(white); };
   Terminal->Ports = &PortList;
   Terminal->Console = Cons;

@@ -608,9 +608,8 @@ void TMainForm::SimulateReceive() {
   bool valid = false;
   {
     std::lock_guard<std::mutex> lock(Terminal->DecoderLock);
-    const bool handled = Terminal->Decode(msg, nullptr);
     // Green for every valid message: one that no element reads yet is stored all the same.
-    valid = handled || Terminal->LastDecodeStored;
+    valid = Terminal->Decode(msg, nullptr).Stored;
   }
   TAnim::Create(PanelRecvSimu, PanelRecvSimu->width(), 6, valid ? soSent : soInvalid);
   Terminal->RefreshTick();

@@ -37,8 +37,7 @@ void Unlink(TPXElement* e) {
 
 /// Unlinks an element and its sub-elements under DecoderLock.
 void UnlinkWithSubElements(TPXElement* e) {
-  std::unique_lock<std::mutex> lock;
-  if (Terminal) lock = std::unique_lock<std::mutex>(Terminal->DecoderLock);
+  const auto lock = LockDecoder();
   Unlink(e);
   if (!e->Sheet()) return;
   for (TPXElement* sub : e->Sheet()->Elements)
@@ -71,11 +70,7 @@ TPXElement::~TPXElement() {
 }
 
 void TPXElement::ResetValue() {
-  // The receive threads may be writing Value: hand over under the same lock as RefreshTick.
-  std::unique_lock<std::mutex> lock;
-  if (Terminal) lock = std::unique_lock<std::mutex>(Terminal->DecoderLock);
-  SetValue(StartValue);
-  UpdateDisplay();
+  RedisplayAfter([this] { SetValue(StartValue); });
 }
 
 TPXElement* TPXElement::Duplicate() {
@@ -109,6 +104,7 @@ void TPXElement::SetBackColor(int32_t color) {
 
 void TPXElement::SetStartValue(double value) {
   StartValue = value;
+  const auto lock = LockDecoder(); // Value belongs to the decoding thread
   Value = value;
 }
 

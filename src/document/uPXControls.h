@@ -7,6 +7,7 @@
 #include "protocol/uElementBase.h"
 #include "widgets/uColors.h"
 #include "widgets/uShape.h"
+#include "protocol/uTerminal.h"
 
 #include <QFrame>
 #include <QPointer>
@@ -31,7 +32,7 @@ public:
 
   // Display operations (SetValue, SetText, UpdateDisplay, StreamStart, StreamStop come from
   // TElementBase).
-  /// SetValue(StartValue), then UpdateDisplay at once (under DecoderLock).
+  /// SetValue(StartValue), then shows it at once (see RedisplayAfter).
   virtual void ResetValue();
   virtual void NameChanged() {}
   virtual void SourceChanged() {}
@@ -59,6 +60,21 @@ public:
   void SetHeight(int value);
   void SetFrameColor(int32_t color);
   void SetFrameWidth(int width);
+
+  /// GUI thread: runs change, which may write the delivered state (Value, Text, IsNumber,
+  /// Dirty), and TakeDelivered under DecoderLock; then UpdateDisplay with the lock released.
+  template <class F> void RedisplayAfter(F change) {
+    {
+      const auto lock = LockDecoder();
+      change();
+      TakeDelivered();
+    }
+    UpdateDisplay();
+  }
+  /// GUI thread: shows the delivered state now instead of at the next refresh tick.
+  void Redisplay() {
+    RedisplayAfter([] {});
+  }
 
   /// Puts the edit overlay back onto the element's bounds (no overlay: nothing).
   void SyncEditComp();

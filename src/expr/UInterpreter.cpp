@@ -2,7 +2,6 @@
 #include "expr/UInterpreter.h"
 
 #include "protocol/uDebugLog.h"
-#include "protocol/uTerminal.h"
 
 #include <cmath>
 #include <limits>
@@ -165,9 +164,9 @@ const TFunctionEntry FunctionTable[FunctionCount + 1] = {
     {"ln", FnLn, false, 1, 1},         {"abs", FnAbs, false, 1, 1},
 };
 
-bool TInterpreter::Interpret(const TProgram& program, double& result) {
+bool TInterpreter::Interpret(const TProgram& program, const TChannelValues& channels,
+                             double& result) {
   Stack.Reset();
-  const TKanal* kanal = Terminal ? Terminal->Kanal : nullptr;
   for (TToken* t : program) {
     switch (t->Kind) {
     case tkInt:
@@ -177,7 +176,7 @@ bool TInterpreter::Interpret(const TProgram& program, double& result) {
       Stack.Push(static_cast<TRealToken*>(t)->Value);
       break;
     case tkChannel:
-      Stack.Push(kanal ? kanal[static_cast<TChannelToken*>(t)->Channel].Value : 0.0);
+      Stack.Push(channels.ChannelValue(static_cast<TChannelToken*>(t)->Channel));
       break;
     case tkOperator: {
       const TOperatorToken* op = static_cast<TOperatorToken*>(t);

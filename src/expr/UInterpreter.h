@@ -34,10 +34,20 @@ public:
 /// Installed by the shell; nullptr means "sheet 1 of 1".
 extern TSheetHook* SheetHook;
 
+/// The channel values a rule reads. The channel store provides them; the interpreter reads
+/// them only through the one it is given.
+class TChannelValues {
+public:
+  virtual ~TChannelValues() = default;
+  /// The last number of channel (0..999, as the lexer admits it).
+  virtual double ChannelValue(int channel) const = 0;
+};
+
 class TInterpreter {
 public:
-  /// Evaluates program; false when the stack overflowed (no value is delivered then).
-  bool Interpret(const TProgram& program, double& result);
+  /// Evaluates program over channels; false when the stack overflowed (no value is delivered
+  /// then).
+  bool Interpret(const TProgram& program, const TChannelValues& channels, double& result);
 
   TUPNStack Stack;
 };

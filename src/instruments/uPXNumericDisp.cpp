@@ -2,9 +2,6 @@
 #include "instruments/uPXNumericDisp.h"
 
 #include "document/uSheet.h"
-#include "protocol/uTerminal.h"
-
-#include <mutex>
 
 namespace {
 /// The properties of the class, each described once for its record entry and its page row.
@@ -29,7 +26,7 @@ TPXNumericDisp::TPXNumericDisp(TSheet* sheet) : TPXClass(sheet) {
   TimedRefresh = true;
   Streaming = false;
   HiddenAtRun = false;
-  UpdateDisplay();
+  Redisplay();
   show(); // instruments are visible from the start; run mode hides some
   CreateEditComp();
 }
@@ -42,19 +39,22 @@ bool TPXNumericDisp::FormatValue(double value, int decimals, bool fixedDecimals,
   return true;
 }
 
+void TPXNumericDisp::TakeDelivered() {
+  const bool dirty = Dirty;
+  TPXInstrument::TakeDelivered();
+  Dirty = dirty;
+}
+
 void TPXNumericDisp::UpdateDisplay() {
-  if (!IsNumber) return;
+  if (!ShownIsNumber) return;
   std::string text;
-  if (!FormatValue(Value, Decimals, FixedDecimals, ShowUnit ? UnitText : std::string(), text))
+  if (!FormatValue(ShownValue, Decimals, FixedDecimals, ShowUnit ? UnitText : std::string(), text))
     return;
   ValueLabel->setText(QString::fromStdString(text));
 }
 
 void TPXNumericDisp::ResetValue() {
-  std::unique_lock<std::mutex> lock;
-  if (Terminal) lock = std::unique_lock<std::mutex>(Terminal->DecoderLock);
-  Value = 0;
-  UpdateDisplay();
+  RedisplayAfter([this] { Value = 0; });
 }
 
 void TPXNumericDisp::NameChanged() {
@@ -73,11 +73,8 @@ void TPXNumericDisp::Layout() {
 
 void TPXNumericDisp::SetDecimals(int value) {
   Decimals = value;
-  // The receive threads may be writing Value: redisplay it under their lock.
-  std::unique_lock<std::mutex> lock;
-  if (Terminal) lock = std::unique_lock<std::mutex>(Terminal->DecoderLock);
-  SetValue(Value);
-  UpdateDisplay();
+  // Marked dirty again and shown at once with the new decimals.
+  RedisplayAfter([this] { SetValue(Value); });
   SyncEditComp();
 }
 

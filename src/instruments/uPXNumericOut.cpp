@@ -69,8 +69,7 @@ TSendOutcome TPXNumericOut::SendValue() {
 }
 
 void TPXNumericOut::ResetValue() {
-  Value = 0;
-  UpdateDisplay();
+  RedisplayAfter([this] { Value = 0; });
 }
 
 void TPXNumericOut::NameChanged() {

@@ -3,9 +3,6 @@
 
 #include "document/uSheet.h"
 #include "instruments/uPXInstrument.h"
-#include "protocol/uTerminal.h"
-
-#include <mutex>
 
 namespace {
 /// The properties of the class, each described once for its record entry and its page row.
@@ -26,21 +23,24 @@ TPXRemoteLabel::TPXRemoteLabel(TSheet* sheet) : TPXClass(sheet) {
   TimedRefresh = true;
   Streaming = false;
   HiddenAtRun = false;
-  UpdateDisplay();
+  Redisplay();
   show(); // instruments are visible from the start; run mode hides some
   CreateEditComp();
 }
 
+void TPXRemoteLabel::TakeDelivered() {
+  const bool dirty = Dirty;
+  TPXElement::TakeDelivered();
+  Dirty = dirty;
+}
+
 void TPXRemoteLabel::UpdateDisplay() {
-  if (IsNumber) return;
-  TextLabel->setText(QString::fromStdString(Text));
+  if (ShownIsNumber) return;
+  TextLabel->setText(QString::fromStdString(ShownText));
 }
 
 void TPXRemoteLabel::ResetValue() {
-  std::unique_lock<std::mutex> lock;
-  if (Terminal) lock = std::unique_lock<std::mutex>(Terminal->DecoderLock);
-  Text = EmptyText;
-  UpdateDisplay();
+  RedisplayAfter([this] { Text = EmptyText; });
 }
 
 void TPXRemoteLabel::Layout() {

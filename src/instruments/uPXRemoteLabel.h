@@ -11,7 +11,10 @@ public:
 
   explicit TPXRemoteLabel(TSheet* sheet);
 
-  /// Shows the last text; Dirty stays set, so every refresh tick redraws it.
+  /// Takes the delivered text; Dirty stays as it is, so once a text arrived every refresh tick
+  /// redraws it.
+  void TakeDelivered() override;
+  /// Shows the taken text.
   void UpdateDisplay() override;
   /// Back to "leer".
   void ResetValue() override;

@@ -115,7 +115,7 @@ void TPXPort::DeliverMessage(std::string_view msg) {
   bool handled = false;
   if (Terminal) {
     std::lock_guard<std::mutex> lock(Terminal->DecoderLock);
-    handled = Terminal->Decode(msg, this);
+    handled = Terminal->Decode(msg, this).Handled;
   }
   if (!TerminalSelected) return;
   if (TTermCollector* collector = TermCollector.load())

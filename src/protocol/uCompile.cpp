@@ -95,14 +95,14 @@ void BuildRefreshList() {
     if (e->TimedRefresh) RefreshList.Add(e);
 }
 
-void Calculate(TElementBase* e) {
+void Calculate(TElementBase* e, const TTerminal& terminal) {
   if (!e->RuleOk || (e->RuleKind != rkNumber && e->RuleKind != rkNumberOrText)) return;
   double result;
-  if (gInterpreter.Interpret(e->RuleProgram, result)) e->SetValue(result);
+  if (gInterpreter.Interpret(e->RuleProgram, terminal, result)) e->SetValue(result);
 }
 
-void DeliverText(TElementBase* e) {
+void DeliverText(TElementBase* e, const TTerminal& terminal) {
   if (!e->RuleOk) return;
   if (e->RuleKind == rkText || (e->RuleKind == rkNumberOrText && !e->RuleIsExpression))
-    e->SetText(Terminal->Kanal[e->RuleChannels[0]].Text);
+    e->SetText(terminal.Kanal[e->RuleChannels[0]].Text);
 }

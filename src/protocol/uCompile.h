@@ -14,11 +14,15 @@ void CompileAll();
 /// Used by CompileAll and by tools that check a single rule.
 void CompileElement(TElementBase& element);
 
-/// Decoding thread: evaluate the element's rule and hand the result to SetValue.
-void Calculate(TElementBase* element);
+class TTerminal;
 
-/// Decoding thread: hand the text of the rule's channel to SetText (text rules only).
-void DeliverText(TElementBase* element);
+/// Decoding thread: evaluate the element's rule over the channels of terminal and hand the
+/// result to SetValue.
+void Calculate(TElementBase* element, const TTerminal& terminal);
+
+/// Decoding thread: hand the text of the rule's channel in terminal to SetText (text rules
+/// only).
+void DeliverText(TElementBase* element, const TTerminal& terminal);
 
 /// Diagnostic text of the last failed CompileElement (lexer or parser), empty if none.
 const std::string& LastCompileDiagnostic();

@@ -32,8 +32,18 @@ public:
     IsNumber = false;
     Dirty = true;
   }
-  /// GUI thread, under DecoderLock: bring the display up to date.
-  virtual void UpdateDisplay() { Dirty = false; }
+  /// GUI thread, under DecoderLock: takes what the decoding thread stored (value, text, kind of
+  /// the last delivery) into the display copy and clears Dirty. Only copies, never draws, so
+  /// the lock is held briefly; a class with more delivered state takes that here as well.
+  virtual void TakeDelivered() {
+    ShownValue = Value;
+    ShownText = Text;
+    ShownIsNumber = IsNumber;
+    Dirty = false;
+  }
+  /// GUI thread, DecoderLock released: draws what TakeDelivered took (the Shown fields), never
+  /// Value or Text, which a receive thread may be writing.
+  virtual void UpdateDisplay() {}
   virtual void StreamStart() {}
   virtual void StreamStop() {}
 
@@ -61,6 +71,11 @@ public:
   std::string Text;
   bool IsNumber = false;
   bool Dirty = false;
+
+  // The display copy: taken under DecoderLock, read by UpdateDisplay on the GUI thread only.
+  double ShownValue = 0;
+  std::string ShownText;
+  bool ShownIsNumber = false;
 };
 
 /// Every element of every sheet, in sheet order and then element order (sub-elements

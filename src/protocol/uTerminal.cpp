@@ -5,10 +5,10 @@
 
 TTerminal* Terminal = nullptr;
 
-bool TTerminal::Decode(std::string_view msg, const TChannelFilter* port) {
-  LastDecodeStored = false;
+TDecodeResult TTerminal::Decode(std::string_view msg, const TChannelFilter* port) {
+  TDecodeResult r;
   const int n = static_cast<int>(msg.size());
-  if (n < 1 || msg[0] != '#' || msg[static_cast<size_t>(n - 1)] != ';') return false;
+  if (n < 1 || msg[0] != '#' || msg[static_cast<size_t>(n - 1)] != ';') return r;
 
   // Type letter at position 3, 4 or 5 (1-based), "F" before "S"; never at the final ";".
   int p = 0;
@@ -16,50 +16,48 @@ bool TTerminal::Decode(std::string_view msg, const TChannelFilter* port) {
     const char c = msg[static_cast<size_t>(pos - 1)];
     if (c == 'F' || c == 'S') p = pos;
   }
-  if (p == 0) return false;
+  if (p == 0) return r;
 
   int channel = 0;
   for (int i = 2; i < p; ++i) {
     const char c = msg[static_cast<size_t>(i - 1)];
-    if (c < '0' || c > '9') return false;
+    if (c < '0' || c > '9') return r;
     channel = channel * 10 + (c - '0');
   }
+  r.Channel = channel;
+  r.Type = msg[static_cast<size_t>(p - 1)];
+  r.Payload = msg.substr(static_cast<size_t>(p), static_cast<size_t>(n - 1 - p));
 
   if (port && channel >= 50 && port->FilterActive &&
       (channel < port->FilterLow || channel > port->FilterHigh))
-    return false;
-
-  const char type = msg[static_cast<size_t>(p - 1)];
-  const std::string_view payload =
-      msg.substr(static_cast<size_t>(p), static_cast<size_t>(n - 1 - p));
+    return r;
 
   if (channel == 0) {
-    if (!Console || !Console->ConsoleActive()) return false;
+    if (!Console || !Console->ConsoleActive()) return r;
     Console->ConsoleMessage(msg.substr(static_cast<size_t>(p - 1), static_cast<size_t>(n - p)));
-    LastDecodeStored = true;
-    return true;
+    r.Stored = r.Handled = true;
+    return r;
   }
 
   TKanal& kanal = Kanal[channel];
-  bool handled = false;
-  if (type == 'F') {
+  if (r.Type == 'F') {
     double value;
-    if (!StrToFloatOk(payload, value)) return false;
+    if (!StrToFloatOk(r.Payload, value)) return r;
     kanal.Value = value;
-    LastDecodeStored = true;
+    r.Stored = true;
     for (TElementBase* element : kanal.Readers) {
-      Calculate(element);
-      handled = true;
+      Calculate(element, *this);
+      r.Handled = true;
     }
   } else {
-    kanal.Text.assign(payload.data(), payload.size());
-    LastDecodeStored = true;
+    kanal.Text.assign(r.Payload.data(), r.Payload.size());
+    r.Stored = true;
     for (TElementBase* element : kanal.Readers) {
-      DeliverText(element);
-      handled = true;
+      DeliverText(element, *this);
+      r.Handled = true;
     }
   }
-  return handled;
+  return r;
 }
 
 bool TTerminal::Send(int channel, const std::string& msg) {
@@ -91,11 +89,25 @@ void TTerminal::ClearWriters() {
 
 void TTerminal::RefreshTick() {
   {
-    // The decoding thread writes values under this lock; drawing reads them under it.
+    // Under the lock only copies are made; drawing follows once the receive threads may go on.
+    FTaken.clear();
     std::lock_guard<std::mutex> lock(DecoderLock);
-    for (TElementBase* element : RefreshList)
-      if (element->Dirty) element->UpdateDisplay();
+    const auto start = std::chrono::steady_clock::now();
+    for (TElementBase* element : RefreshList) {
+      if (!element->Dirty) continue;
+      element->TakeDelivered();
+      FTaken.push_back(element);
+    }
+    RefreshLockHeld = std::chrono::steady_clock::now() - start;
   }
+  // Elements are destroyed on this thread only, so every taken one still exists here.
+  for (TElementBase* element : FTaken)
+    element->UpdateDisplay();
   AliveState = !AliveState;
   if (OnAlive) OnAlive(AliveState);
+}
+
+std::unique_lock<std::mutex> LockDecoder() {
+  if (!Terminal) return {};
+  return std::unique_lock<std::mutex>(Terminal->DecoderLock);
 }

@@ -2,14 +2,17 @@
 // writers; the decoder for incoming messages and the hand-off of outgoing ones.
 #pragma once
 
+#include "expr/UInterpreter.h"
 #include "protocol/uElementBase.h"
 #include "protocol/uLists.h"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 constexpr int ChannelCount = 1000;
 constexpr int MaxMessageLength = 255;
@@ -48,18 +51,29 @@ public:
   virtual bool SendAll(int channel, const std::string& msg) = 0;
 };
 
-class TTerminal {
+/// What Decode did with one message. Channel, Type and Payload are set once the message is
+/// well formed, also when the port's filter then drops it.
+struct TDecodeResult {
+  /// Well formed, admitted by the filter and stored in the channel (or taken by the console),
+  /// whether or not an element reads the channel.
+  bool Stored = false;
+  /// Reached a consumer: at least one element reads the channel, or the console took it.
+  bool Handled = false;
+  int Channel = -1;
+  char Type = 0; ///< 'F' number or 'S' text
+  /// The payload between the type letter and the final ";", a view into the decoded message.
+  std::string_view Payload;
+};
+
+class TTerminal : public TChannelValues {
 public:
   TTerminal() = default;
   TTerminal(const TTerminal&) = delete;
   TTerminal& operator=(const TTerminal&) = delete;
 
   /// Validates msg, applies the port's filter, stores the payload and recalculates the
-  /// channel's readers. The caller holds DecoderLock. Returns Handled.
-  bool Decode(std::string_view msg, const TChannelFilter* port);
-  void Decode(std::string_view msg, const TChannelFilter* port, bool& handled) {
-    handled = Decode(msg, port);
-  }
+  /// channel's readers. The caller holds DecoderLock. Allocates nothing beyond the text.
+  TDecodeResult Decode(std::string_view msg, const TChannelFilter* port);
 
   /// Hands msg to the ports when connected; false otherwise or when no port wrote it.
   bool Send(int channel, const std::string& msg);
@@ -70,23 +84,34 @@ public:
   void ClearReaders();
   void ClearWriters();
 
-  /// GUI thread: UpdateDisplay of every dirty element of RefreshList (under DecoderLock),
-  /// then toggles AliveState and reports it through OnAlive.
+  /// GUI thread: under DecoderLock only takes what the decoding threads stored into every dirty
+  /// element of RefreshList (TakeDelivered); draws them (UpdateDisplay) after releasing it, so a
+  /// slow redraw never stalls a receive thread. Then toggles AliveState and reports it.
   void RefreshTick();
+
+  /// The channel value the interpreter reads.
+  double ChannelValue(int channel) const override { return Kanal[channel].Value; }
 
   TKanal Kanal[ChannelCount];
   std::atomic<bool> Connected{false};
   std::mutex DecoderLock;
-  /// Set by Decode, read under DecoderLock: the last message was well formed, passed the
-  /// filter and was stored (or taken by the console), whether or not an element reads it.
-  bool LastDecodeStored = false;
   bool AliveState = false;
+  /// How long the last RefreshTick held DecoderLock.
+  std::chrono::nanoseconds RefreshLockHeld{0};
 
   TConsoleSink* Console = nullptr;
   TPortSender* Ports = nullptr;
   /// Called by RefreshTick with the new AliveState (white when true, black when false).
   std::function<void(bool)> OnAlive;
+
+private:
+  /// The elements taken in the locked step of RefreshTick, drawn after it (reused storage).
+  std::vector<TElementBase*> FTaken;
 };
 
-/// The single channel store; created at start-up.
+/// The single channel store; created by InitCore at start-up.
 extern TTerminal* Terminal;
+
+/// Takes Terminal's DecoderLock for a GUI-thread change of delivered state; holds nothing when
+/// there is no channel store yet.
+std::unique_lock<std::mutex> LockDecoder();

@@ -8,6 +8,7 @@
 #include "instruments/uPXNumericDisp.h"
 #include "ports/uComPort.h"
 #include "ports/uUDPPort.h"
+#include "protocol/uCore.h"
 #include "protocol/uTerminal.h"
 #include "widgets/uTabLeiste.h"
 
@@ -36,13 +37,13 @@ TTestElement::TTestElement(TSheet* sheet) : TPXElement(sheet) {
 }
 
 void TTestElement::UpdateDisplay() {
-  Shown = Value;
+  Shown = ShownValue;
   TPXElement::UpdateDisplay();
 }
 
 void DocumentTest::SetUp() {
   if (!MainWindow) {
-    Terminal = new TTerminal; // the program's channel store, as start-up creates it
+    InitCore();               // a fresh channel store, as start-up creates it
     MainWindow = new QWidget; // lives for the whole test program, like the program's main form
     MainWindow->resize(800, 600);
     RunSheet = new QWidget(MainWindow);

@@ -6,6 +6,7 @@
 #include "editing/uCopyPaste.h"
 #include "propertypanel/uPropertyEditor.h"
 #include "propertypanel/uPropertyForm.h"
+#include "protocol/uCore.h"
 #include "protocol/uTerminal.h"
 
 #include <QApplication>
@@ -61,7 +62,7 @@ TEditElement::TEditElement(TSheet* sheet) : TPXElement(sheet) {
 
 void EditTest::SetUp() {
   if (!Window) {
-    Terminal = new TTerminal;
+    InitCore(); // a fresh channel store, as start-up creates it
     Window = new QWidget;
     Window->resize(960, 520);
     RunSheet = new QWidget(Window);

@@ -13,6 +13,7 @@
 #include "ports/uUDPPort.h"
 #include "propertypanel/uPropertyEditor.h"
 #include "propertypanel/uPropertyForm.h"
+#include "protocol/uCore.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,7 +27,7 @@ QWidget* InstrumentTest::RunSheet = nullptr;
 void InstrumentTest::SetUp() {
   if (!MainWindow) {
     // The program's long-lived objects, created once as start-up does.
-    Terminal = new TTerminal;
+    InitCore(); // a fresh channel store, as start-up creates it
     MainWindow = new QWidget;
     MainWindow->resize(800, 600);
     RunSheet = new QWidget(MainWindow);
@@ -75,7 +76,7 @@ void InstrumentTest::Connect(bool accept) {
 
 bool InstrumentTest::Decode(const std::string& msg) {
   std::lock_guard<std::mutex> lock(Terminal->DecoderLock);
-  return Terminal->Decode(msg, nullptr);
+  return Terminal->Decode(msg, nullptr).Handled;
 }
 
 std::string InstrumentTest::Temp(const std::string& name) {

@@ -64,7 +64,7 @@ TEST_F(NumericDispTest, DecodedValueIsShownWithCaptionLineAfterRefresh) {
 TEST_F(NumericDispTest, SettersTakeEffectAtOnce) {
   auto* d = Add<TPXNumericDisp>();
   d->SetValue(2.678);
-  d->UpdateDisplay();
+  d->Redisplay();
   EXPECT_EQ(Shown(d), Loc("2,67"));
   d->SetDecimals(1);
   EXPECT_EQ(Shown(d), Loc("2,6"));

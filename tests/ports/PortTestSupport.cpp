@@ -1,6 +1,8 @@
 // Fixtures of the port tests.
 #include "PortTestSupport.h"
 
+#include "protocol/uCore.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -8,15 +10,13 @@
 #include <unistd.h>
 
 void PortFixture::SetUp() {
-  Store = std::make_unique<TTerminal>();
+  Store = &InitCore();
   Store->Ports = &PortList;
-  Terminal = Store.get();
 }
 
 void PortFixture::TearDown() {
   PortList.FreeAll();
-  Terminal = nullptr;
-  Store.reset();
+  Store->Ports = nullptr;
 }
 
 double PortFixture::ValueOf(int channel) {

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-/// A fresh channel store installed as Terminal with the port list as its sender; all ports
-/// are freed afterwards.
+/// A fresh channel store (InitCore) with the port list as its sender; all ports are freed
+/// afterwards.
 class PortFixture : public ::testing::Test {
 protected:
   void SetUp() override;
@@ -22,7 +22,7 @@ protected:
   /// Channel value read under DecoderLock.
   double ValueOf(int channel);
   std::string TextOf(int channel);
-  std::unique_ptr<TTerminal> Store;
+  TTerminal* Store = nullptr;
 };
 
 /// Both ends of a raw pseudo-terminal; the port opens SlavePath, the test uses Master.

@@ -1,7 +1,12 @@
 // Decoding messages into the channel store: validation, filter, console, readers.
 #include "CoreWorld.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 class TTestConsole : public TConsoleSink {
@@ -89,6 +94,48 @@ TEST(Decode, StoresWithoutReadersButReportsNotHandled) {
   EXPECT_EQ(world.terminal.Kanal[1].Value, 10);
   EXPECT_FALSE(world.Decode("#2SHallo;"));
   EXPECT_EQ(world.terminal.Kanal[2].Text, "Hallo");
+}
+
+TEST(Decode, ReportsWhatItDid) {
+  struct Case {
+    const char* msg;
+    bool filtered, consoleActive;
+    bool stored, handled;
+    int channel;
+    char type;
+    const char* payload;
+  };
+  // Channel 1 has a reader; 2 has none; the port admits channels 50..60 only.
+  const Case cases[] = {
+      {"#1F10;", false, true, true, true, 1, 'F', "10"},
+      {"#2SHallo;", false, true, true, false, 2, 'S', "Hallo"},
+      {"#2Fkaputt;", false, true, false, false, 2, 'F', "kaputt"},
+      {"#70F1;", true, true, false, false, 70, 'F', "1"},
+      {"#70F1;", false, true, true, false, 70, 'F', "1"},
+      {"#0Shello;", false, true, true, true, 0, 'S', "hello"},
+      {"#0Shello;", false, false, false, false, 0, 'S', "hello"},
+      {"#1f1;", false, true, false, false, -1, 0, ""},
+      {"#1000F1;", false, true, false, false, -1, 0, ""},
+  };
+  TTestConsole console;
+  TChannelFilter port;
+  port.FilterActive = true;
+  port.FilterLow = 50;
+  port.FilterHigh = 60;
+  for (const Case& c : cases) {
+    TCoreWorld world;
+    world.Add("#1");
+    CompileAll();
+    world.terminal.Console = &console;
+    console.Active = c.consoleActive;
+    const std::string msg = c.msg;
+    const TDecodeResult r = world.DecodeResult(msg, c.filtered ? &port : nullptr);
+    EXPECT_EQ(r.Stored, c.stored) << c.msg;
+    EXPECT_EQ(r.Handled, c.handled) << c.msg;
+    EXPECT_EQ(r.Channel, c.channel) << c.msg;
+    EXPECT_EQ(r.Type, c.type) << c.msg;
+    EXPECT_EQ(r.Payload, c.payload) << c.msg;
+  }
 }
 
 TEST(Decode, NumberAndTextAreStoredSeparately) {
@@ -181,4 +228,32 @@ TEST(RefreshTick, UpdatesDirtyElementsAndBlinks) {
   EXPECT_FALSE(timed->Dirty);
   EXPECT_EQ(untimed->Updates, 0);
   EXPECT_EQ(alive, (std::vector<bool>{true, false}));
+}
+
+TEST(RefreshTick, DrawsWithTheDecoderLockReleased) {
+  TCoreWorld world;
+  TRecordingElement* e = world.Add("#1");
+  e->TimedRefresh = true;
+  CompileAll();
+  world.Decode("#1F4;");
+
+  // While the element draws, a receive thread delivers the next value: it must not wait for the
+  // drawing, and the drawing keeps showing what the tick took.
+  std::atomic<bool> delivered{false};
+  bool deliveredWhileDrawing = false;
+  e->OnUpdate = [&] {
+    if (e->Updates > 1) return;
+    std::thread([&] {
+      world.Decode("#1F99;");
+      delivered = true;
+    }).detach();
+    deliveredWhileDrawing = WaitFor([&] { return delivered.load(); }, 5000);
+  };
+  world.terminal.RefreshTick();
+  ASSERT_TRUE(WaitFor([&] { return delivered.load(); }));
+  EXPECT_TRUE(deliveredWhileDrawing);
+  EXPECT_TRUE(e->Dirty) << "the value delivered meanwhile waits for the next tick";
+  world.terminal.RefreshTick();
+  EXPECT_EQ(e->Drawn, (std::vector<double>{4, 99}));
+  EXPECT_FALSE(e->Dirty);
 }

@@ -1,10 +1,10 @@
-// main of the core test programs: the locale's decimal separator is read as at start-up.
+// main of the core test programs: the core is started as the program starts it.
 #include <gtest/gtest.h>
 
-#include "protocol/uLists.h"
+#include "protocol/uCore.h"
 
 int main(int argc, char** argv) {
-  InitDecimalSeparator();
+  InitCore();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

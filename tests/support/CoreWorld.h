@@ -2,8 +2,10 @@
 #pragma once
 
 #include "protocol/uCompile.h"
+#include "protocol/uCore.h"
 #include "protocol/uTerminal.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -24,22 +26,21 @@ public:
   }
   void UpdateDisplay() override {
     ++Updates;
-    TElementBase::UpdateDisplay();
+    Drawn.push_back(ShownValue);
+    if (OnUpdate) OnUpdate();
   }
   std::vector<std::string> Deliveries;
   std::vector<TRecordingElement*>* Log = nullptr;
   int Updates = 0;
+  std::vector<double> Drawn; ///< the value each UpdateDisplay showed
+  std::function<void()> OnUpdate;
 };
 
 class TCoreWorld : public TElementSource {
 public:
-  TCoreWorld() {
-    Terminal = &terminal;
-    ElementSource = this;
-  }
+  TCoreWorld() { ElementSource = this; }
   ~TCoreWorld() override {
     ElementSource = nullptr;
-    Terminal = nullptr;
     RefreshList.Clear();
   }
   void CollectElements(std::vector<TElementBase*>& out) const override {
@@ -55,7 +56,11 @@ public:
     return e;
   }
   /// Decodes as a receive thread does: under DecoderLock.
+  /// Returns Handled.
   bool Decode(const std::string& msg, const TChannelFilter* port = nullptr) {
+    return DecodeResult(msg, port).Handled;
+  }
+  TDecodeResult DecodeResult(const std::string& msg, const TChannelFilter* port = nullptr) {
     std::lock_guard<std::mutex> lock(terminal.DecoderLock);
     return terminal.Decode(msg, port);
   }
@@ -66,12 +71,13 @@ public:
     if (!e->RuleOk) return false;
     std::lock_guard<std::mutex> lock(terminal.DecoderLock);
     e->Dirty = false;
-    Calculate(e);
+    Calculate(e, terminal);
     result = e->Value;
     return e->Dirty;
   }
 
-  TTerminal terminal;
+  /// A fresh channel store for every world, made by the core's own start-up.
+  TTerminal& terminal = InitCore();
   std::vector<std::unique_ptr<TRecordingElement>> elements;
   std::vector<TRecordingElement*> log;
 };

@@ -67,8 +67,7 @@ int CheckProject(int argc, char** argv, const char* program) {
   qInstallMessageHandler(QtToTrace);
   int qtArgc = 1;
   char* qtArgv[] = {const_cast<char*>(program), nullptr};
-  QApplication app(qtArgc, qtArgv);
-  InitDecimalSeparator();
+  QApplication app(qtArgc, qtArgv); // the core was started by main (InitCore)
 
   QWidget mainWindow;
   mainWindow.resize(1024, 768);

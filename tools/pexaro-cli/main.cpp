@@ -5,6 +5,7 @@
 #include "Check.h"
 #include "expr/UInterpreter.h"
 #include "protocol/uCompile.h"
+#include "protocol/uCore.h"
 #include "protocol/uLists.h"
 #include "protocol/uTerminal.h"
 #include "uVersion.h"
@@ -96,30 +97,18 @@ int Eval(int argc, char** argv) {
   }
   {
     std::lock_guard<std::mutex> lock(Terminal->DecoderLock);
-    Calculate(&element);
+    Calculate(&element, *Terminal);
   }
   std::puts(FloatToStr(element.Value).c_str());
   return 0;
 }
 
-/// Finds the channel and type of a message that Decode accepted, for the report line.
-bool Describe(const std::string& msg, std::string& line) {
-  for (int p = 3; p <= 5 && p < static_cast<int>(msg.size()); ++p) {
-    const char c = msg[static_cast<size_t>(p - 1)];
-    if (c != 'F' && c != 'S') continue;
-    int32_t channel;
-    if (!StrToIntDigits(CopyRange(msg, 2, p - 1), channel)) return false;
-    if (channel == 0) {
-      line =
-          std::string("ch=0 ") + c + " " + CopyRange(msg, p + 1, static_cast<int>(msg.size()) - 1);
-      return true;
-    }
-    const TKanal& k = Terminal->Kanal[channel];
-    line =
-        "ch=" + std::to_string(channel) + (c == 'F' ? " F " + FloatToStr(k.Value) : " S " + k.Text);
-    return true;
-  }
-  return false;
+/// The report line of a stored message: its channel, type and what the channel now holds.
+std::string Describe(const TDecodeResult& r) {
+  const std::string head = "ch=" + std::to_string(r.Channel) + " " + r.Type + " ";
+  if (r.Channel == 0) return head + std::string(r.Payload); // the console's text
+  const TKanal& k = Terminal->Kanal[r.Channel];
+  return head + (r.Type == 'F' ? FloatToStr(k.Value) : k.Text);
 }
 
 int DecodeMessages(int argc, char** argv) {
@@ -127,44 +116,31 @@ int DecodeMessages(int argc, char** argv) {
     PrintHelp();
     return 2;
   }
-  // The decoder stores a well-formed value either way and reports Handled only when an
-  // element reads the channel: one reader on every channel makes Handled mean "stored",
-  // and an active console takes channel 0.
-  std::vector<std::unique_ptr<TCliElement>> readers;
-  for (int ch = 1; ch < ChannelCount; ++ch) {
-    auto r = std::make_unique<TCliElement>();
-    r->RuleKind = rkNumberOrText;
-    Terminal->AddReader(ch, r.get());
-    readers.push_back(std::move(r));
-  }
+  // An active console takes channel 0, as the program's console page does when switched on.
   TCliConsole console;
   Terminal->Console = &console;
   int status = 0;
   for (int i = 0; i < argc; ++i) {
     const std::string msg = std::string(argv[i]).substr(0, MaxMessageLength);
-    bool handled;
+    TDecodeResult r;
     {
       std::lock_guard<std::mutex> lock(Terminal->DecoderLock);
-      handled = Terminal->Decode(msg, nullptr);
+      r = Terminal->Decode(msg, nullptr);
     }
-    std::string line;
-    if (handled && Describe(msg, line)) {
-      std::puts(line.c_str());
+    if (r.Stored) {
+      std::puts(Describe(r).c_str());
     } else {
       std::puts("rejected");
       status = 1;
     }
   }
-  Terminal->ClearReaders();
   Terminal->Console = nullptr;
   return status;
 }
 } // namespace
 
 int main(int argc, char** argv) {
-  InitDecimalSeparator();
-  auto terminal = std::make_unique<TTerminal>();
-  Terminal = terminal.get();
+  InitCore();
 
   if (argc < 2) {
     std::fputs("pexaro-cli: missing command\nTry 'pexaro-cli --help' for more information.\n",
