@@ -10,8 +10,6 @@
 #include "protocol/uElementBase.h"
 #include "protocol/uTerminal.h"
 
-#include <QCoreApplication>
-
 #include <vector>
 
 TLink* Link = nullptr;
@@ -47,8 +45,9 @@ void TLink::Connect() {
   if (!Terminal || Terminal->Connected || FConnecting) return;
   FConnecting = true;
   ClearCompileStateAll();
+  // Only the status box is painted at once: handling other pending events here would run a
+  // queued click (say on "Bearbeiten") in the middle of the connect.
   if (MainForm) MainForm->ShowLinkState(TLinkState::Connecting);
-  QCoreApplication::processEvents();           // so that "Verbinden..." is painted
   Terminal->Connected = PortList.ConnectAll(); // an empty list succeeds
   FConnecting = false;
   if (Terminal->Connected) {

@@ -553,6 +553,8 @@ void TMainForm::ShowLinkState(TLinkState state) {
   case TLinkState::Connecting:
     ConnectStatus3->SetBrushColor(0x0000FFFF); // yellow
     StatusLabel->setText(QStringLiteral("Verbinden..."));
+    // The ports may take a while to open without the event loop running: show it now.
+    Menue->repaint(ConnectStatus3->geometry().united(StatusLabel->geometry()));
     break;
   case TLinkState::Connected:
     ConnectStatus3->SetBrushColor(0x0000FF00); // green

@@ -38,7 +38,6 @@ void TViewMode::HideRibbon() {
   MainForm->Menue->hide();
   MainForm->Panel1->setGeometry(0, 0, MainForm->width(), MainForm->height());
   Reanchor(MainForm->Panel1);
-  QCoreApplication::processEvents();
 }
 
 void TViewMode::ShowRibbon() {

@@ -125,13 +125,15 @@ void TPortBox::UpdateDisplay() {
                            : QString());
 }
 
-void TPortBox::ShowIndicator(bool connected) {
+void TPortBox::ShowIndicator(bool connected, bool now) {
   Fill(Indicator, connected ? ConnectedColor : FailedColor);
   Indicator->show();
+  if (now) Indicator->repaint();
 }
 
-void TPortBox::HideIndicator() {
+void TPortBox::HideIndicator(bool now) {
   Indicator->hide();
+  if (now) repaint(Indicator->geometry());
 }
 
 void TPortBox::SetSelected(bool selected) {

@@ -28,8 +28,10 @@ public:
   TPortBox(TPXPort* port, int portKind, const QString& iconName, const QString& title);
   /// Rewrites the settings line and the filter label from the port.
   virtual void UpdateDisplay();
-  void ShowIndicator(bool connected);
-  void HideIndicator();
+  /// Shows the connect indicator green or red; now: painted at once, for a connection test,
+  /// during which the event loop does not run between the ports.
+  void ShowIndicator(bool connected, bool now = false);
+  void HideIndicator(bool now = false);
   void SetSelected(bool selected);
 
   const int PortKind; ///< 1 serial, 2 UDP

@@ -3,9 +3,6 @@
 
 #include "ports/uInterfaceSheet.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
-
 std::atomic<TTermCollector*> TermCollector{nullptr};
 TPortList PortList;
 
@@ -89,10 +86,9 @@ TPXPort::~TPXPort() {
 }
 
 void TPXPort::Connect() {
-  ShowConnectState(Connected);
-  // During a connection test each indicator is painted at once. User input waits, so
-  // nobody can remove a port while the list is being walked.
-  if (PortList.TestRunning()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  // During a connection test each indicator is painted at once, without running the event
+  // loop (which would run queued clicks while the list is being walked).
+  if (PortBox) PortBox->ShowIndicator(Connected, PortList.TestRunning());
 }
 
 void TPXPort::ShowConnectState(bool connected) {
@@ -100,7 +96,7 @@ void TPXPort::ShowConnectState(bool connected) {
 }
 
 void TPXPort::HideConnectState() {
-  if (PortBox) PortBox->HideIndicator();
+  if (PortBox) PortBox->HideIndicator(PortList.TestRunning());
 }
 
 void TPXPort::SetFilter(bool active, int low, int high) {
@@ -219,7 +215,6 @@ void TPortList::TestAll() {
   if (Testing || (Terminal && Terminal->Connected)) return;
   Testing = true;
   HideAllConnectStates();
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   ConnectAll();
   DisconnectAll();
   Testing = false;

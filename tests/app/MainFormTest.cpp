@@ -26,6 +26,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <string>
@@ -152,6 +153,27 @@ TEST_F(AppTest, EditModeDisconnectsOtherPagesKeepTheLink) {
   EXPECT_EQ(ColorToQColor(MainForm->ConnectStatus3->BrushColor()), QColor(192, 192, 192));
   EXPECT_TRUE(MainForm->Alive->isHidden());
   EXPECT_FALSE(Link->RefreshTimer.isActive());
+}
+
+TEST_F(AppTest, ClickQueuedBeforeConnectRunsAfterIt) {
+  // A click on "Bearbeiten" still waiting in the event queue when the link is opened is handled
+  // after the connect, never inside it: it then closes the link again and enters edit mode.
+  MainForm->SelectPage(tpRun);
+  QWidget* editTab = PageTabBar->TabElements[tpEdit];
+  const QPointF at = QRectF(editTab->rect()).center();
+  const QPointF global = editTab->mapToGlobal(at);
+  QCoreApplication::postEvent(editTab,
+                              new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
+                                              Qt::LeftButton, Qt::NoModifier));
+  QCoreApplication::postEvent(editTab,
+                              new QMouseEvent(QEvent::MouseButtonRelease, at, global,
+                                              Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+  MainForm->ButtonConnectClick();
+  EXPECT_TRUE(Terminal->Connected);
+  EXPECT_EQ(MainForm->ActivePage(), tpRun) << "the click waits until the connect is done";
+  EXPECT_TRUE(QTest::qWaitFor([] { return MainForm->ActivePage() == tpEdit; }));
+  EXPECT_FALSE(Terminal->Connected) << "edit mode never runs with the link open";
+  EXPECT_EQ(MainForm->StatusLabel->text(), QStringLiteral("Getrennt"));
 }
 
 TEST_F(AppTest, SelectingTheActiveTabDoesNotSwitchAgain) {
