@@ -5,9 +5,14 @@
 #include "protocol/uDebugLog.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace {
 constexpr int ReceiveTimeOutMs = 10;
+/// After a failed receive the thread waits this long before the next one, as the serial
+/// thread does after a device error, so a lasting error does not spin.
+constexpr int ErrorPauseMs = 10;
 constexpr size_t DatagramSize = 65536;
 } // namespace
 
@@ -34,12 +39,25 @@ void RegisterUDPPortSet() {
 
 void TUDPThread::Execute() {
   std::vector<char> buffer(DatagramSize);
+  long failing = 0; // failed receives in a row
   while (!Terminated()) {
     sockaddr_in from{};
     DeviceLock.LockRead();
     const long n = Socket.Receive(buffer.data(), buffer.size(), ReceiveTimeOutMs, from);
+    const std::string error = n < 0 ? Socket.LastErrorText() : std::string();
     DeviceLock.Unlock();
-    if (n <= 0) continue;
+    if (n < 0) {
+      // The first failure of a run is traced; the socket is tried again after a pause.
+      if (failing++ == 0) DebugTrace("UDP:Fehler beim Empfangen; " + error);
+      ++FailedReceives;
+      std::this_thread::sleep_for(std::chrono::milliseconds(ErrorPauseMs));
+      continue;
+    }
+    if (failing > 0) {
+      DebugTrace("UDP:Empfang wieder möglich nach " + std::to_string(failing) + " Fehlern");
+      failing = 0;
+    }
+    if (n == 0) continue;
     // Only the configured device is listened to; its source port may vary.
     if (from.sin_addr.s_addr != Client.sin_addr.s_addr) continue;
     ScanDatagram(buffer.data(), static_cast<size_t>(n));
@@ -142,6 +160,11 @@ bool TUDPPort::Send(const std::string& msg) {
 int TUDPPort::BoundPort() const {
   std::lock_guard<std::mutex> lock(SendLock);
   return Thread && Connected ? ntohs(Thread->Socket.LocalAddress().sin_port) : 0;
+}
+
+long TUDPPort::FailedReceives() const {
+  std::lock_guard<std::mutex> lock(SendLock);
+  return Thread ? Thread->FailedReceives.load() : 0;
 }
 
 std::string TUDPPort::Description() const {

@@ -19,6 +19,8 @@ public:
 
   TUDPPort* Port;
   TUdpSocket Socket;
+  /// Receives that failed since the thread started; each is followed by a pause.
+  std::atomic<long> FailedReceives{0};
   /// The remote address resolved at connect; only datagrams from its host are taken.
   sockaddr_in Client{};
 
@@ -43,6 +45,8 @@ public:
   std::string Description() const override;
   /// The UDP port number bound while connected (useful when LocalPort asked for 0), else 0.
   int BoundPort() const;
+  /// Receives that failed since Connect (0 while disconnected).
+  long FailedReceives() const;
 
   std::string LocalIp = DefaultLocalIp;
   std::string LocalPort = "15005";

@@ -1,13 +1,16 @@
 // Qt-free diagnostic trace, enabled by PEXARO_DEBUG.
 #include "protocol/uDebugLog.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 
 namespace {
-const bool gEnabled = std::getenv("PEXARO_DEBUG") != nullptr;
+const bool gEnvironment = std::getenv("PEXARO_DEBUG") != nullptr;
+std::atomic<bool> gEnabled{gEnvironment};
 std::mutex gWriteLock;
+std::function<void(std::string_view)> gSink; // under gWriteLock
 } // namespace
 
 bool DebugTraceEnabled() {
@@ -17,5 +20,14 @@ bool DebugTraceEnabled() {
 void DebugTrace(std::string_view text) {
   if (!gEnabled) return;
   std::lock_guard<std::mutex> lock(gWriteLock);
-  std::fprintf(stderr, "pexaro: %.*s\n", static_cast<int>(text.size()), text.data());
+  if (gSink)
+    gSink(text);
+  else
+    std::fprintf(stderr, "pexaro: %.*s\n", static_cast<int>(text.size()), text.data());
+}
+
+void SetDebugTraceSink(std::function<void(std::string_view)> sink) {
+  std::lock_guard<std::mutex> lock(gWriteLock);
+  gEnabled = sink ? true : gEnvironment;
+  gSink = std::move(sink);
 }

@@ -4,6 +4,14 @@
 
 #include "ports/uInterfaceSheet.h"
 #include "ports/uUDPPort.h"
+#include "protocol/uDebugLog.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -112,6 +120,68 @@ TEST_F(UDPPortTest, BindFailureLeavesThePortClosedWithARedIndicator) {
     EXPECT_EQ(port->PortBox->Indicator->palette().color(QPalette::Window), QColor(255, 0, 0));
     PortList.Remove(port);
   }
+}
+
+/// The descriptor of the UDP socket bound to 127.0.0.1:port in this process, or -1.
+int SocketBoundTo(int port) {
+  for (int fd = 0; fd < 1024; ++fd) {
+    sockaddr_in addr{};
+    socklen_t size = sizeof addr;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &size) == 0 &&
+        addr.sin_family == AF_INET && ntohs(addr.sin_port) == port)
+      return fd;
+  }
+  return -1;
+}
+
+TEST_F(UDPPortTest, ALastingReceiveErrorIsTracedOnceAndPaused) {
+  // On loopback an unconnected UDP socket (the port's, as it must accept any source port of
+  // the device) reports no ICMP error at all, so the test makes the error last: a pipe takes
+  // the socket's place under the running thread and every receive fails with ENOTSOCK.
+  std::mutex lock;
+  std::vector<std::string> trace;
+  SetDebugTraceSink([&](std::string_view text) {
+    std::lock_guard<std::mutex> guard(lock);
+    trace.emplace_back(text);
+  });
+  const auto traced = [&](const std::string& start) {
+    std::lock_guard<std::mutex> guard(lock);
+    int n = 0;
+    for (const std::string& t : trace)
+      n += t.rfind(start, 0) == 0 ? 1 : 0;
+    return n;
+  };
+  TUDPPort* port = OpenPort();
+  ASSERT_TRUE(port->Connected);
+  const int fd = SocketBoundTo(port->BoundPort());
+  ASSERT_GE(fd, 0);
+  const int socketFd = dup(fd);
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  ASSERT_EQ(dup2(pipeFds[0], fd), fd);
+
+  ASSERT_TRUE(WaitFor([&] { return port->FailedReceives() > 0; }));
+  const auto start = std::chrono::steady_clock::now();
+  const long before = port->FailedReceives();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const long during = port->FailedReceives() - before;
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  // A pause of 10 ms after each failure allows about 30 in 300 ms; a spinning thread makes
+  // tens of thousands.
+  EXPECT_LE(during,
+            std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() / 10 + 5);
+  EXPECT_EQ(traced("UDP:Fehler beim Empfangen; "), 1) << "a lasting error is traced once";
+  EXPECT_TRUE(port->Connected) << "a UDP port never reports itself lost";
+  EXPECT_FALSE(port->IsLost());
+
+  // The socket comes back: messages arrive again and the end of the run is traced.
+  ASSERT_EQ(dup2(socketFd, fd), fd);
+  Peer.SendTo(port->LocalPort, "#1F5;");
+  EXPECT_TRUE(WaitFor([&] { return ValueOf(1) == 5; }));
+  EXPECT_EQ(traced("UDP:Empfang wieder möglich nach "), 1);
+  for (int f : {socketFd, pipeFds[0], pipeFds[1]})
+    close(f);
+  SetDebugTraceSink(nullptr);
 }
 
 TEST_F(UDPPortTest, FreshPortDefaults) {
