@@ -1,7 +1,6 @@
 // The serial-line port: connect, send, loss detection, and the receive thread's message cutter.
 #include "ports/uComPort.h"
 
-#include "ports/uInterfaceSheet.h"
 #include "protocol/uDebugLog.h"
 
 #include <cctype>
@@ -96,7 +95,6 @@ bool TComThread::Send(const std::string& msg) {
 
 TComPort::TComPort() {
   FileLoadSet = ClassSet;
-  if (InterfaceSheet) AttachBox(new TPBCom(this));
 }
 
 TComPort::~TComPort() {

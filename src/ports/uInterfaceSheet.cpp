@@ -211,6 +211,7 @@ void TBoundEdit::keyPressEvent(QKeyEvent* event) {
 
 TInterfaceSheet::TInterfaceSheet(QWidget* parent) : QWidget(parent) {
   InterfaceSheet = this;
+  PortList.Observer = this;
   DeviceFinder = ListSerialDevices;
 
   Background = new QScrollArea(this);
@@ -244,6 +245,40 @@ TInterfaceSheet::TInterfaceSheet(QWidget* parent) : QWidget(parent) {
 
 TInterfaceSheet::~TInterfaceSheet() {
   if (InterfaceSheet == this) InterfaceSheet = nullptr;
+  if (PortList.Observer == this) PortList.Observer = nullptr;
+}
+
+void TInterfaceSheet::PortAdded(TPXPort* port) {
+  TPortBox* box = nullptr;
+  if (auto* com = dynamic_cast<TComPort*>(port))
+    box = new TPBCom(com);
+  else if (auto* udp = dynamic_cast<TUDPPort*>(port))
+    box = new TPBUDP(udp);
+  if (!box) return;
+  AddBox(box);
+  box->UpdateDisplay();
+}
+
+void TInterfaceSheet::PortRemoved(TPXPort* port) {
+  TPortBox* box = BoxOf(port);
+  if (!box) return;
+  RemoveBox(box);
+  box->hide();
+  box->deleteLater(); // the port goes now; its box may still be in an event handler
+}
+
+void TInterfaceSheet::ShowConnectState(TPXPort* port, bool connected, bool now) {
+  if (TPortBox* box = BoxOf(port)) box->ShowIndicator(connected, now);
+}
+
+void TInterfaceSheet::HideConnectState(TPXPort* port, bool now) {
+  if (TPortBox* box = BoxOf(port)) box->HideIndicator(now);
+}
+
+TPortBox* TInterfaceSheet::BoxOf(const TPXPort* port) const {
+  for (TPortBox* box : PortBoxList)
+    if (box->Port == port) return box;
+  return nullptr;
 }
 
 TFilterFields TInterfaceSheet::BuildFilterFields(QFrame* panel, int top) {

@@ -1,6 +1,8 @@
 // The interface page: one box per port, and the settings pages of the selected port.
 #pragma once
 
+#include "ports/uPorts.h"
+
 #include <QFrame>
 #include <QLineEdit>
 #include <QWidget>
@@ -16,7 +18,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 class QStackedWidget;
-class TPXPort;
 class TComPort;
 class TUDPPort;
 
@@ -95,11 +96,20 @@ struct TFilterFields {
   TBoundEdit* EditB = nullptr;
 };
 
-class TInterfaceSheet : public QWidget {
+/// The interface page; it observes the port list and keeps one box per port.
+class TInterfaceSheet : public QWidget, public TPortObserver {
   Q_OBJECT
 public:
   explicit TInterfaceSheet(QWidget* parent);
   ~TInterfaceSheet() override;
+
+  // The port list's changes and connect results.
+  void PortAdded(TPXPort* port) override;
+  void PortRemoved(TPXPort* port) override;
+  void ShowConnectState(TPXPort* port, bool connected, bool now) override;
+  void HideConnectState(TPXPort* port, bool now) override;
+  /// The box of port; nullptr when it has none.
+  TPortBox* BoxOf(const TPXPort* port) const;
 
   /// Start-up defaults: the settings area's width and the list of usual serial devices.
   void ApplyDeviceDefaults();

@@ -1,8 +1,6 @@
 // The port base class, the device claim, and the class-level operations of the port list.
 #include "ports/uPorts.h"
 
-#include "ports/uInterfaceSheet.h"
-
 std::atomic<TTermCollector*> TermCollector{nullptr};
 TPortList PortList;
 
@@ -78,25 +76,21 @@ TPXPort::TPXPort() {
   FilterHigh = 999;
 }
 
-TPXPort::~TPXPort() {
-  if (!PortBox) return;
-  if (InterfaceSheet) InterfaceSheet->RemoveBox(PortBox);
-  PortBox->hide();
-  PortBox->deleteLater();
-}
+TPXPort::~TPXPort() = default;
 
 void TPXPort::Connect() {
   // During a connection test each indicator is painted at once, without running the event
   // loop (which would run queued clicks while the list is being walked).
-  if (PortBox) PortBox->ShowIndicator(Connected, PortList.TestRunning());
+  if (PortList.Observer)
+    PortList.Observer->ShowConnectState(this, Connected, PortList.TestRunning());
 }
 
 void TPXPort::ShowConnectState(bool connected) {
-  if (PortBox) PortBox->ShowIndicator(connected);
+  if (PortList.Observer) PortList.Observer->ShowConnectState(this, connected, false);
 }
 
 void TPXPort::HideConnectState() {
-  if (PortBox) PortBox->HideIndicator(PortList.TestRunning());
+  if (PortList.Observer) PortList.Observer->HideConnectState(this, PortList.TestRunning());
 }
 
 void TPXPort::SetFilter(bool active, int low, int high) {
@@ -123,12 +117,6 @@ void TPXPort::LogRaw(char c) {
   if (TTermCollector* collector = TermCollector.load()) collector->LogChar(c);
 }
 
-void TPXPort::AttachBox(TPortBox* box) {
-  PortBox = box;
-  if (InterfaceSheet) InterfaceSheet->AddBox(box);
-  box->UpdateDisplay();
-}
-
 // ---- TPortList ----
 
 TPortList::~TPortList() {
@@ -139,8 +127,11 @@ TPortList::~TPortList() {
 
 TPXPort* TPortList::Adopt(std::unique_ptr<TPXPort> port) {
   TPXPort* raw = port.get();
-  std::lock_guard<std::mutex> lock(ListLock);
-  Ports.push_back(std::move(port));
+  {
+    std::lock_guard<std::mutex> lock(ListLock);
+    Ports.push_back(std::move(port));
+  }
+  if (Observer) Observer->PortAdded(raw);
   return raw;
 }
 
@@ -155,6 +146,7 @@ void TPortList::Remove(TPXPort* port) {
   if (index < 0) return;
   // The receive thread ends before the list changes: it may be inside SendAll.
   port->Disconnect();
+  if (Observer) Observer->PortRemoved(port);
   std::unique_ptr<TPXPort> removed;
   {
     std::lock_guard<std::mutex> lock(ListLock);
@@ -221,8 +213,6 @@ void TPortList::TestAll() {
 }
 
 void TPortList::FreeAll() {
-  if (InterfaceSheet) InterfaceSheet->ClearSelection();
   while (Count() > 0)
     Remove(At(Count() - 1));
-  if (InterfaceSheet) InterfaceSheet->ArrangeBoxes();
 }

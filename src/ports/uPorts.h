@@ -5,8 +5,6 @@
 #include "document/uFileLoader.h"
 #include "protocol/uTerminal.h"
 
-#include <QPointer>
-
 #include <atomic>
 #include <condition_variable>
 #include <memory>
@@ -16,7 +14,23 @@
 #include <thread>
 #include <vector>
 
-class TPortBox;
+class TPXPort;
+
+/// How the interface page learns about the ports: each port gets a box there that shows its
+/// settings and the result of its last connect attempt. The page installs itself as the port
+/// list's observer; without one nothing is shown.
+class TPortObserver {
+public:
+  virtual ~TPortObserver() = default;
+  /// A port was appended to the list.
+  virtual void PortAdded(TPXPort* port) = 0;
+  /// A port is about to be destroyed.
+  virtual void PortRemoved(TPXPort* port) = 0;
+  /// Green (connected) or red indicator of the port; now: painted at once, for a connection
+  /// test, during which the event loop does not run between the ports.
+  virtual void ShowConnectState(TPXPort* port, bool connected, bool now) = 0;
+  virtual void HideConnectState(TPXPort* port, bool now) = 0;
+};
 
 /// The terminal page as the receive threads see it. Both calls come from a receive thread;
 /// the implementation hands them to the GUI thread in arrival order.
@@ -99,7 +113,6 @@ public:
 
   std::atomic<bool> Connected{false};
   std::atomic<bool> TerminalSelected{false};
-  QPointer<TPortBox> PortBox;
   TFLSet* FileLoadSet = nullptr;
 
   /// Receive thread: decodes one message under DecoderLock and lists it on the terminal page.
@@ -108,9 +121,6 @@ public:
   void LogRaw(char c);
 
 protected:
-  /// Places the port's box on the interface page (when the page exists).
-  void AttachBox(TPortBox* box);
-
   /// Guards the thread's lifetime against a Send from another thread.
   mutable std::mutex SendLock;
 };
@@ -145,6 +155,9 @@ public:
   bool TestRunning() const { return Testing; }
   /// New project: destroys every port, last first.
   void FreeAll();
+
+  /// The interface page, told about every port; nullptr when there is none.
+  TPortObserver* Observer = nullptr;
 
 private:
   mutable std::mutex ListLock;

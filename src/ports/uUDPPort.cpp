@@ -1,7 +1,6 @@
 // The UDP port: bind, remote address, datagram scanning and sending.
 #include "ports/uUDPPort.h"
 
-#include "ports/uInterfaceSheet.h"
 #include "protocol/uDebugLog.h"
 
 #include <algorithm>
@@ -101,7 +100,6 @@ bool TUDPThread::Send(const std::string& msg) {
 
 TUDPPort::TUDPPort() {
   FileLoadSet = ClassSet;
-  if (InterfaceSheet) AttachBox(new TPBUDP(this));
 }
 
 TUDPPort::~TUDPPort() {

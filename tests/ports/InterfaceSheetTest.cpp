@@ -46,43 +46,45 @@ TEST_F(InterfaceSheetTest, StacksBoxesAndShowsTheSelectedPortsPage) {
     EXPECT_EQ(box.height(), 55);
   }
   EXPECT_EQ(Sheet->Frame->height(), 1 + 3 * 56);
-  EXPECT_EQ(com1->PortBox->SettingsLabel->text(), "COM5 | 115200 |");
-  EXPECT_EQ(udp->PortBox->TitleLabel->text(), "IP/UDP Socket");
+  EXPECT_EQ(InterfaceSheet->BoxOf(com1)->SettingsLabel->text(), "COM5 | 115200 |");
+  EXPECT_EQ(InterfaceSheet->BoxOf(udp)->TitleLabel->text(), "IP/UDP Socket");
   EXPECT_TRUE(Sheet->Notebook1->isHidden());
 
-  Click(udp->PortBox);
-  EXPECT_EQ(Sheet->SelectedBox, udp->PortBox.data());
+  Click(InterfaceSheet->BoxOf(udp));
+  EXPECT_EQ(Sheet->SelectedBox, InterfaceSheet->BoxOf(udp));
   EXPECT_TRUE(Sheet->Notebook1->isVisible());
   EXPECT_EQ(Sheet->Notebook1->currentWidget(), Sheet->PageUDPPort);
   EXPECT_EQ(Sheet->ComboBoxUDPLocalIP->currentText().toStdString(), udp->LocalIp);
   EXPECT_EQ(Sheet->EditUDPLocalPort->text(), "15005");
   EXPECT_EQ(Sheet->ComboBoxUDPClientIP->currentText().toStdString(), udp->ClientIp);
   EXPECT_EQ(Sheet->EditUDPClientPort->text(), "15005");
-  EXPECT_EQ(udp->PortBox->palette().color(QPalette::Window), QColor(0xC4, 0xDE, 0xE1));
+  EXPECT_EQ(InterfaceSheet->BoxOf(udp)->palette().color(QPalette::Window),
+            QColor(0xC4, 0xDE, 0xE1));
 
-  Click(com1->PortBox->SettingsLabel); // a click on a child selects the box too
+  Click(InterfaceSheet->BoxOf(com1)->SettingsLabel); // a click on a child selects the box too
   EXPECT_EQ(Sheet->Notebook1->currentWidget(), Sheet->PageComPort);
   EXPECT_EQ(Sheet->ComboBoxPort->currentText(), "COM5");
   EXPECT_EQ(Sheet->ComboBoxBaudrate->currentText(), "115200");
-  EXPECT_EQ(udp->PortBox->palette().color(QPalette::Window), QColor(0xDE, 0xDE, 0xDE));
+  EXPECT_EQ(InterfaceSheet->BoxOf(udp)->palette().color(QPalette::Window),
+            QColor(0xDE, 0xDE, 0xDE));
 
   QTest::mouseClick(Sheet->BoxArea, Qt::LeftButton, {}, QPoint(20, 400));
   EXPECT_EQ(Sheet->SelectedBox, nullptr);
   EXPECT_TRUE(Sheet->Notebook1->isHidden());
 
   if (const QByteArray dir = qgetenv("PEXARO_SCREENSHOT_DIR"); !dir.isEmpty()) {
-    Click(com1->PortBox);
+    Click(InterfaceSheet->BoxOf(com1));
     Sheet->grab().save(QDir(dir).filePath("interface-page.png"));
   }
 }
 
 TEST_F(InterfaceSheetTest, FilterBoundsAcceptDigitsOnlyAndStayInRange) {
   TComPort* port = TComPort::Factory();
-  Click(port->PortBox);
+  Click(InterfaceSheet->BoxOf(port));
   Sheet->ComFilter.CheckBox->click();
   EXPECT_TRUE(port->FilterActive);
   EXPECT_EQ(Sheet->PanelCOM->height(), TInterfaceSheet::FilterPanelOpen);
-  EXPECT_EQ(port->PortBox->FilterLabel->text(), "50 - 999");
+  EXPECT_EQ(InterfaceSheet->BoxOf(port)->FilterLabel->text(), "50 - 999");
 
   struct Case {
     const char* Typed;
@@ -100,7 +102,7 @@ TEST_F(InterfaceSheetTest, FilterBoundsAcceptDigitsOnlyAndStayInRange) {
     QApplication::sendEvent(edit, &leave);
     EXPECT_EQ(edit->text(), QString("#%1").arg(c.Value));
   }
-  EXPECT_EQ(port->PortBox->FilterLabel->text(), "77 - 999");
+  EXPECT_EQ(InterfaceSheet->BoxOf(port)->FilterLabel->text(), "77 - 999");
   QFocusEvent enter(QEvent::FocusIn);
   QApplication::sendEvent(Sheet->ComFilter.EditB, &enter);
   EXPECT_EQ(Sheet->ComFilter.EditB->text(), "999");
@@ -108,12 +110,12 @@ TEST_F(InterfaceSheetTest, FilterBoundsAcceptDigitsOnlyAndStayInRange) {
   Sheet->ComFilter.CheckBox->click();
   EXPECT_FALSE(port->FilterActive);
   EXPECT_EQ(Sheet->PanelCOM->height(), TInterfaceSheet::FilterPanelClosed);
-  EXPECT_EQ(port->PortBox->FilterLabel->text(), "");
+  EXPECT_EQ(InterfaceSheet->BoxOf(port)->FilterLabel->text(), "");
 }
 
 TEST_F(InterfaceSheetTest, SerialSettingsFollowTheirRules) {
   TComPort* port = TComPort::Factory();
-  Click(port->PortBox);
+  Click(InterfaceSheet->BoxOf(port));
   port->ShowConnectState(true);
 
   QComboBox* baud = Sheet->ComboBoxBaudrate;
@@ -121,7 +123,7 @@ TEST_F(InterfaceSheetTest, SerialSettingsFollowTheirRules) {
   QTest::keyClicks(baud->lineEdit(), "abc");
   QTest::keyClick(baud->lineEdit(), Qt::Key_Return);
   EXPECT_EQ(port->BaudRate, 115200);
-  EXPECT_TRUE(port->PortBox->Indicator->isHidden()); // editing hides the old result
+  EXPECT_TRUE(InterfaceSheet->BoxOf(port)->Indicator->isHidden()); // editing hides the old result
 
   baud->lineEdit()->clear();
   QTest::keyClicks(baud->lineEdit(), "57600");
@@ -140,7 +142,7 @@ TEST_F(InterfaceSheetTest, SerialSettingsFollowTheirRules) {
   EXPECT_EQ(port->Parity, 'O');
   EXPECT_EQ(port->DataBits, 7);
   EXPECT_EQ(port->StopBits, 2);
-  EXPECT_EQ(port->PortBox->SettingsLabel->text(), "COM5 | 57600 |");
+  EXPECT_EQ(InterfaceSheet->BoxOf(port)->SettingsLabel->text(), "COM5 | 57600 |");
   EXPECT_EQ(Sheet->ComboBoxPort->count(), 10);
   EXPECT_EQ(Sheet->ComboBoxPort->itemText(0), "/dev/ttyUSB0");
   EXPECT_EQ(Sheet->ComboBoxPort->itemText(9), "/dev/ttyS4");
@@ -148,12 +150,12 @@ TEST_F(InterfaceSheetTest, SerialSettingsFollowTheirRules) {
 
 TEST_F(InterfaceSheetTest, UdpSettingsAreCopiedUnchanged) {
   TUDPPort* port = TUDPPort::Factory();
-  Click(port->PortBox);
+  Click(InterfaceSheet->BoxOf(port));
   Sheet->EditUDPClientPort->clear();
   QTest::keyClicks(Sheet->EditUDPClientPort, "not checked here");
   QTest::keyClick(Sheet->EditUDPClientPort, Qt::Key_Return);
   EXPECT_EQ(port->ClientPort, "not checked here");
-  EXPECT_EQ(port->PortBox->SettingsLabel->text().toStdString(),
+  EXPECT_EQ(InterfaceSheet->BoxOf(port)->SettingsLabel->text().toStdString(),
             port->LocalIp + " /15005 | " + port->ClientIp + " /not checked here |");
 }
 
@@ -176,8 +178,8 @@ TEST_F(InterfaceSheetTest, AddsAndRemovesPorts) {
   ASSERT_TRUE(udp->Connected);
   const std::string localPort = udp->LocalPort;
 
-  Click(udp->PortBox);
-  QTest::keyClick(udp->PortBox, Qt::Key_Delete);
+  Click(InterfaceSheet->BoxOf(udp));
+  QTest::keyClick(InterfaceSheet->BoxOf(udp), Qt::Key_Delete);
   EXPECT_EQ(PortList.Count(), 1);
   EXPECT_EQ(Sheet->PortBoxList.size(), 1u);
   EXPECT_EQ(Sheet->SelectedBox, nullptr);
@@ -185,7 +187,7 @@ TEST_F(InterfaceSheetTest, AddsAndRemovesPorts) {
   TUdpSocket probe; // the removed port was closed first
   EXPECT_TRUE(probe.Bind("127.0.0.1", localPort));
 
-  Click(PortList.At(0)->PortBox);
+  Click(InterfaceSheet->BoxOf(PortList.At(0)));
   PortList.FreeAll();
   EXPECT_EQ(PortList.Count(), 0);
   EXPECT_TRUE(Sheet->PortBoxList.empty());

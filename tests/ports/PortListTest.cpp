@@ -30,7 +30,7 @@ protected:
     return got;
   }
   static QColor IndicatorColor(TPXPort* port) {
-    return port->PortBox->Indicator->palette().color(QPalette::Window);
+    return InterfaceSheet->BoxOf(port)->Indicator->palette().color(QPalette::Window);
   }
 };
 
@@ -129,8 +129,8 @@ TEST_F(PortListTest, ConnectionTestShowsEachPortAndLeavesTheLinkDown) {
 
   Store->Connected = true; // while the link is up the test does nothing
   PortList.TestAll();
-  EXPECT_TRUE(unreachable->PortBox->Indicator->isHidden());
-  EXPECT_TRUE(good->PortBox->Indicator->isHidden());
+  EXPECT_TRUE(InterfaceSheet->BoxOf(unreachable)->Indicator->isHidden());
+  EXPECT_TRUE(InterfaceSheet->BoxOf(good)->Indicator->isHidden());
 
   Store->Connected = false;
   PortList.TestAll();

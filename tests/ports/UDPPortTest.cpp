@@ -115,9 +115,10 @@ TEST_F(UDPPortTest, BindFailureLeavesThePortClosedWithARedIndicator) {
     port->ClientIp = c.ClientIp;
     port->Connect();
     EXPECT_FALSE(port->Connected);
-    ASSERT_TRUE(port->PortBox);
-    EXPECT_FALSE(port->PortBox->Indicator->isHidden());
-    EXPECT_EQ(port->PortBox->Indicator->palette().color(QPalette::Window), QColor(255, 0, 0));
+    ASSERT_TRUE(InterfaceSheet->BoxOf(port));
+    EXPECT_FALSE(InterfaceSheet->BoxOf(port)->Indicator->isHidden());
+    EXPECT_EQ(InterfaceSheet->BoxOf(port)->Indicator->palette().color(QPalette::Window),
+              QColor(255, 0, 0));
     PortList.Remove(port);
   }
 }
