@@ -2,7 +2,7 @@
 // menus and the host panels of the pages. Its handlers forward to the owning units.
 #pragma once
 
-#include "app/uAnim.h"
+#include "widgets/uAnim.h"
 #include "app/uLink.h"
 #include "widgets/uShape.h"
 

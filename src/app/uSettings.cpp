@@ -2,9 +2,9 @@
 #include "app/uSettings.h"
 
 #include "document/uFileLoader.h"
+#include "document/uPXControls.h"
 
 TSettings* Settings = nullptr;
-bool ShowCompileState = true;
 
 namespace {
 TSettings* Of(TFLObject o) {

@@ -24,5 +24,3 @@ private:
 
 /// The program's settings instance (created at start-up).
 extern TSettings* Settings;
-/// Mirrors the check box "Kompilierstatus"; key "showCompileState". Initially true.
-extern bool ShowCompileState;

@@ -1,7 +1,6 @@
 // The project file commands and the file name helpers.
 #include "document/uFileHandling.h"
 
-#include "app/uSettings.h"
 #include "document/uPXControls.h"
 #include "document/uSheet.h"
 #include "ports/uPorts.h"
@@ -98,7 +97,8 @@ void TFileHandling::CollectProjectItems(std::vector<TFLSaveItem>& items) const {
     if (set->Tag == "PXGENERAL") general = set.get();
     if (set->Tag == "PXSHEET") sheetSet = set.get();
   }
-  if (general && Settings) items.push_back({general, static_cast<TFLObject>(Settings)});
+  // The settings record's factory returns the program's one settings object.
+  if (general && general->Factory) items.push_back({general, general->Factory()});
   if (PortItems) PortItems(items);
   if (!sheetSet) return;
   for (TSheet* sheet : SheetList) {

@@ -1,7 +1,6 @@
 // The element base: frame painting, shared properties, compile-state colours, duplication.
 #include "document/uPXControls.h"
 
-#include "app/uSettings.h"
 #include "document/uSheet.h"
 #include "protocol/uLists.h"
 #include "protocol/uTerminal.h"
@@ -10,6 +9,7 @@
 #include <mutex>
 
 bool EditMode = false;
+bool ShowCompileState = true;
 bool CompileStateShown = false;
 std::function<void(TPXElement*)> TPXElement::OnCreateEditComp;
 std::function<void(TPXElement*)> TPXElement::OnSyncEditComp;

@@ -145,6 +145,9 @@ inline constexpr auto StartValue = Prop(&TPXElement::StartValue, &TPXElement::Se
 
 /// Edit mode is active (switched by the edit mode).
 extern bool EditMode;
+/// The general setting "Kompilierstatus" (key "showCompileState"): colour the elements by their
+/// compile state in run mode. Initially true.
+extern bool ShowCompileState;
 /// The compile-state colouring is shown now.
 extern bool CompileStateShown;
 

@@ -1,10 +1,10 @@
 // The shared pieces of the number and text instruments.
 #include "instruments/uPXInstrument.h"
 
-#include "app/uAnim.h"
 #include "instruments/uScaleBitmap.h"
 #include "propertypanel/uPropertyEditor.h"
 #include "protocol/uTerminal.h"
+#include "widgets/uAnim.h"
 #include "widgets/uWidgetCommon.h"
 
 #include <QFontMetrics>

@@ -10,6 +10,7 @@
 #include "app/uSheetSelect.h"
 #include "app/uViewMode.h"
 #include "document/uFileHandling.h"
+#include "document/uPXControls.h"
 #include "document/uSheet.h"
 #include "ports/uPorts.h"
 #include "protocol/uTerminal.h"

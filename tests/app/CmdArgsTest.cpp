@@ -8,6 +8,7 @@
 #include "app/uSheetSelect.h"
 #include "app/uViewMode.h"
 #include "document/uFileHandling.h"
+#include "document/uPXControls.h"
 #include "protocol/uTerminal.h"
 
 #include <QDir>

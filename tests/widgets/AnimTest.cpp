@@ -1,5 +1,5 @@
 // The send feedback strip: where its bar starts, how it moves, when it is gone.
-#include "app/uAnim.h"
+#include "widgets/uAnim.h"
 #include "widgets/uColors.h"
 
 #include <QCoreApplication>

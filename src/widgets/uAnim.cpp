@@ -1,5 +1,5 @@
 // The send feedback strip.
-#include "app/uAnim.h"
+#include "widgets/uAnim.h"
 
 TAnim* TAnim::Create(QWidget* c, int w, int h, int kind) {
   if (!c) return nullptr;
