@@ -5,9 +5,9 @@
 #include "document/uFileLoader.h"
 #include "document/uProperty.h"
 #include "protocol/uElementBase.h"
+#include "protocol/uTerminal.h"
 #include "widgets/uColors.h"
 #include "widgets/uShape.h"
-#include "protocol/uTerminal.h"
 
 #include <QFrame>
 #include <QPointer>
