@@ -91,7 +91,7 @@ TEST_F(ConsoleTest, ChannelZeroFromAReceiveThreadArrivesInOrder) {
   std::thread receiver([&] {
     for (const char* msg : {"#0SA;", "#0SB\\n;", "#0F12,5;", "#0SC\\n;"}) {
       std::lock_guard<std::mutex> lock(store.DecoderLock);
-      handled.push_back(store.Decode(msg, nullptr));
+      handled.push_back(store.Decode(msg, nullptr).Handled);
     }
   });
   receiver.join();
@@ -104,5 +104,5 @@ TEST_F(ConsoleTest, ChannelZeroFromAReceiveThreadArrivesInOrder) {
 
   C->SetActive(false);
   std::lock_guard<std::mutex> lock(store.DecoderLock);
-  EXPECT_FALSE(store.Decode("#0SD;", nullptr));
+  EXPECT_FALSE(store.Decode("#0SD;", nullptr).Handled);
 }
