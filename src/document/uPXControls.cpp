@@ -17,9 +17,6 @@ std::function<void()> TPXElement::OnMarkingChanged;
 
 namespace {
 constexpr int MaxCoordinate = 9000;
-constexpr int32_t ColorValid = 0x00AFD2AE;
-constexpr int32_t ColorEmpty = 0x00C0C0C0;
-constexpr int32_t ColorInvalid = 0x00ADADD3;
 
 /// Takes one element out of the channels' reader and writer lists and the refresh list, so that
 /// neither a receive thread nor the refresh tick reaches it once it is gone. Caller holds the lock.
@@ -85,7 +82,22 @@ TPXElement* TPXElement::Duplicate() {
 
 void TPXElement::ShowValidity() {
   if (IsSubElement) return;
-  Frame->SetPenColor(RuleOk ? ColorValid : RuleEmpty ? ColorEmpty : ColorInvalid);
+  Frame->SetPenColor(RuleOk ? ColorRuleValid : RuleEmpty ? ColorRuleEmpty : ColorRuleInvalid);
+}
+
+void TPXElement::ShowValidityOf(std::initializer_list<const TElementBase*> rules) {
+  if (IsSubElement) return;
+  Frame->SetPenColor(ValidityColor(rules));
+}
+
+int32_t ValidityColor(std::initializer_list<const TElementBase*> rules) {
+  bool allEmpty = true, allUsable = true;
+  for (const TElementBase* r : rules) {
+    allEmpty = allEmpty && r->RuleEmpty;
+    allUsable = allUsable && (r->RuleEmpty || r->RuleOk);
+  }
+  if (allEmpty) return ColorRuleEmpty;
+  return allUsable ? ColorRuleValid : ColorRuleInvalid;
 }
 
 void TPXElement::HideValidity() {
@@ -180,6 +192,23 @@ TPXElement* TPXElement::CreateSubElement(int ruleKind) {
   sub->TimedRefresh = false;
   sub->RuleKind = ruleKind;
   return sub;
+}
+
+void TPXElement::CreateOutElement() {
+  OutElement = CreateSubElement(rkOutput);
+  OutElement->hide();
+}
+
+void TPXElement::SetOutSource(const std::string& text) {
+  OutElement->RuleText = CutChars(text, 255);
+  SourceChanged();
+  SyncEditComp();
+}
+
+void TPXElement::SetOutDenom(const std::string& text) {
+  OutElement->Denom = CutChars(text, 32);
+  NameChanged();
+  SyncEditComp();
 }
 
 void TPXElement::resizeEvent(QResizeEvent* event) {

@@ -13,6 +13,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 class TSheet;
@@ -83,6 +84,21 @@ public:
   void CreateEditComp();
   /// Creates a plain sub-element as a child of this instrument (e.g. an output rule).
   TPXElement* CreateSubElement(int ruleKind);
+  /// Creates OutElement, the output side of an instrument with an input and an output: a hidden,
+  /// zero-sized sub-element with an output rule. It carries the output name, rule, channel and
+  /// validity; its Value is free for the class (e.g. the value last sent).
+  void CreateOutElement();
+  /// The output rule (OutElement's rule).
+  std::string OutSource() const { return OutElement->RuleText; }
+  /// Cut to 255 characters, then SourceChanged; takes effect at the next compilation.
+  void SetOutSource(const std::string& text);
+  /// The output name (OutElement's name).
+  std::string OutDenom() const { return OutElement->Denom; }
+  /// Cut to 32 characters, then NameChanged.
+  void SetOutDenom(const std::string& text);
+  /// Colours the outline by the compile state of several rules (sides in use, curves): see
+  /// ValidityColor. Not for sub-elements.
+  void ShowValidityOf(std::initializer_list<const TElementBase*> rules);
   /// The sheet whose element list holds this element.
   TSheet* Sheet() const { return FSheet; }
   /// The pointer the registry works with for this element.
@@ -110,6 +126,8 @@ public:
   /// The edit overlay (created by the edit mode); destroyed with the element.
   QPointer<QWidget> EditComp;
   TShape* Frame = nullptr;
+  /// The output side, for instruments that created one (CreateOutElement); else nullptr.
+  TPXElement* OutElement = nullptr;
   int FrameWidth = 6;
   int32_t FrameColor = 0x00C0C0C0;
 
@@ -141,7 +159,19 @@ inline constexpr auto BackColor = Prop(&TPXElement::GetBackColor, &TPXElement::S
 inline constexpr auto FrameColor = Prop(&TPXElement::FrameColor, &TPXElement::SetFrameColor);
 inline constexpr auto FrameWidth = Prop(&TPXElement::FrameWidth, &TPXElement::SetFrameWidth);
 inline constexpr auto StartValue = Prop(&TPXElement::StartValue, &TPXElement::SetStartValue);
+/// The rule and name of OutElement, for the instruments that have one.
+inline constexpr auto OutSource = Prop(&TPXElement::OutSource, &TPXElement::SetOutSource);
+inline constexpr auto OutDenom = Prop(&TPXElement::OutDenom, &TPXElement::SetOutDenom);
 } // namespace ElementProps
+
+/// Outline colours of the compile-state display.
+constexpr int32_t ColorRuleValid = 0x00AFD2AE;   ///< light green
+constexpr int32_t ColorRuleEmpty = 0x00C0C0C0;   ///< silver
+constexpr int32_t ColorRuleInvalid = 0x00ADADD3; ///< light red
+
+/// The compile-state colour of a group of rules: silver when every rule is empty, green when
+/// each is valid or empty, red otherwise. For one rule this tests RuleEmpty before RuleOk.
+int32_t ValidityColor(std::initializer_list<const TElementBase*> rules);
 
 /// Edit mode is active (switched by the edit mode).
 extern bool EditMode;

@@ -9,15 +9,13 @@
 TEEEIntPaar* TPXInOut::SizeRow = nullptr;
 
 namespace {
-constexpr int32_t Silver = 0x00C0C0C0;
-constexpr int32_t ColorValid = 0x00AFD2AE;
-constexpr int32_t ColorInvalid = 0x00ADADD3;
+constexpr int32_t Silver = ColorRuleEmpty;
 
 /// The properties of the class, each described once for its record entry and its page row.
 namespace Props {
 using D = TPXInOut;
 constexpr auto InSource = ElementProps::Source;
-constexpr auto OutSource = Prop(&D::OutSource, &D::SetOutSource);
+constexpr auto OutSource = ElementProps::OutSource;
 constexpr auto ShowDenom = Prop(&D::ShowDenom, &D::SetShowDenom);
 constexpr auto HiddenAtRun = Prop(&D::HiddenAtRun, &D::SetHiddenAtRun);
 } // namespace Props
@@ -25,8 +23,7 @@ constexpr auto HiddenAtRun = Prop(&D::HiddenAtRun, &D::SetHiddenAtRun);
 
 TPXInOut::TPXInOut(TSheet* sheet) : TPXClass(sheet) {
   RuleKind = rkNumberOrText;
-  OutElement = CreateSubElement(rkOutput);
-  OutElement->hide();
+  CreateOutElement();
   resize(120, 60);
   FrameWidth = 4;
   FrameColor = Silver;
@@ -88,18 +85,12 @@ void TPXInOut::Layout() {
 
 void TPXInOut::ShowValidity() {
   if (IsSubElement) return;
-  int32_t color = ColorInvalid;
+  int32_t color = ColorRuleInvalid;
   if (RuleEmpty && OutElement->RuleEmpty)
     color = Silver;
   else if (RuleOk && (OutElement->RuleOk || OutElement->RuleEmpty))
-    color = ColorValid;
+    color = ColorRuleValid;
   Frame->SetPenColor(color);
-}
-
-void TPXInOut::SetOutSource(const std::string& text) {
-  OutElement->RuleText = CutChars(text, 255);
-  SourceChanged();
-  SyncEditComp();
 }
 
 void TPXInOut::SetShowDenom(bool value) {
@@ -124,7 +115,7 @@ void TPXInOut::SetHiddenAtRun(bool value) {
 void TPXInOut::RegisterEntries() {
   RegisterDenom();
   FileLoad.Add<TFLEString>("inSource", Props::InSource);
-  FileLoad.Add<TFLEString>("outSource", Props::OutSource);
+  RegisterOutSource();
   FileLoad.Add<TFLEBool>("showDenom", Props::ShowDenom);
   RegisterPlacementKeys();
   FileLoad.Add<TFLEBool>("hideInRun", Props::HiddenAtRun);

@@ -29,9 +29,6 @@ public:
   /// or is empty, red otherwise.
   void ShowValidity() override;
 
-  std::string OutSource() const { return OutElement->RuleText; }
-  /// Cut to 255 characters; takes effect at the next compilation.
-  void SetOutSource(const std::string& text);
   /// Shows or hides the name line; the relay is 60 pixels high with it, 40 without.
   void SetShowDenom(bool value);
   /// Stored only: applied when run mode is entered next.
@@ -42,7 +39,6 @@ public:
   QLabel* OutRuleLabel = nullptr;
   QLabel* ArrowImage = nullptr;
   bool ShowDenom = true;
-  TPXElement* OutElement = nullptr;
 
   static void RegisterEntries();
   static void ListRows();

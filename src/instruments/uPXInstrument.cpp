@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 
+#include <cmath>
 #include <memory>
 
 // ---------------------------------------------------------------- sending
@@ -57,6 +58,18 @@ int TextWidth(const QFont& font, const std::string& text) {
 
 int TextHeight(const QFont& font, const std::string& text) {
   return MetricsOf(font).boundingRect(QString::fromStdString(text)).height();
+}
+
+int LineHeight(const QFont& font) {
+  return TextHeight(font, "Qg");
+}
+
+bool FormatReadout(double value, int decimals, bool pad, const std::string& unit,
+                   std::string& text) {
+  std::string number;
+  if (!FloatToStrOk(value, number)) return false;
+  text = FormatDecimals(number, decimals, pad) + unit;
+  return true;
 }
 
 TFontDesc FontOf(const QWidget* widget) {
@@ -150,11 +163,54 @@ std::string TPXInstrument::CaptionText() const {
   return t;
 }
 
-TSendOutcome TPXInstrument::SendToOutput(char kind, const std::string& payload, bool valueOk) {
+std::string TPXInstrument::CaptionLineText(bool withUnit) const {
+  std::string t;
+  if (ShowName) t = Denom;
+  if (withUnit) t += UnitSuffix();
+  if (ShowSource) t += " =" + RuleText;
+  return t;
+}
+
+std::string TPXInstrument::NameRuleText(const std::string& sep) const {
+  std::string t;
+  if (ShowName) t = Denom;
+  if (ShowSource) t += (ShowName ? sep : std::string("=")) + RuleText;
+  return t;
+}
+
+std::string TPXInstrument::UnitSuffix() const {
+  return ShowUnit && !UnitText.empty() ? " in " + UnitText : std::string();
+}
+
+void TPXInstrument::SetCaptionLine(const std::string& text, bool shown) {
+  NameLabel->setText(QString::fromStdString(text));
+  CaptionHeight = shown ? LineHeight(NameLabel->font()) : 0;
+  NameLabel->setVisible(shown);
+  PlaceCaptionLine();
+}
+
+void TPXInstrument::PlaceCaptionLine() {
+  const int f = FrameWidth;
+  NameLabel->setGeometry(f + 6, f + 3, std::max(width() - 2 * f - 6, 0), CaptionHeight);
+}
+
+int TPXInstrument::CaptionAreaTop() const {
+  return CaptionHeight > 0 ? FrameWidth + CaptionHeight + 5 : FrameWidth;
+}
+
+TSendOutcome TPXInstrument::SendToOutput(const TElementBase& side, char kind,
+                                         const std::string& payload, bool valueOk) {
+  const int channel = side.OutputChannel;
   const TSendOutcome outcome =
-      SendChecked(RuleOk, valueOk, OutputChannel, BuildMessage(OutputChannel, kind, payload));
+      SendChecked(side.RuleOk, valueOk, channel, BuildMessage(channel, kind, payload));
   SendFlash(this, outcome);
   return outcome;
+}
+
+TSendOutcome TPXInstrument::SendNumber(const TElementBase& side, double value) {
+  std::string text;
+  const bool finite = std::isfinite(value) && FloatToStrOk(value, text);
+  return SendToOutput(side, 'F', text, finite);
 }
 
 // ---------------------------------------------------------------- record entries
@@ -162,10 +218,41 @@ TSendOutcome TPXInstrument::SendToOutput(char kind, const std::string& payload, 
 void RegisterNumberCaptionKeys() {
   TPXElement::RegisterDenom();
   TPXElement::RegisterSource();
-  FileLoad.Add<TFLEString>("unit", InstrumentProps::Unit);
+  RegisterUnit();
   TPXElement::RegisterPlacementKeys();
+  RegisterShowName();
+  RegisterShowSource();
+  RegisterShowUnit();
+}
+
+void RegisterNameRuleKeys() {
+  TPXElement::RegisterDenom();
+  TPXElement::RegisterSource();
+  FileLoad.Add<TFLEBool>("showDenom", InstrumentProps::ShowName);
+  RegisterShowSource();
+}
+
+void RegisterOutSource() {
+  FileLoad.Add<TFLEString>("outSource", ElementProps::OutSource);
+}
+
+void RegisterOutDenom() {
+  FileLoad.Add<TFLEString>("outDenom", ElementProps::OutDenom);
+}
+
+void RegisterUnit() {
+  FileLoad.Add<TFLEString>("unit", InstrumentProps::Unit);
+}
+
+void RegisterShowName() {
   FileLoad.Add<TFLEBool>("showName", InstrumentProps::ShowName);
+}
+
+void RegisterShowSource() {
   FileLoad.Add<TFLEBool>("showSource", InstrumentProps::ShowSource);
+}
+
+void RegisterShowUnit() {
   FileLoad.Add<TFLEBool>("showUnit", InstrumentProps::ShowUnit);
 }
 

@@ -34,6 +34,13 @@ void CreateMeasureCanvas();
 int TextWidth(const QFont& font, const std::string& text);
 /// Height of text in font as drawn on the shared canvas.
 int TextHeight(const QFont& font, const std::string& text);
+/// The height of a line of text in font: what a caption line or label takes.
+int LineHeight(const QFont& font);
+
+/// A read-out: value as FloatToStrOk writes it, cut to decimals fraction digits (padded with
+/// zeros when pad), unit appended directly. False when FloatToStrOk finds no text for it.
+bool FormatReadout(double value, int decimals, bool pad, const std::string& unit,
+                   std::string& text);
 
 /// Family, size, text colour and style of a label or edit field.
 TFontDesc FontOf(const QWidget* widget);
@@ -56,8 +63,8 @@ public:
 
 // ---------------------------------------------------------------- family base
 
-/// Base of the numeric display, numeric output and string sender: name and rule in a caption
-/// line, an optional unit, and sending to the output channel.
+/// Base of the instruments: name and rule in a caption line, an optional unit, and sending to
+/// an output channel with the feedback strip. The graphic instruments build on TPXGraphic.
 class TPXInstrument : public TPXElement {
 public:
   explicit TPXInstrument(TSheet* sheet);
@@ -74,12 +81,30 @@ public:
   /// "Denom=" when the name is shown and not empty, then "Rule=" when the rule is shown and not
   /// empty: the caption in front of a number.
   std::string CaptionText() const;
+  /// The caption line above a drawing: the name, then " in " unit (withUnit), then " =" rule,
+  /// each when shown ("Tank in l =#5", " =#5" without the name).
+  std::string CaptionLineText(bool withUnit) const;
+  /// A label's name and rule: the name, then the rule behind sep (behind "=" when the name is
+  /// not shown), each when shown: sep "=" gives "Tank=#5", "Tank", "=#5".
+  std::string NameRuleText(const std::string& sep) const;
+  /// " in " unit when the unit is shown and not empty, else empty.
+  std::string UnitSuffix() const;
+
+  /// Shows text in the caption line NameLabel at (fw + 6, fw + 3), W - 2 fw - 6 wide and
+  /// CaptionHeight high, or hides it (CaptionHeight 0). Call Layout afterwards.
+  void SetCaptionLine(const std::string& text, bool shown);
+  /// Places the caption line for the current frame width and size (from Layout).
+  void PlaceCaptionLine();
+  /// Top of the area below the caption line: fw, or fw + CaptionHeight + 5 under a caption.
+  int CaptionAreaTop() const;
 
   bool ShowName = false;
   bool ShowSource = false;
   bool ShowUnit = false;
   std::string UnitText;
   QLabel* NameLabel = nullptr;
+  /// Height of the caption line (SetCaptionLine), 0 while it is hidden.
+  int CaptionHeight = 0;
 
   static constexpr int UnitLength = 10;
 
@@ -88,7 +113,15 @@ protected:
   virtual void UnitChanged() {}
   /// Builds "#" OutputChannel kind payload ";", sends it as SendChecked does and starts the
   /// feedback strip. valueOk false: nothing is sent (red).
-  TSendOutcome SendToOutput(char kind, const std::string& payload, bool valueOk = true);
+  TSendOutcome SendToOutput(char kind, const std::string& payload, bool valueOk = true) {
+    return SendToOutput(*this, kind, payload, valueOk);
+  }
+  /// The same on the output rule of side (this instrument or its OutElement).
+  TSendOutcome SendToOutput(const TElementBase& side, char kind, const std::string& payload,
+                            bool valueOk = true);
+  /// Sends "#" channel "F" value ";" on side's output rule, value in FloatToStr form. A value
+  /// that is not finite is never sent: red (yellow while the link is closed).
+  TSendOutcome SendNumber(const TElementBase& side, double value);
 };
 
 /// The properties of the family base.
@@ -109,6 +142,17 @@ template <class T> T* As(TFLObject o) {
 /// The leading keys of a number instrument's record, in their order: "denom", "source", "unit",
 /// "position", "size", "showName", "showSource", "showUnit".
 void RegisterNumberCaptionKeys();
+/// The leading keys of a labelled instrument's record: "denom", "source", "showDenom",
+/// "showSource" (the name switch is ShowName under the key "showDenom").
+void RegisterNameRuleKeys();
+/// "outSource" and "outDenom": rule and name of OutElement.
+void RegisterOutSource();
+void RegisterOutDenom();
+/// "unit", "showName", "showSource", "showUnit" one by one, for records that interleave them.
+void RegisterUnit();
+void RegisterShowName();
+void RegisterShowSource();
+void RegisterShowUnit();
 
 // ---------------------------------------------------------------- property page rows
 

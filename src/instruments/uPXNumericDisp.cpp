@@ -31,14 +31,6 @@ TPXNumericDisp::TPXNumericDisp(TSheet* sheet) : TPXClass(sheet) {
   CreateEditComp();
 }
 
-bool TPXNumericDisp::FormatValue(double value, int decimals, bool fixedDecimals,
-                                 const std::string& unit, std::string& text) {
-  std::string number;
-  if (!FloatToStrOk(value, number)) return false;
-  text = FormatDecimals(number, decimals, fixedDecimals) + unit;
-  return true;
-}
-
 void TPXNumericDisp::TakeDelivered() {
   const bool dirty = Dirty;
   TPXInstrument::TakeDelivered();
@@ -48,7 +40,8 @@ void TPXNumericDisp::TakeDelivered() {
 void TPXNumericDisp::UpdateDisplay() {
   if (!ShownIsNumber) return;
   std::string text;
-  if (!FormatValue(ShownValue, Decimals, FixedDecimals, ShowUnit ? UnitText : std::string(), text))
+  if (!FormatReadout(ShownValue, Decimals, FixedDecimals, ShowUnit ? UnitText : std::string(),
+                     text))
     return;
   ValueLabel->setText(QString::fromStdString(text));
 }

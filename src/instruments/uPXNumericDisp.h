@@ -28,11 +28,6 @@ public:
   /// Applies the font to both labels.
   void SetFont(const TFontDesc& font);
 
-  /// The value text as shown: FloatToStrOk, decimals cut or padded, unit appended. False when
-  /// the number has no text form.
-  static bool FormatValue(double value, int decimals, bool fixedDecimals, const std::string& unit,
-                          std::string& text);
-
   QLabel* ValueLabel = nullptr;
   int Decimals = 2;
   bool FixedDecimals = false;

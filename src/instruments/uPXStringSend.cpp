@@ -62,25 +62,15 @@ std::string TPXStringSend::CaptionLine() const {
 }
 
 void TPXStringSend::NameChanged() {
-  NameLabel->setText(QString::fromStdString(CaptionLine()));
-  if (ShowName || ShowSource) {
-    CaptionHeight = TextHeight(NameLabel->font(), "Qg");
-    NameLabel->show();
-  } else {
-    CaptionHeight = 0;
-    NameLabel->hide();
-  }
+  SetCaptionLine(CaptionLine(), ShowName || ShowSource);
   Layout();
 }
 
 void TPXStringSend::Layout() {
   if (!NameLabel) return; // resize events during construction
-  const int f = FrameWidth, w = width(), h = height(), c = CaptionHeight;
-  NameLabel->setGeometry(f + 6, f + 3, w - 2 * f - 6, c);
-  if (c > 0)
-    EditFrame->setGeometry(f, f + c + 5, w - 2 * f, h - (f + c + 5) - f);
-  else
-    EditFrame->setGeometry(f, f, w - 2 * f, h - 2 * f);
+  const int f = FrameWidth, w = width(), h = height(), top = CaptionAreaTop();
+  PlaceCaptionLine();
+  EditFrame->setGeometry(f, top, w - 2 * f, h - top - f);
   const QRect frame = EditFrame->geometry();
   TextEdit->setGeometry(f + 1, frame.y() + 1, frame.width() - frame.height() - 1,
                         frame.height() - 2);

@@ -35,7 +35,6 @@ public:
   TShape* EditFrame = nullptr;
   QLineEdit* TextEdit = nullptr;
   TSendButton* SendButton = nullptr;
-  int CaptionHeight = 0;
 
   /// The platform's colour of edit fields (a system colour value).
   static constexpr int32_t DefaultEditBackColor = static_cast<int32_t>(0x80000005u);

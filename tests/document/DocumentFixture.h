@@ -24,7 +24,6 @@ public:
   explicit TTestElement(TSheet* sheet);
   void UpdateDisplay() override;
 
-  TPXElement* OutElement;
   double Shown = -1;
   static TFLSet* FileSet;
 };

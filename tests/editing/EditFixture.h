@@ -18,7 +18,6 @@ class TEditElement : public TPXElement {
 public:
   explicit TEditElement(TSheet* sheet);
   TEEListing* GetListing() override { return Listing; }
-  TPXElement* OutElement;
   static TFLSet* Set;
   static TEEListing* Listing;
 };

@@ -28,7 +28,7 @@ const TFormatCase FormatCases[] = {
 TEST(NumericDispFormat, DecimalsAreCutPaddedAndKeepExponentAndSign) {
   for (const auto& c : FormatCases) {
     std::string text;
-    ASSERT_TRUE(TPXNumericDisp::FormatValue(c.Value, c.Decimals, c.Fixed, c.Unit, text));
+    ASSERT_TRUE(FormatReadout(c.Value, c.Decimals, c.Fixed, c.Unit, text));
     EXPECT_EQ(text, Loc(c.Shown)) << c.Value << " decimals " << c.Decimals;
   }
 }

@@ -1,0 +1,45 @@
+// The drawing control of a graphic instrument: what does not move (background, scale, ticks,
+// dark segments, switch faces) is painted once into a cached face image; every paint copies the
+// face onto an off-screen canvas, draws the moving part (needle, knob, lit segments) on top and
+// shows the canvas in one step.
+#pragma once
+
+#include "widgets/uCachedFace.h"
+
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+
+class TGraphControl : public QWidget {
+public:
+  explicit TGraphControl(QWidget* parent);
+
+  /// Paints the face again at the next paint: a setter changed what it shows. Also repaints.
+  void InvalidateFace();
+  /// Repaints the moving part only (a new value or knob position).
+  void InvalidateLive() { update(); }
+
+  /// The colour at logical (x, y) of what has been drawn so far in this paint (the face, then
+  /// the moving part up to now), for the drawing that mixes with what lies beneath. Outside the
+  /// control: black.
+  QColor CanvasPixel(int x, int y) const;
+
+  /// Whether the face is kept between paints (switched off only to measure what it saves).
+  bool CacheFace = true;
+
+  /// Rounds halves to the even neighbour, as pen widths and segment counts are rounded.
+  static int RoundEven(double value);
+
+protected:
+  /// Draws the part that does not move, in logical coordinates onto a cleared image of the
+  /// control's size. Runs only after InvalidateFace, a resize or a new device pixel ratio.
+  virtual void PaintFace(QPainter& p) = 0;
+  /// Draws the moving part over the face, at every paint. Reads state only.
+  virtual void PaintLive(QPainter& p) { (void)p; }
+
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  TCachedFace FFace;
+  QImage FCanvas; ///< reused between paints; the face is copied into it
+};

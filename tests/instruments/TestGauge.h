@@ -1,0 +1,57 @@
+// A small graphic instrument made only of the shared pieces, for their tests: a caption line
+// above a drawing control whose face is a white scale with a tick at each end and whose moving
+// part is a one-pixel marker at the value; in modes "out" and "inOut" a click sends the value
+// under the pointer from the output side.
+#pragma once
+
+#include "instruments/uGraphControl.h"
+#include "instruments/uPXClass.h"
+#include "instruments/uPXGraphic.h"
+
+class TTestGaugeControl : public TGraphControl {
+public:
+  using TGraphControl::TGraphControl;
+  /// Marker position as a fraction of the width; NaN counts as 0, clamped to [0, 1].
+  void SetFraction(double f);
+  double Fraction = 0;
+  /// Face paints so far (each run of PaintFace).
+  int FacePaints = 0;
+  /// The colour the marker's top pixel was blended from (CanvasPixel beneath it).
+  QColor Beneath;
+  int32_t MarkerColor = 0x000000FF; ///< red
+
+protected:
+  void PaintFace(QPainter& p) override;
+  void PaintLive(QPainter& p) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+class TPXTestGauge : public TPXClass<TPXTestGauge, TPXGraphic> {
+public:
+  static constexpr const char* Tag = "PXTESTGAUGE";
+
+  explicit TPXTestGauge(TSheet* sheet);
+
+  void UpdateDisplay() override;
+  void NameChanged() override;
+  void SourceChanged() override { NameChanged(); }
+  void Layout() override;
+  void ShowValidity() override { ShowValiditySides(); }
+
+  /// Caption switches keep the drawing control's size.
+  void SetShowName(bool value) {
+    KeepingGraphSize([&] { ShowName = value; });
+  }
+
+  /// Sends Denormalize(f) from the output side; it becomes OutElement's Value (last sent).
+  TSendOutcome LineOut(double f);
+
+  TTestGaugeControl* Control = nullptr;
+
+  static void RegisterEntries();
+  static void ListRows();
+
+protected:
+  void UnitChanged() override { NameChanged(); }
+  void ScaleChanged() override { UpdateDisplay(); }
+};
