@@ -37,6 +37,13 @@ void TPXGraphic::RememberGraphSize(bool crosswise) {
   SollGraphHeight = crosswise ? Graph->width() : Graph->height();
 }
 
+void TPXGraphic::RelayoutKeepingGraphSize() {
+  RememberGraphSize();
+  NameChanged();
+  Layout();
+  KeepGraphSize();
+}
+
 void TPXGraphic::KeepGraphSize() {
   if (!FileLoad.Loading) {
     for (int step = 0; step < 2 && Graph->size() != QSize(SollGraphWidth, SollGraphHeight);

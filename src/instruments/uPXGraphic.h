@@ -52,15 +52,10 @@ public:
   /// control gets its remembered size again (twice if the first step does not reach it); then
   /// the edit overlay and the selection markers follow.
   void KeepGraphSize();
-  /// Runs change between RememberGraphSize and KeepGraphSize, with NameChanged (captions) and
-  /// Layout in between: the usual side effects of a caption switch.
-  template <class F> void KeepingGraphSize(F change) {
-    RememberGraphSize();
-    change();
-    NameChanged();
-    Layout();
-    KeepGraphSize();
-  }
+  /// Rebuilds the captions (NameChanged) and the layout, then resizes the element so that the
+  /// drawing control keeps the size it had: what a caption or mode setter calls after storing
+  /// its value (e.g. from CaptionSwitched, UnitChanged or ModeChanged).
+  void RelayoutKeepingGraphSize();
 
   /// Outline by the compile state of the sides in use (mode): a single side tests RuleEmpty
   /// before RuleOk; with both, silver when both are empty, green when each is valid or empty.

@@ -134,13 +134,13 @@ TPXInstrument::TPXInstrument(TSheet* sheet) : TPXElement(sheet) {}
 
 void TPXInstrument::SetShowName(bool value) {
   ShowName = value;
-  NameChanged();
+  CaptionSwitched();
   SyncEditComp();
 }
 
 void TPXInstrument::SetShowSource(bool value) {
   ShowSource = value;
-  NameChanged();
+  CaptionSwitched();
   SyncEditComp();
 }
 

@@ -109,6 +109,8 @@ public:
   static constexpr int UnitLength = 10;
 
 protected:
+  /// The name or the rule was switched on or off in the caption; by default NameChanged.
+  virtual void CaptionSwitched() { NameChanged(); }
   /// The unit or its visibility changed.
   virtual void UnitChanged() {}
   /// Builds "#" OutputChannel kind payload ";", sends it as SendChecked does and starts the

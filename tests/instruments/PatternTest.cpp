@@ -72,15 +72,16 @@ TEST_F(PatternTest, CaptionLineHeightAndPlace) {
     auto* g = Make();
     g->SetFrameWidth(c.FrameWidth);
     g->SetDenom("Tank");
-    g->SetShowSource(c.Shown); // the gauge's own switch that does not keep the size
+    g->SetShowSource(c.Shown);
     const int f = c.FrameWidth, h = c.Shown ? LineHeight(g->NameLabel->font()) : 0;
+    const int H = g->height();
     ASSERT_GT(LineHeight(g->NameLabel->font()), 0);
     EXPECT_EQ(g->CaptionHeight, h);
     EXPECT_EQ(g->NameLabel->isVisible(), c.Shown);
     EXPECT_EQ(g->NameLabel->geometry(), QRect(f + 6, f + 3, 200 - 2 * f - 6, h));
     const int top = c.Shown ? f + h + 5 : f;
     EXPECT_EQ(g->CaptionAreaTop(), top);
-    EXPECT_EQ(g->Control->geometry(), QRect(f, top, 200 - 2 * f, 60 - top - f));
+    EXPECT_EQ(g->Control->geometry(), QRect(f, top, 200 - 2 * f, H - top - f));
   }
 }
 

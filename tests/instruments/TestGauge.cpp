@@ -73,17 +73,13 @@ TSendOutcome TPXTestGauge::LineOut(double f) {
   return SendOut(v);
 }
 
-namespace {
-constexpr auto ShowNameKeeping = Prop(&TPXTestGauge::ShowName, &TPXTestGauge::SetShowName);
-} // namespace
-
 void TPXTestGauge::RegisterEntries() {
   RegisterDenom();
   RegisterOutDenom();
   RegisterSource();
   RegisterOutSource();
   RegisterUnit();
-  FileLoad.Add<TFLEBool>("showName", ShowNameKeeping);
+  RegisterShowName();
   RegisterShowSource();
   RegisterShowUnit();
   RegisterMode();
@@ -96,10 +92,8 @@ void TPXTestGauge::RegisterEntries() {
 void TPXTestGauge::ListRows() {
   TEEETitel::Add("Testanzeige");
   TEEELinie::Add();
-  ListNameRow(ShowNameKeeping);
-  TEEEEingangUAuswahl::Add(ElementProps::Source, InstrumentProps::ShowSource);
+  ListCaptionRows(false, true);
   TEEEAusgang::Add(ElementProps::OutSource);
-  TEEEZeichenUAuswahl::Add("Einheit", "Zeigen", InstrumentProps::Unit, InstrumentProps::ShowUnit);
   ListModeRow();
   ListOrientationRow();
   ListPositionRows();

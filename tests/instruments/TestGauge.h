@@ -38,11 +38,6 @@ public:
   void Layout() override;
   void ShowValidity() override { ShowValiditySides(); }
 
-  /// Caption switches keep the drawing control's size.
-  void SetShowName(bool value) {
-    KeepingGraphSize([&] { ShowName = value; });
-  }
-
   /// Sends Denormalize(f) from the output side; it becomes OutElement's Value (last sent).
   TSendOutcome LineOut(double f);
 
@@ -52,6 +47,8 @@ public:
   static void ListRows();
 
 protected:
+  /// Caption switches keep the drawing control's size.
+  void CaptionSwitched() override { RelayoutKeepingGraphSize(); }
   void UnitChanged() override { NameChanged(); }
   void ScaleChanged() override { UpdateDisplay(); }
 };
