@@ -32,7 +32,8 @@ public:
 
 protected:
   /// Draws the part that does not move, in logical coordinates onto a cleared image of the
-  /// control's size. Runs only after InvalidateFace, a resize or a new device pixel ratio.
+  /// control's size; it covers every pixel (the control is opaque). Runs only after
+  /// InvalidateFace, a resize or a new device pixel ratio.
   virtual void PaintFace(QPainter& p) = 0;
   /// Draws the moving part over the face, at every paint. Reads state only.
   virtual void PaintLive(QPainter& p) { (void)p; }
