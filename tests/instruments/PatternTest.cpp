@@ -425,8 +425,7 @@ TEST_F(PatternTest, EqualScaleEndsPinTheMarker) {
   g->SetMaxScale(5);
   for (const auto& c : cases) {
     g->Control->SetFraction(0.5);
-    g->SetValue(c.Value);
-    g->UpdateDisplay();
+    g->RedisplayAfter([&] { g->SetValue(c.Value); });
     EXPECT_EQ(g->Control->Fraction, c.Fraction) << c.Value;
   }
 }

@@ -52,7 +52,7 @@ TPXTestGauge::TPXTestGauge(TSheet* sheet) : TPXClass(sheet) {
 }
 
 void TPXTestGauge::UpdateDisplay() {
-  if (IsNumber) Control->SetFraction(Normalize(Value));
+  if (ShownIsNumber) Control->SetFraction(Normalize(ShownValue));
 }
 
 void TPXTestGauge::NameChanged() {

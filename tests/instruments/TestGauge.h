@@ -32,6 +32,7 @@ public:
 
   explicit TPXTestGauge(TSheet* sheet);
 
+  /// Marker at the value taken from the decoding thread.
   void UpdateDisplay() override;
   void NameChanged() override;
   void SourceChanged() override { NameChanged(); }
