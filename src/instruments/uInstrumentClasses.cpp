@@ -1,11 +1,13 @@
 // The instrument classes of the program in their class order.
 #include "instruments/uInstrumentClasses.h"
 
+#include "instruments/uPXButton.h"
 #include "instruments/uPXInOut.h"
 #include "instruments/uPXNumericDisp.h"
 #include "instruments/uPXNumericOut.h"
 #include "instruments/uPXRemoteLabel.h"
 #include "instruments/uPXStringSend.h"
+#include "instruments/uPXSwitch.h"
 
 #include <cstring>
 
@@ -17,12 +19,18 @@ template <class T> TInstrumentClass Class(const char* name) {
 } // namespace
 
 const std::vector<TInstrumentClass>& InstrumentClasses() {
-  // The classes still to come take their places in this order.
+  // The classes still to come take their places in this order; one line per class.
+  // clang-format off
   static const std::vector<TInstrumentClass> classes = {
-      Class<TPXNumericDisp>("TPXNumericDisp"), Class<TPXRemoteLabel>("TPXRemoteLabel"),
-      Class<TPXStringSend>("TPXStringSend"),   Class<TPXInOut>("TPXInOut"),
+      Class<TPXNumericDisp>("TPXNumericDisp"),
+      Class<TPXRemoteLabel>("TPXRemoteLabel"),
+      Class<TPXStringSend>("TPXStringSend"),
+      Class<TPXButton>("TPXButton"),
+      Class<TPXSwitch>("TPXSwitch"),
+      Class<TPXInOut>("TPXInOut"),
       Class<TPXNumericOut>("TPXNumericOut"),
   };
+  // clang-format on
   return classes;
 }
 

@@ -7,6 +7,7 @@
 #include "widgets/uAnim.h"
 #include "widgets/uWidgetCommon.h"
 
+#include <QAbstractButton>
 #include <QFontMetrics>
 #include <QLineEdit>
 
@@ -43,8 +44,11 @@ QFontMetrics MetricsOf(const QFont& font) {
   return QFontMetrics(font);
 }
 
+/// The palette colour a widget draws its text in: edit fields and buttons have their own.
 QPalette::ColorRole TextRole(const QWidget* widget) {
-  return qobject_cast<const QLineEdit*>(widget) ? QPalette::Text : QPalette::WindowText;
+  if (qobject_cast<const QLineEdit*>(widget)) return QPalette::Text;
+  if (qobject_cast<const QAbstractButton*>(widget)) return QPalette::ButtonText;
+  return QPalette::WindowText;
 }
 } // namespace
 

@@ -42,9 +42,9 @@ int LineHeight(const QFont& font);
 bool FormatReadout(double value, int decimals, bool pad, const std::string& unit,
                    std::string& text);
 
-/// Family, size, text colour and style of a label or edit field.
+/// Family, size, text colour and style of a label, edit field or button.
 TFontDesc FontOf(const QWidget* widget);
-/// Applies family, size, text colour and style to a label or edit field.
+/// Applies family, size, text colour and style to a label, edit field or button.
 void ApplyFont(QWidget* widget, const TFontDesc& font);
 
 /// A text label on an instrument: fixed bounds (no automatic sizing), the given alignment, the

@@ -4,11 +4,7 @@
 #include "app/uSettings.h"
 #include "document/uFileHandling.h"
 #include "document/uSheet.h"
-#include "instruments/uPXInOut.h"
-#include "instruments/uPXNumericDisp.h"
-#include "instruments/uPXNumericOut.h"
-#include "instruments/uPXRemoteLabel.h"
-#include "instruments/uPXStringSend.h"
+#include "instruments/uInstrumentClasses.h"
 #include "ports/uComPort.h"
 #include "ports/uUDPPort.h"
 #include "propertypanel/uPropertyEditor.h"
@@ -38,21 +34,15 @@ void InstrumentTest::SetUp() {
     panelHost->setGeometry(400, 0, 400, 600);
     PropertyForm = new TPropertyForm(panelHost);
     TPropertyEditor::EEInit();
-    TPXNumericDisp::BuildListing();
-    TPXRemoteLabel::BuildListing();
-    TPXStringSend::BuildListing();
-    TPXInOut::BuildListing();
-    TPXNumericOut::BuildListing();
+    for (const TInstrumentClass& c : InstrumentClasses())
+      c.BuildListing();
     RegisterSheetSet();
     Settings = new TSettings;
     Settings->RegisterSet();
     RegisterComPortSet();
     RegisterUDPPortSet();
-    TPXNumericDisp::RegisterSet();
-    TPXRemoteLabel::RegisterSet();
-    TPXStringSend::RegisterSet();
-    TPXInOut::RegisterSet();
-    TPXNumericOut::RegisterSet();
+    for (const TInstrumentClass& c : InstrumentClasses())
+      c.RegisterSet();
     FileHandling = new TFileHandling(MainWindow, MainWindow);
     MainWindow->show();
   }

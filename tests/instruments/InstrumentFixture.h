@@ -1,5 +1,5 @@
 // Shared set-up of the instrument tests: a run sheet form with its first sheet, the registry
-// sets of sheets, settings and the five number and text instruments, a channel store and a port
+// sets of sheets, settings and every instrument class, a channel store and a port
 // list that records what was sent.
 #pragma once
 

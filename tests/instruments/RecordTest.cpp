@@ -1,13 +1,16 @@
-// Records of the five instruments: keys in order, and every key surviving a save and reopen
+// Records of the instruments: keys in order, and every key surviving a save and reopen
 // through the real project file.
 #include "InstrumentFixture.h"
 
 #include "document/uSheet.h"
+#include "instruments/uPXButton.h"
+#include "instruments/uPXGraphic.h"
 #include "instruments/uPXInOut.h"
 #include "instruments/uPXNumericDisp.h"
 #include "instruments/uPXNumericOut.h"
 #include "instruments/uPXRemoteLabel.h"
 #include "instruments/uPXStringSend.h"
+#include "instruments/uPXSwitch.h"
 
 #include <QApplication>
 
@@ -195,4 +198,87 @@ TEST_F(InstrumentTest, DuplicateCopiesEveryPropertyToTheOrigin) {
   EXPECT_TRUE(copy->IntOnly);
   EXPECT_EQ(copy->UnitText, "V");
   EXPECT_EQ(copy->RuleText, "#12");
+}
+
+// Only the captions of the shown switches are written; every key reads back, the pressed states
+// are not kept (switch 0 is pressed again).
+TEST_F(InstrumentTest, SwitchBarRecord) {
+  auto* s = Add<TPXSwitch>();
+  SetShared(s);
+  s->SetShowName(true);
+  s->SetShowSource(true);
+  s->SetOrientation(orVert);
+  s->SetMode(swDipSwitch);
+  s->SetSwitchQty(5);
+  const char* captions[] = {"Null", "Eins \"1\"", "", "Drei", "Vier"};
+  for (int i = 0; i < 5; ++i)
+    s->SetSwitchCaption(i, captions[i]);
+  s->SetSwitchQty(4); // caption 4 is no longer written
+  s->SetFont(TestFont());
+  s->SetHeight(120);
+  s->SwitchClick(2);
+  const QRect bounds = s->geometry();
+  const std::string text = SaveText("switch.pexa");
+  EXPECT_EQ(
+      RecordKeys(text, "PXSWITCH"),
+      (std::vector<std::string>{"denom", "source", "showDenom", "showSource", "orientation", "mode",
+                                "position", "size", "switchQty", "caption0", "caption1", "caption2",
+                                "caption3", "font", "bckGndColor", "frameColor", "framewidth"}));
+  SaveAndReopen("switch.pexa");
+  auto* r = Only<TPXSwitch>();
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->ShowName && r->ShowSource);
+  EXPECT_EQ(r->Orientation, orVert);
+  EXPECT_EQ(r->Mode, swDipSwitch);
+  EXPECT_EQ(r->SwitchQty, 4);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(r->SwitchCaption(i), captions[i]) << i;
+  EXPECT_EQ(r->Font(), TestFont());
+  EXPECT_EQ(FontOf(r->Switches[9]), TestFont()) << "every switch has the font";
+  EXPECT_EQ(r->geometry(), bounds);
+  EXPECT_EQ(bounds.height(), 120);
+  EXPECT_EQ(r->GetBackColor(), 0x0000FF00);
+  EXPECT_EQ(r->FrameWidth, 3);
+  EXPECT_TRUE(r->Switches[0]->Pressed());
+  EXPECT_FALSE(r->Switches[2]->Pressed());
+  EXPECT_EQ(SaveText("switch2.pexa"), text);
+}
+
+TEST_F(InstrumentTest, PushButtonRecord) {
+  auto* b = Add<TPXButton>();
+  SetShared(b);
+  b->SetShowName(true);
+  b->SetShowSource(true);
+  b->SetDoubleNotify(true);
+  b->SetFont(TestFont());
+  const std::string text = SaveText("button.pexa");
+  EXPECT_EQ(RecordKeys(text, "PXBUTTON"),
+            (std::vector<std::string>{"denom", "source", "showDenom", "showSource", "position",
+                                      "size", "doubleNotify", "font", "frameColor", "framewidth"}));
+  SaveAndReopen("button.pexa");
+  auto* r = Only<TPXButton>();
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->ShowName && r->ShowSource && r->DoubleNotify);
+  EXPECT_EQ(r->Font(), TestFont());
+  EXPECT_EQ(r->Button->text().toStdString(), "Name \xC3\xA4 =#12");
+  EXPECT_EQ(r->geometry(), QRect(30, 40, 250, 70));
+  EXPECT_EQ(r->Button->geometry(), QRect(2, 2, 246, 66));
+  EXPECT_EQ(SaveText("button2.pexa"), text);
+}
+
+// A copy carries the captions of every shown switch (the count comes first).
+TEST_F(InstrumentTest, DuplicateSwitchBarKeepsItsCaptions) {
+  auto* s = Add<TPXSwitch>();
+  s->SetSwitchQty(4);
+  for (int i = 0; i < 4; ++i)
+    s->SetSwitchCaption(i, "S" + std::to_string(i));
+  s->SetMode(swSwitchbar);
+  s->SetLeft(50);
+  auto* copy = static_cast<TPXSwitch*>(s->Duplicate());
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->pos(), QPoint(0, 0));
+  EXPECT_EQ(copy->SwitchQty, 4);
+  EXPECT_EQ(copy->Mode, swSwitchbar);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(copy->SwitchCaption(i), "S" + std::to_string(i));
 }
