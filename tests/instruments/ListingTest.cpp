@@ -1,17 +1,22 @@
-// The property pages of the five instruments: rows in order with their captions, values loaded
+// The property pages of the instruments: rows in order with their captions, values loaded
 // from the selected instrument, and edits reaching it.
 #include "InstrumentFixture.h"
 
+#include "instruments/uPXButton.h"
 #include "instruments/uPXInOut.h"
 #include "instruments/uPXNumericDisp.h"
 #include "instruments/uPXNumericOut.h"
 #include "instruments/uPXRemoteLabel.h"
 #include "instruments/uPXStringSend.h"
+#include "instruments/uPXSwitch.h"
 #include "propertypanel/uPropertyEditor.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -48,6 +53,11 @@ std::vector<std::string> Rows(TEEListing* listing) {
       rows.push_back("Font " + caption);
     } else if (dynamic_cast<TEEEFarbe*>(e)) {
       rows.push_back("Farbe " + caption);
+    } else if (auto* b = dynamic_cast<TEEEAuswahlbox*>(e)) {
+      std::string items;
+      for (int i = 0; i < b->Box->count(); ++i)
+        items += "/" + b->Box->itemText(i).toStdString();
+      rows.push_back("Auswahlbox " + caption + items);
     } else {
       rows.push_back("?");
     }
@@ -117,6 +127,40 @@ TEST_F(InstrumentTest, PagesListTheirRowsInOrder) {
             "Sendet beliebige im Textfeld eingegebene Zeichenfolge an den in Signalausgang "
             "angegebenen Kanal.\r\nBsp: Zeichenfolge \"Test12\" und Ausgang \"#5\" resultiert in "
             "Ausgabe \"#5STest12;\"");
+}
+
+TEST_F(InstrumentTest, SwitchingPagesListTheirRowsInOrder) {
+  std::vector<std::string> captions;
+  for (int i = 0; i < 10; ++i)
+    captions.push_back("Zeichenfeld Beschriftung (=" + std::to_string(i) + ")");
+  EXPECT_EQ(Rows(TPXSwitch::Listing),
+            Join({{"Titel Schalterleiste", "Linie", "ZeichenUAuswahl Name/Zeigen",
+                   "AusgangUAuswahl Signalausgang/Zeigen", "Linie",
+                   "Auswahlbox Ausrichtung/Horizontal/Vertikal",
+                   "Auswahlbox Modus/XOR - Radioleiste/Schalterleiste/DIP-Schalter", "Linie"},
+                  PositionRows,
+                  {"Linie", "IntFeld Schaltflächen"},
+                  captions,
+                  {"Linie", "Font Schriftart", "Farbe Hintergrundfarbe", "Farbe Rahmenfarbe",
+                   "IntFeld Rahmenbreite", "Linie", "Beschreibung 450", "Linie"}}));
+  EXPECT_EQ(
+      Rows(TPXButton::Listing),
+      Join({{"Titel Taster", "Linie", "ZeichenUAuswahl Name/Zeigen",
+             "AusgangUAuswahl Signalausgang/Zeigen", "Linie"},
+            PositionRows,
+            {"Linie", "AuswahlFeld Ein-Aus-Signal/Aktiv", "Linie", "Font Schriftart",
+             "Farbe Rahmenfarbe", "IntFeld Rahmenbreite", "Linie", "Beschreibung 140", "Linie"}}));
+  // The switch bar's help has four lines separated by a single CR; the button's two by CR LF.
+  const std::string help = Description(TPXSwitch::Listing);
+  EXPECT_EQ(std::count(help.begin(), help.end(), '\r'), 3);
+  EXPECT_EQ(help.find('\n'), std::string::npos);
+  EXPECT_NE(help.find("möglich:\r1. Im XOR-Modus"), std::string::npos);
+  EXPECT_NE(help.find("(ist nun gedrückt).\r3. Beim Modus"), std::string::npos);
+  EXPECT_EQ(Description(TPXButton::Listing),
+            "Sendet beim Drücken des Tasters den Wert 1 als Zahlenwert (\"F\"). Im Modus "
+            "\"Ein-Aus-Signal\" wird beim Durchdrücken des Tasters der Wert 1 und beim "
+            "Loslassen der Wert 0 gesendet.\r\nBsp: Mit Ausgang \"#5\" erzeugt ein Drücken den "
+            "Befehl \"#5F1;\"");
 }
 
 TEST_F(InstrumentTest, PageShowsAndEditsTheSelectedInstrument) {

@@ -6,11 +6,14 @@
 
 #include "document/uFileHandling.h"
 #include "document/uSheet.h"
+#include "instruments/uPXButton.h"
+#include "instruments/uPXGraphic.h"
 #include "instruments/uPXInOut.h"
 #include "instruments/uPXNumericDisp.h"
 #include "instruments/uPXNumericOut.h"
 #include "instruments/uPXRemoteLabel.h"
 #include "instruments/uPXStringSend.h"
+#include "instruments/uPXSwitch.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -102,6 +105,25 @@ void BuildProject() {
   out->SetShowUnit(true);
   out->SetIntOnly(true);
   out->SetFont(Font("DejaVu Serif", 15, 0x0000FF00, false, false));
+
+  auto* button = As<TPXButton>(TPXButton::FileSet->Factory());
+  SetBase(button, 6);
+  button->SetShowName(true);
+  button->SetShowSource(true);
+  button->SetDoubleNotify(true);
+  button->SetFont(Font("DejaVu Sans", 14, 0x00336699, true, false));
+
+  auto* bar = As<TPXSwitch>(TPXSwitch::FileSet->Factory());
+  SetBase(bar, 7);
+  bar->SetShowName(true);
+  bar->SetShowSource(true);
+  bar->SetOrientation(orVert);
+  bar->SetMode(swSwitchbar);
+  bar->SetSwitchQty(3);
+  bar->SetSwitchCaption(0, "Halt");
+  bar->SetSwitchCaption(1, "Lauf \"schnell\"");
+  bar->SetSwitchCaption(2, "Zurück");
+  bar->SetFont(Font("DejaVu Sans Mono", 8, 0x00996633, false, true));
 }
 
 } // namespace
