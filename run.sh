@@ -4,6 +4,7 @@
 #   ./run.sh                    on the display
 #   ./run.sh --screenshot FILE  offscreen; FILE shows the demo after a few seconds of live data
 #   ./run.sh --screenshot FILE --page N  the same on page N (2 console, 3 terminal)
+#   ./run.sh --screenshot FILE --sheet N the same on sheet N of the run page (from 0)
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/deps.sh

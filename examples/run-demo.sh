@@ -2,29 +2,32 @@
 # The live demo: pexaro-sim feeds the channels of examples/demo.pexa over UDP on 127.0.0.1 and
 # pexaro shows them in run mode, connected. The simulators stop when the program ends.
 #   examples/run-demo.sh BUILD_DIR                   on the display
-#   examples/run-demo.sh BUILD_DIR --screenshot FILE [--page N]
+#   examples/run-demo.sh BUILD_DIR --screenshot FILE [--sheet N] [--page N]
 #                                                    offscreen; FILE shows the running demo on
-#                                                    page N (2 console, 3 terminal, made active)
+#                                                    sheet N (from 0) or page N (2 console,
+#                                                    3 terminal, made active)
 set -euo pipefail
-usage="usage: examples/run-demo.sh BUILD_DIR [--screenshot FILE [--page N]]"
+usage="usage: examples/run-demo.sh BUILD_DIR [--screenshot FILE [--sheet N] [--page N]]"
 build="$(realpath -m "${1:?$usage}")"
-shot="" page=()
-case "${2:-}" in
-  "") ;;
-  --screenshot)
-    shot="$(realpath -m "${3:?--screenshot needs a file name}")"
-    case "${4:-}" in
-      "") ;;
+shift
+shot="" view=()
+if [ $# -gt 0 ]; then
+  [ "$1" = --screenshot ] || { echo "$usage" >&2; exit 2; }
+  shot="$(realpath -m "${2:?--screenshot needs a file name}")"
+  shift 2
+  while [ $# -gt 0 ]; do
+    case "$1" in
+      --sheet) view+=(--sheet "${2:?--sheet needs a number}") ;;
       --page)
-        page=(--page "${5:?--page needs a number}")
+        view+=(--page "${2:?--page needs a number}")
         # The terminal page shows the traffic once "Terminal aktiv" is ticked.
-        [ "${5}" = 3 ] && page+=(--click CheckBox1)
+        [ "$2" = 3 ] && view+=(--click CheckBox1)
         ;;
       *) echo "$usage" >&2; exit 2 ;;
     esac
-    ;;
-  *) echo "$usage" >&2; exit 2 ;;
-esac
+    shift 2
+  done
+fi
 cd "$(dirname "$0")/.."
 program="$build/src/pexaro"
 sim="$build/tools/pexaro-sim"
@@ -67,7 +70,7 @@ pids+=($!)
 if [ -n "$shot" ]; then
   # The grab waits for a few seconds of live data; the program ends right after it.
   QT_QPA_PLATFORM=offscreen "$program" examples/demo.pexa -runmode -connect \
-    --screenshot "$shot" "${page[@]}" --screenshot-delay 4 --quit-after 0 &
+    --screenshot "$shot" "${view[@]}" --screenshot-delay 4 --quit-after 0 &
 else
   "$program" examples/demo.pexa -runmode -connect &
 fi

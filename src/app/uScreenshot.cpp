@@ -2,6 +2,7 @@
 #include "app/uScreenshot.h"
 
 #include "app/uMain.h"
+#include "document/uSheet.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 
 namespace {
 constexpr int MaxSeconds = 24 * 60 * 60;
+constexpr int MaxSheet = 999;
 } // namespace
 
 bool TScreenshotArgs::Take(QStringList& args, QString& error) {
@@ -20,10 +22,11 @@ bool TScreenshotArgs::Take(QStringList& args, QString& error) {
     const QString& a = args[i];
     const bool isShot = a == QLatin1String("--screenshot");
     const bool isPage = a == QLatin1String("--page");
+    const bool isSheet = a == QLatin1String("--sheet");
     const bool isDelay = a == QLatin1String("--screenshot-delay");
     const bool isQuit = a == QLatin1String("--quit-after");
     const bool isClick = a == QLatin1String("--click");
-    if (!isShot && !isPage && !isDelay && !isQuit && !isClick) {
+    if (!isShot && !isPage && !isSheet && !isDelay && !isQuit && !isClick) {
       rest << a;
       continue;
     }
@@ -41,14 +44,14 @@ bool TScreenshotArgs::Take(QStringList& args, QString& error) {
       continue;
     }
     // Seconds are bounded to a day so that the timer's milliseconds stay in an int.
-    const int highest = isPage ? 4 : MaxSeconds;
+    const int highest = isPage ? 4 : isSheet ? MaxSheet : MaxSeconds;
     bool ok = false;
     const int n = value.toInt(&ok);
     if (!ok || n < 0 || n > highest) {
       error = a + QStringLiteral(" needs a number from 0 to ") + QString::number(highest);
       return false;
     }
-    (isPage ? Page : isDelay ? DelaySeconds : QuitAfterSeconds) = n;
+    (isPage ? Page : isSheet ? Sheet : isDelay ? DelaySeconds : QuitAfterSeconds) = n;
   }
   args = rest;
   return true;
@@ -61,6 +64,13 @@ void TScreenshotArgs::Schedule() const {
 }
 
 bool TScreenshotArgs::Prepare() const {
+  if (Sheet >= SheetList.Count()) {
+    std::fprintf(stderr, "pexaro: --sheet %d: the project has %d sheets\n", Sheet,
+                 SheetList.Count());
+    QCoreApplication::exit(1);
+    return false;
+  }
+  if (Sheet >= 0 && SheetTabs.SelectTab) SheetTabs.SelectTab(Sheet); // as a click on its tab
   if (Page >= 0) MainForm->SelectPage(Page);
   for (const QString& name : Clicks) {
     auto* button = MainForm->findChild<QAbstractButton*>(name);

@@ -1,7 +1,8 @@
-// --screenshot FILE [--page N] [--click NAME ...] [--screenshot-delay SECONDS]
+// --screenshot FILE [--sheet N] [--page N] [--click NAME ...] [--screenshot-delay SECONDS]
 // [--quit-after SECONDS]: renders the main window to a PNG after start-up, for checking the
-// layout without a person at the screen. The page is chosen and the named buttons or check
-// boxes are clicked once start-up is over, so a delay shows what live data did to that page.
+// layout without a person at the screen. The sheet and the page are chosen and the named
+// buttons or check boxes are clicked once start-up is over, so a delay shows what live data did
+// to that page.
 #pragma once
 
 #include <QString>
@@ -16,8 +17,9 @@ public:
   /// Queues Prepare for when the event loop starts (after the start-up's queued steps, so the
   /// command line has been processed by then) and Render DelaySeconds later.
   void Schedule() const;
-  /// Selects the page (if given) and clicks the named controls of the main window in order;
-  /// a name that is no button or check box ends the program with status 1.
+  /// Selects the sheet and the page (if given) and clicks the named controls of the main window
+  /// in order; a sheet the project does not have or a name that is no button or check box ends
+  /// the program with status 1.
   bool Prepare() const;
   /// Writes the PNG and schedules the quit (if given); a PNG that cannot be written ends the
   /// program with status 1.
@@ -25,6 +27,7 @@ public:
 
   QString File;
   int Page = -1;             ///< -1: the page start-up ended on
+  int Sheet = -1;            ///< sheet index from 0; -1: the sheet start-up ended on
   QStringList Clicks;        ///< object names of buttons or check boxes to click
   int DelaySeconds = 0;      ///< how long the grab waits after start-up
   int QuitAfterSeconds = -1; ///< -1: keep running; counted from the grab

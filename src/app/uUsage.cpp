@@ -23,6 +23,7 @@ const char* const HelpText =
     "\n"
     "  --screenshot FILE   write a picture of the main window to FILE (PNG) after start-up;\n"
     "                      without a display the program then runs offscreen\n"
+    "  --sheet N           the sheet to show in the picture (from 0)\n"
     "  --page N            the page to show in the picture (0 to 4)\n"
     "  --click NAME        click the button or check box NAME of the main window after\n"
     "                      start-up, e.g. CheckBox1 (\"Terminal aktiv\"); may be repeated\n"

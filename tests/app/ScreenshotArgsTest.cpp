@@ -2,8 +2,11 @@
 #include "AppFixture.h"
 
 #include "app/uMain.h"
+#include "app/uRunSheet.h"
 #include "app/uScreenshot.h"
 #include "app/uSheetSelect.h"
+#include "document/uSheet.h"
+#include "widgets/uTabLeiste.h"
 
 TEST(ScreenshotArgs, TakesItsOptionsAndLeavesTheRest) {
   struct TCase {
@@ -70,6 +73,8 @@ TEST(ScreenshotArgs, RefusesMissingAndBadValues) {
       {{"--page", "3", "--click"}, "--click needs a value"},
       {{"--page", "5"}, "--page needs a number from 0 to 4"},
       {{"--page", "-1"}, "--page needs a number from 0 to 4"},
+      {{"--sheet", "1000"}, "--sheet needs a number from 0 to 999"},
+      {{"--sheet"}, "--sheet needs a value"},
       {{"--screenshot-delay", "2,5"}, "--screenshot-delay needs a number from 0 to 86400"},
       {{"--screenshot-delay", "x"}, "--screenshot-delay needs a number from 0 to 86400"},
       // A day at most, so that the milliseconds of the timer cannot overflow.
@@ -95,5 +100,24 @@ TEST_F(AppTest, ScreenshotPreparesThePageBeforeTheGrab) {
   MainForm->CheckBox1->click();
 
   shot.Clicks = {QStringLiteral("NoSuchButton")};
+  EXPECT_FALSE(shot.Prepare());
+}
+
+TEST_F(AppTest, ScreenshotSelectsTheSheetAsItsTabDoes) {
+  QStringList args = {"demo.pexa", "--sheet", "1", "--page", "0", "--screenshot", "s.png"};
+  TScreenshotArgs shot;
+  QString error;
+  ASSERT_TRUE(shot.Take(args, error)) << error.toStdString();
+  EXPECT_EQ(args, QStringList{"demo.pexa"});
+  EXPECT_EQ(shot.Sheet, 1);
+  SheetFactory(); // the first sheet
+  SheetFactory(); // a second one, made current
+  SheetTabs.SelectTab(0);
+  ASSERT_TRUE(shot.Prepare());
+  EXPECT_EQ(CurrentSheet, SheetList[1]);
+  EXPECT_EQ(MainForm->ActivePage(), tpRun);
+  EXPECT_EQ(SheetTabBar->ActiveIndex, 1) << "the tab shows the sheet";
+
+  shot.Sheet = 2; // a project of two sheets
   EXPECT_FALSE(shot.Prepare());
 }
