@@ -12,7 +12,9 @@
 #include "document/uSheet.h"
 #include "editing/uChannelTable.h"
 #include "editing/uEditMode.h"
+#include "instruments/uPXButton.h"
 #include "instruments/uPXNumericDisp.h"
+#include "instruments/uPXSwitch.h"
 #include "propertypanel/uPropertyEditor.h"
 
 #include <QAction>
@@ -229,4 +231,51 @@ TEST_F(AppTest, ReopenedProjectIsEditableAtOnce) {
   EXPECT_EQ(WidgetUnder(loaded), Overlay(loaded));
   QTest::mouseClick(Overlay(loaded), Qt::LeftButton, Qt::NoModifier, Centre(Overlay(loaded)));
   EXPECT_EQ(TPropertyEditor::TargetObject, loaded->AsObject());
+}
+
+// The switch bar and the push button as the other classes: added from "Schaltinstrumente",
+// their pages, the clipboard, the channel list and the compile-state colours of run mode.
+TEST_F(AppTest, SwitchingInstrumentsAreAddedCopiedListedAndColoured) {
+  QApplication::clipboard()->clear();
+  auto* bar = static_cast<TPXSwitch*>(AddFromRibbon(MainForm->Popup_Schaltinstrum, "Schaltleiste"));
+  auto* button = static_cast<TPXButton*>(AddFromRibbon(MainForm->Popup_Schaltinstrum, "Taster"));
+  button->SetLeft(300);
+  bar->SetSource("#40");
+  bar->SetSwitchQty(3);
+  bar->SetSwitchCaption(2, "Drei");
+  button->SetSource("#41+");
+  QTest::mouseClick(Overlay(button), Qt::LeftButton, Qt::NoModifier, Centre(Overlay(button)));
+  EXPECT_EQ(TPropertyEditor::CurrentListing, TPXButton::Listing);
+  QTest::mouseClick(Overlay(bar), Qt::LeftButton, Qt::NoModifier, Centre(Overlay(bar)));
+  EXPECT_EQ(TPropertyEditor::CurrentListing, TPXSwitch::Listing);
+
+  QTest::keyClick(CurrentSheet, Qt::Key_C, Qt::ControlModifier);
+  QTest::keyClick(CurrentSheet, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(CurrentSheet->Elements.Count(), 3);
+  auto* copy = dynamic_cast<TPXSwitch*>(Elements().back());
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->SwitchQty, 3);
+  EXPECT_EQ(copy->SwitchCaption(2), "Drei");
+  EXPECT_EQ(copy->RuleText, "#40");
+  copy->SetTop(200);
+
+  MainForm->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm));
+  QTest::mouseClick(MainForm->ButtonKanalliste, Qt::LeftButton);
+  ASSERT_EQ(ChannelTable->OutputSets.Sets.size(), 1u)
+      << "one row for #40, none for the faulty #41+";
+  EXPECT_EQ(ChannelTable->OutputSets.Sets[0]->ChannelNo, 40);
+  QTest::mouseClick(ChannelTable->OutputSets.Sets[0], Qt::LeftButton);
+  EXPECT_EQ(Marked.size(), 2u) << "both bars write #40";
+
+  MainForm->SelectPage(tpRun);
+  EXPECT_EQ(bar->Frame->PenColor(), ColorRuleValid);
+  EXPECT_EQ(button->Frame->PenColor(), ColorRuleInvalid);
+  // Values arriving for an output channel and a reset change nothing on the switches.
+  QTest::mouseClick(bar->Switches[2], Qt::LeftButton);
+  bar->ResetValue();
+  EXPECT_TRUE(bar->Switches[2]->Pressed());
+  EXPECT_FALSE(bar->Switches[0]->Pressed());
+  MainForm->SelectPage(tpEdit);
+  EXPECT_EQ(bar->Frame->PenColor(), bar->FrameColor);
 }
