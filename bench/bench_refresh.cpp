@@ -1,9 +1,11 @@
 // The refresh tick on a real sheet (offscreen): how long it holds DecoderLock (lock_ms) and how
 // long the whole tick takes (refresh_ms) with 200 dirty instruments of one class.
 #include "document/uSheet.h"
+#include "instruments/uPXButton.h"
 #include "instruments/uPXInstrument.h"
 #include "instruments/uPXNumericDisp.h"
 #include "instruments/uPXRemoteLabel.h"
+#include "instruments/uPXSwitch.h"
 #include "protocol/uCompile.h"
 #include "protocol/uCore.h"
 #include "protocol/uTerminal.h"
@@ -93,6 +95,8 @@ int main(int argc, char** argv) {
   // One line per instrument class.
   Register<TPXNumericDisp>("NumericDisp", TFeed::Number);
   Register<TPXRemoteLabel>("RemoteLabel", TFeed::Text);
+  Register<TPXButton>("Button", TFeed::Number); // output only: nothing to refresh
+  Register<TPXSwitch>("Switch", TFeed::Number); // output only: nothing to refresh
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

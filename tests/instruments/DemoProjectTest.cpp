@@ -6,11 +6,14 @@
 
 #include "document/uFileHandling.h"
 #include "document/uSheet.h"
+#include "instruments/uPXButton.h"
+#include "instruments/uPXGraphic.h"
 #include "instruments/uPXInOut.h"
 #include "instruments/uPXNumericDisp.h"
 #include "instruments/uPXNumericOut.h"
 #include "instruments/uPXRemoteLabel.h"
 #include "instruments/uPXStringSend.h"
+#include "instruments/uPXSwitch.h"
 #include "ports/uUDPPort.h"
 #include "protocol/uCompile.h"
 
@@ -62,8 +65,27 @@ TPXNumericDisp* Display(const std::string& name, const std::string& rule, const 
   return d;
 }
 
-/// Two sheets that show what the program does with the simulator's channels (see
+/// A switch bar named name on rule with its captions, in mode and orientation.
+TPXSwitch* SwitchBar(const std::string& name, const std::string& rule, int mode, int orientation,
+                     const std::vector<std::string>& captions, int x, int y, int w, int h) {
+  auto* s = New<TPXSwitch>();
+  Place(s, name, rule, x, y, w, h);
+  s->SetShowName(true);
+  s->SetShowSource(true);
+  s->SetMode(mode);
+  s->SetOrientation(orientation);
+  s->SetSwitchQty(static_cast<int>(captions.size()));
+  for (size_t i = 0; i < captions.size(); ++i)
+    s->SetSwitchCaption(static_cast<int>(i), captions[i]);
+  s->SetWidth(w); // turning the bar resized it
+  s->SetHeight(h);
+  s->SetFont(Font(10));
+  return s;
+}
+
+/// Sheets that show what the program does with the simulator's channels (see
 /// examples/run-demo.sh): a sine on #1, a random value on #2, a counter on #3, a text on #10.
+/// What the switches send on #40 to #43, the simulator prints.
 void BuildDemo() {
   TUDPPort* port = TUDPPort::Factory();
   port->LocalIp = "127.0.0.1";
@@ -109,6 +131,19 @@ void BuildDemo() {
   relay->SetHiddenAtRun(false);
   Display("Zähler", "#3", "", 0, 200, 20);
   Display("Doppelt", "#3*2", "", 0, 200, 90);
+
+  SheetFactory();
+  SetSheetName(2, "Schalter");
+  SwitchBar("Betriebsart", "#40", swXor, orHorz, {"Aus", "Hand", "Auto", "Test"}, 20, 20, 360, 70);
+  SwitchBar("Ventile", "#41", swSwitchbar, orHorz, {"V0", "V1", "V2", "V3", "V4"}, 20, 110, 360,
+            70);
+  SwitchBar("Relais", "#42", swDipSwitch, orVert, {"K0", "K1", "K2", "K3"}, 400, 20, 100, 190);
+  auto* horn = New<TPXButton>();
+  Place(horn, "Hupe", "#43", 20, 200, 160, 60);
+  horn->SetShowName(true);
+  horn->SetShowSource(true);
+  horn->SetDoubleNotify(true);
+  horn->SetFont(Font(12, true));
   SheetChange(0);
 }
 
@@ -135,6 +170,6 @@ TEST_F(InstrumentTest, DemoProjectIsWhatTheProgramWrites) {
   // The file reads back into the same project.
   FileHandling->NewProject();
   ASSERT_TRUE(FileHandling->OpenProjectFile(DemoFile));
-  EXPECT_EQ(SheetList.Count(), 2);
+  EXPECT_EQ(SheetList.Count(), 3);
   EXPECT_EQ(SaveText("demo-again.pexa"), written);
 }
