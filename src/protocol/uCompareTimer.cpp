@@ -2,13 +2,14 @@
 #include "protocol/uCompareTimer.h"
 
 #include <chrono>
+#include <utility>
 
 int64_t TCompareTimer::NowMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-TCompareTimer::TCompareTimer() : FThread([this] { Run(); }) {}
+TCompareTimer::TCompareTimer(TClock clock) : FClock(std::move(clock)), FThread([this] { Run(); }) {}
 
 TCompareTimer::~TCompareTimer() {
   {
@@ -20,13 +21,24 @@ TCompareTimer::~TCompareTimer() {
 }
 
 void TCompareTimer::SetActive(bool active) {
-  FActive = active;
+  {
+    std::lock_guard<std::mutex> lock(FLock);
+    if (active == FActive) return;
+    const int64_t now = FClock();
+    if (active) {
+      FNextTick = now;
+      FStartTime = now - FAccumulated;
+    } else {
+      FAccumulated = now - FStartTime;
+    }
+    FActive = active;
+  }
   FWake.notify_all();
 }
 
 void TCompareTimer::Reset() {
   std::lock_guard<std::mutex> lock(FLock);
-  const int64_t now = NowMs();
+  const int64_t now = FClock();
   FAccumulated = 0;
   FNextTick = now;
   FStartTime = now;
@@ -46,17 +58,12 @@ void TCompareTimer::Run() {
     while (!FActive) {
       if (!SleepFor(100)) return;
     }
-    {
-      std::lock_guard<std::mutex> lock(FLock);
-      const int64_t now = NowMs();
-      FNextTick = now;
-      FStartTime = now - FAccumulated;
-    }
     while (FActive) {
       int64_t elapsed = -1;
       {
         std::lock_guard<std::mutex> lock(FLock);
-        const int64_t now = NowMs();
+        if (!FActive) break;
+        const int64_t now = FClock();
         if (now - FNextTick >= Interval) {
           FNextTick += Interval;
           elapsed = now - FStartTime;
@@ -68,7 +75,5 @@ void TCompareTimer::Run() {
         return;
       }
     }
-    std::lock_guard<std::mutex> lock(FLock);
-    FAccumulated = NowMs() - FStartTime;
   }
 }

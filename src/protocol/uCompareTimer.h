@@ -11,13 +11,20 @@
 
 class TCompareTimer {
 public:
-  /// Starts the thread at once, inactive.
-  TCompareTimer();
+  /// A monotonic millisecond clock.
+  using TClock = std::function<int64_t()>;
+
+  /// Starts the thread at once, inactive. The timer reads time only through clock (the
+  /// system's monotonic tick count unless a test steps its own).
+  explicit TCompareTimer(TClock clock = NowMs);
   /// Asks the thread to end and waits for it.
   ~TCompareTimer();
   TCompareTimer(const TCompareTimer&) = delete;
   TCompareTimer& operator=(const TCompareTimer&) = delete;
 
+  /// Becoming active restarts the tick grid at now and continues the elapsed time where it
+  /// stopped; becoming inactive keeps the elapsed time. The clock is read here, on the caller's
+  /// thread, so the inactive time ends exactly at this call.
   void SetActive(bool active);
   bool Active() const { return FActive; }
   /// Restarts the clock at 0.
@@ -28,15 +35,17 @@ public:
   /// Runs on the timer's thread with the elapsed milliseconds. Set before activating.
   std::function<void(int64_t)> OnTick = [](int64_t) {};
 
+  /// The system's monotonic millisecond tick count.
   static int64_t NowMs();
 
 private:
   void Run();
   bool SleepFor(int ms); // false when asked to terminate
 
+  const TClock FClock;
   std::atomic<bool> FActive{false};
   std::atomic<bool> FTerminated{false};
-  std::mutex FLock; // guards the clock values between Reset and the thread
+  std::mutex FLock; // guards the clock values and the transitions of FActive
   std::condition_variable FWake;
   int64_t FStartTime = 0;
   int64_t FNextTick = 0;

@@ -1,89 +1,135 @@
-// The sampling timer: ticks on the interval, catches up, excludes inactive time.
+// The sampling timer on a clock the test steps: ticks on the interval, catches up without
+// drifting, excludes inactive time, restarts at 0.
 #include "protocol/uCompareTimer.h"
 
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace {
-struct TTickLog {
-  void Add(int64_t ms) {
-    std::lock_guard<std::mutex> lock(Lock);
-    Ticks.push_back(ms);
+
+/// A clock that stands still until the test moves it; counts how often the timer read it.
+class TSteppedClock {
+public:
+  TCompareTimer::TClock Clock() {
+    return [this] {
+      std::lock_guard<std::mutex> lock(FLock);
+      ++FReads;
+      return FNow;
+    };
   }
-  std::vector<int64_t> Get() {
-    std::lock_guard<std::mutex> lock(Lock);
-    return Ticks;
+  void Set(int64_t ms) {
+    std::lock_guard<std::mutex> lock(FLock);
+    FNow = ms;
   }
-  size_t Count() { return Get().size(); }
-  std::mutex Lock;
-  std::vector<int64_t> Ticks;
+  int64_t Reads() {
+    std::lock_guard<std::mutex> lock(FLock);
+    return FReads;
+  }
+
+private:
+  std::mutex FLock;
+  int64_t FNow = 0;
+  int64_t FReads = 0;
 };
+
+/// The elapsed times the timer reported, in order.
+class TTickLog {
+public:
+  std::function<void(int64_t)> Recorder() {
+    return [this](int64_t ms) {
+      std::lock_guard<std::mutex> lock(FLock);
+      FTicks.push_back(ms);
+    };
+  }
+  std::vector<int64_t> Ticks() {
+    std::lock_guard<std::mutex> lock(FLock);
+    return FTicks;
+  }
+  size_t Count() { return Ticks().size(); }
+
+private:
+  std::mutex FLock;
+  std::vector<int64_t> FTicks;
+};
+
+/// A timer on a stepped clock with a tick log.
+class CompareTimer : public ::testing::Test {
+protected:
+  CompareTimer() { Timer.OnTick = Log.Recorder(); }
+  /// Moves the active timer's clock to ms and waits until it has fired everything due by
+  /// then: ticks in the log, and then two more looks at the clock that fire nothing.
+  void StepTo(int64_t ms, size_t ticksSoFar) {
+    Clock.Set(ms);
+    ASSERT_TRUE(WaitFor([&] { return Log.Count() >= ticksSoFar; })) << "at " << ms;
+    const int64_t reads = Clock.Reads();
+    ASSERT_TRUE(WaitFor([&] { return Clock.Reads() >= reads + 2; })) << "at " << ms;
+    ASSERT_EQ(Log.Count(), ticksSoFar) << "at " << ms;
+  }
+
+  TSteppedClock Clock;
+  TTickLog Log;
+  TCompareTimer Timer{Clock.Clock()};
+};
+
 } // namespace
 
-TEST(CompareTimer, ElapsedTimeExcludesInactivePeriods) {
-  TTickLog log;
-  TCompareTimer timer;
-  timer.Interval = 100;
-  timer.OnTick = [&](int64_t ms) { log.Add(ms); };
-  timer.SetActive(true);
-  ASSERT_TRUE(WaitFor([&] { return log.Count() >= 2; }));
-  // Active for about 250 ms, then pause.
-  std::this_thread::sleep_for(std::chrono::milliseconds(150 - 100));
-  timer.SetActive(false);
-  const size_t before = log.Count();
-  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-  EXPECT_EQ(log.Count(), before) << "no ticks while inactive";
-  timer.SetActive(true);
-  ASSERT_TRUE(WaitFor([&] { return log.Count() >= before + 1; }));
-  timer.SetActive(false);
-
-  const std::vector<int64_t> ticks = log.Get();
-  // A tick never comes early: tick i reports at least i intervals of active time.
-  for (size_t i = 0; i < ticks.size(); ++i)
-    EXPECT_GE(ticks[i], 100 * static_cast<int64_t>(i + 1));
-  // The second of inactivity is not counted: the next tick reports far less than it.
-  EXPECT_LT(ticks[before], ticks[before - 1] + 600);
+TEST_F(CompareTimer, ElapsedTimeExcludesInactivePeriods) {
+  // Active for 2.5 s, inactive for 10 s, active again for 1 s.
+  Timer.Interval = 1000;
+  Timer.SetActive(true);
+  StepTo(999, 0);
+  StepTo(1000, 1);
+  StepTo(1999, 1);
+  StepTo(2000, 2);
+  StepTo(2500, 2);
+  Timer.SetActive(false);
+  Clock.Set(12500); // nothing fires while inactive, however far the clock moves
+  Timer.SetActive(true);
+  StepTo(13499, 2);
+  StepTo(13500, 3);
+  EXPECT_EQ(Log.Ticks(), (std::vector<int64_t>{1000, 2000, 3500}));
 }
 
-TEST(CompareTimer, ResetRestartsTheClockAndDestructionJoins) {
-  TTickLog log;
-  {
-    TCompareTimer timer;
-    timer.Interval = 20;
-    timer.OnTick = [&](int64_t ms) { log.Add(ms); };
-    timer.SetActive(true);
-    ASSERT_TRUE(WaitFor([&] { return log.Count() >= 3; }));
-    timer.SetActive(false);
-    timer.Reset();
-    const size_t before = log.Count();
-    timer.SetActive(true);
-    ASSERT_TRUE(WaitFor([&] { return log.Count() >= before + 1; }));
-    EXPECT_LT(log.Get()[before], log.Get()[before - 1]) << "counted from 0 again";
-  } // the destructor ends and joins the thread while it is active
-  SUCCEED();
+TEST_F(CompareTimer, LateTimerCatchesUpOnTheGrid) {
+  // 35 ms late: three ticks in a row with the elapsed time, then the next on the 10 ms grid.
+  Timer.Interval = 10;
+  Timer.SetActive(true);
+  StepTo(35, 3);
+  StepTo(39, 3);
+  StepTo(40, 4);
+  EXPECT_EQ(Log.Ticks(), (std::vector<int64_t>{35, 35, 35, 40}));
 }
 
-TEST(CompareTimer, LateTimerFiresSeveralTicksInARow) {
-  TTickLog log;
-  TCompareTimer timer;
-  timer.Interval = 10;
-  timer.OnTick = [&](int64_t ms) {
-    log.Add(ms);
-    if (log.Count() == 1) std::this_thread::sleep_for(std::chrono::milliseconds(60));
-  };
-  timer.SetActive(true);
-  ASSERT_TRUE(WaitFor([&] { return log.Count() >= 8; }));
-  timer.SetActive(false);
-  const std::vector<int64_t> t = log.Get();
-  // After the slow first handler the timer catches up: several ticks with almost no gap.
-  int quick = 0;
-  for (size_t i = 1; i < 6; ++i)
-    if (t[i] - t[i - 1] < 8) ++quick;
-  EXPECT_GE(quick, 2);
-  for (size_t i = 0; i < t.size(); ++i)
-    EXPECT_GE(t[i], 10 * static_cast<int64_t>(i + 1));
+TEST_F(CompareTimer, ResetRestartsAtZeroActiveOrNot) {
+  Clock.Set(5000);
+  Timer.Interval = 100;
+  Timer.SetActive(true);
+  for (size_t i = 1; i <= 3; ++i)
+    StepTo(5000 + 100 * static_cast<int64_t>(i), i);
+  Clock.Set(5350);
+  Timer.Reset(); // while active: the grid and the elapsed time start here
+  StepTo(5449, 3);
+  StepTo(5450, 4);
+  Timer.SetActive(false);
+  Clock.Set(6000);
+  Timer.Reset(); // while inactive: nothing accumulated carries over
+  Clock.Set(7000);
+  Timer.SetActive(true);
+  StepTo(7100, 5);
+  Timer.SetActive(true); // activating an active timer changes nothing
+  StepTo(7200, 6);
+  EXPECT_EQ(Log.Ticks(), (std::vector<int64_t>{100, 200, 300, 100, 100, 200}));
+  // The fixture's timer is destroyed while active: its destructor ends and joins the thread.
+}
+
+TEST(CompareTimerClock, DefaultClockIsTheSteadyMillisecondCount) {
+  using namespace std::chrono;
+  const int64_t before =
+      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  const int64_t now = TCompareTimer::NowMs();
+  EXPECT_GE(now, before);
+  EXPECT_LE(now, before + 1000);
 }
