@@ -9,6 +9,7 @@
 #include "app/uRunSheet.h"
 #include "app/uSheetHook.h"
 #include "app/uSheetSelect.h"
+#include "document/uFileHandling.h"
 #include "document/uSheet.h"
 #include "ports/uComPort.h"
 #include "ports/uPorts.h"
@@ -26,6 +27,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -271,8 +273,7 @@ TEST_F(AppTest, SimulatedSendFlashesByOutcome) {
   const TCase cases[] = {{false, true, Yellow}, {true, true, Green}, {true, false, Yellow}};
   for (const TCase& c : cases) {
     TFakePorts ports(c.PortsAccept);
-    TPortSender* before = Terminal->Ports;
-    Terminal->Ports = &ports;
+    const TSwapGuard sender(Terminal->Ports, &ports);
     MainForm->SelectPage(tpRun);
     if (c.Connect) Link->Connect();
     ClearBars(MainForm->PanelSendSimu);
@@ -283,7 +284,6 @@ TEST_F(AppTest, SimulatedSendFlashesByOutcome) {
       EXPECT_EQ(ports.Channel, 1);
     }
     Link->Disconnect();
-    Terminal->Ports = before;
   }
 }
 
@@ -318,14 +318,51 @@ TEST_F(AppTest, RibbonPopupsOpenBelowTheirButton) {
   }
 }
 
-TEST_F(AppTest, RunSheetKeysGoToTheEditPanelAndCtrlSaves) {
+TEST_F(AppTest, RunSheetKeysGoToTheEditPanelCtrlSSavesCtrlOOpens) {
   std::vector<int> editKeys;
-  RunSheet->OnEditKey = [&](int key, Qt::KeyboardModifiers) { editKeys.push_back(key); };
-  RunSheet->setFocus();
-  QTest::keyClick(RunSheet, Qt::Key_S);
-  QTest::keyClick(RunSheet, Qt::Key_Delete);
+  const TSwapGuard editKey(RunSheet->OnEditKey,
+                           [&](int key, Qt::KeyboardModifiers) { editKeys.push_back(key); });
+  MainForm->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm));
+  // Keys go where a user's keys go: to the focused control of the window.
+  auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus && RunSheet->isAncestorOf(focus)) << "focus on the run sheet";
+    QTest::keyClick(focus, key, modifiers);
+  };
+  CurrentSheet->setFocus();
+  press(Qt::Key_S);
+  press(Qt::Key_Delete);
   EXPECT_EQ(editKeys, (std::vector<int>{Qt::Key_S, Qt::Key_Delete}));
-  RunSheet->OnEditKey = nullptr;
+
+  // Ctrl+S asks a new project for its name and writes it; Ctrl+O asks for a file and opens it.
+  TTempDir dir;
+  const std::string file = dir.File("tasten.pexa");
+  int askedSave = 0, askedOpen = 0;
+  const TSwapGuard askSave(FileHandling->AskSaveFile, [&] {
+    ++askedSave;
+    return file;
+  });
+  const TSwapGuard askOpen(FileHandling->AskOpenFile, [&] {
+    ++askedOpen;
+    return file;
+  });
+  MainForm->Popup_AnalogDigital->actions().at(0)->trigger(); // "Numerische Anzeige"
+  ASSERT_EQ(CurrentSheet->Elements.Count(), 1);
+  CurrentSheet->setFocus();
+  press(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(askedSave, 1);
+  EXPECT_EQ(ProjectFile, file);
+  EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(file)));
+
+  FileHandling->NewProject();
+  ASSERT_EQ(CurrentSheet->Elements.Count(), 0);
+  CurrentSheet->setFocus();
+  press(Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(askedOpen, 1);
+  EXPECT_EQ(ProjectFile, file);
+  EXPECT_EQ(CurrentSheet->Elements.Count(), 1);
+  EXPECT_EQ(askedSave, 1) << "plain keys and Ctrl+O never save";
 }
 
 TEST_F(AppTest, AboutWindowShowsAndHides) {
@@ -378,10 +415,7 @@ TEST_F(AppTest, LostDeviceDisconnectsFromTheConnectionLoop) {
   EXPECT_TRUE(Link->LoopTimer.isActive());
   close(slave);
   close(master);
-  EXPECT_TRUE(WaitFor([] {
-    QCoreApplication::processEvents();
-    return !Terminal->Connected;
-  }));
+  EXPECT_TRUE(QTest::qWaitFor([] { return !Terminal->Connected; }));
   EXPECT_EQ(MainForm->StatusLabel->text(), QStringLiteral("Getrennt"));
   EXPECT_FALSE(Link->LoopTimer.isActive());
 }
@@ -397,9 +431,6 @@ TEST_F(AppTest, SheetFunctionSwitchesSheetsOnTheGuiThread) {
   receiver.join();
   EXPECT_EQ(SheetTabHook.CurrentSheetNumber(), 3);
   EXPECT_EQ(SheetTabBar->ActiveIndex, 0);
-  EXPECT_TRUE(WaitFor([] {
-    QCoreApplication::processEvents();
-    return SheetTabBar->ActiveIndex == 2;
-  }));
+  EXPECT_TRUE(QTest::qWaitFor([] { return SheetTabBar->ActiveIndex == 2; }));
   EXPECT_EQ(CurrentSheet, SheetList[2]);
 }

@@ -12,8 +12,6 @@
 #include "protocol/uTerminal.h"
 #include "widgets/uTabLeiste.h"
 
-#include <QTemporaryDir>
-
 #include <fstream>
 #include <sstream>
 
@@ -87,11 +85,6 @@ void DocumentTest::SetUp() {
 
 void DocumentTest::TearDown() {
   FileHandling->ShowMessage = nullptr;
-}
-
-std::string DocumentTest::Temp(const std::string& name) {
-  static QTemporaryDir dir; // removed with everything in it when the test program ends
-  return (dir.path() + "/" + QString::fromStdString(name)).toStdString();
 }
 
 std::string DocumentTest::ReadFile(const std::string& name) {

@@ -6,6 +6,8 @@
 #include "document/uPXControls.h"
 #include "instruments/uPXInstrument.h"
 
+#include "TestSupport.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -41,11 +43,13 @@ protected:
     e->SetSource(rule);
     return e;
   }
-  static std::string Temp(const std::string& name);
+  /// A file name in the test's own temporary directory.
+  std::string Temp(const std::string& name) const { return TempDir.File(name); }
   static std::string ReadFile(const std::string& name);
 
   static QWidget* MainWindow;
   static QWidget* RunSheet;
   static TTabLeiste* SheetTabBar;
   std::vector<QString> Messages;
+  TTempDir TempDir;
 };

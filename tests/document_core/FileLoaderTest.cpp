@@ -3,6 +3,8 @@
 #include "document/uFileLoader.h"
 #include "protocol/uLists.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,7 +13,6 @@
 #include <memory>
 #include <sstream>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -99,11 +100,6 @@ void RegisterOnce() {
   }
 }
 
-std::string TempName(const char* name) {
-  // The process id keeps the two locale runs, which ctest starts in parallel, apart.
-  return ::testing::TempDir() + std::to_string(getpid()) + "-" + name;
-}
-
 std::string ReadFile(const std::string& name) {
   std::ifstream f(name, std::ios::binary);
   std::stringstream s;
@@ -117,26 +113,26 @@ void WriteFile(const std::string& name, const std::string& text) {
 
 /// Saves the given objects as the whole project.
 bool SaveThings(const std::string& file, std::vector<TThing*> things) {
-  FileLoad.ProjectItems = [things](std::vector<TFLSaveItem>& items) {
+  const TSwapGuard items(FileLoad.ProjectItems, [things](std::vector<TFLSaveItem>& out) {
     for (TThing* t : things)
-      items.push_back({ThingSet, t});
-  };
-  const bool ok = FileLoad.SaveAll(file);
-  FileLoad.ProjectItems = nullptr;
-  return ok;
-}
-
-/// Loads a project text; the objects the factory made are in Created.
-void LoadText(const std::string& text) {
-  Created.clear();
-  const std::string file = TempName("load.pexa");
-  WriteFile(file, text);
-  ASSERT_TRUE(FileLoad.LoadAll(file));
+      out.push_back({ThingSet, t});
+  });
+  return FileLoad.SaveAll(file);
 }
 
 class FileLoaderTest : public ::testing::Test {
 protected:
   void SetUp() override { RegisterOnce(); }
+  /// A file name in the test's own temporary directory.
+  std::string TempName(const std::string& name) const { return TempDir.File(name); }
+  /// Loads a project text; the objects the factory made are in Created.
+  void LoadText(const std::string& text) {
+    Created.clear();
+    const std::string file = TempName("load.pexa");
+    WriteFile(file, text);
+    ASSERT_TRUE(FileLoad.LoadAll(file));
+  }
+  TTempDir TempDir;
 };
 
 TEST_F(FileLoaderTest, WritesEveryKindAndReadsItBack) {
@@ -310,7 +306,7 @@ TEST_F(FileLoaderTest, ValueCopyCopiesEveryEntryEvenUnwritten) {
 
 TEST_F(FileLoaderTest, SaveReplacesTheFileOnlyWhenItCanWrite) {
   TThing t;
-  EXPECT_FALSE(SaveThings(::testing::TempDir() + "no-such-dir/x.pexa", {&t}));
+  EXPECT_FALSE(SaveThings(TempName("no-such-dir/x.pexa"), {&t}));
 
   const std::string file = TempName("atomic.pexa");
   WriteFile(file, "old\n");
@@ -331,16 +327,14 @@ TEST_F(FileLoaderTest, SaveReplacesTheFileOnlyWhenItCanWrite) {
 
 TEST_F(FileLoaderTest, MissingSetIsReportedAndSkipped) {
   std::string shown;
-  FileLoad.ShowMessage = [&](const std::string& m) { shown = m; };
+  const TSwapGuard message(FileLoad.ShowMessage, [&](const std::string& m) { shown = m; });
   TThing t;
-  FileLoad.ProjectItems = [&](std::vector<TFLSaveItem>& items) {
-    items.push_back({nullptr, &t});
-    items.push_back({ThingSet, &t});
-  };
+  const TSwapGuard items(FileLoad.ProjectItems, [&](std::vector<TFLSaveItem>& out) {
+    out.push_back({nullptr, &t});
+    out.push_back({ThingSet, &t});
+  });
   const std::string file = TempName("noset.pexa");
   ASSERT_TRUE(FileLoad.SaveAll(file));
-  FileLoad.ProjectItems = nullptr;
-  FileLoad.ShowMessage = nullptr;
   EXPECT_EQ(shown, "PXFileLoadSet not assigned in Unit uInit!");
   EXPECT_EQ(ReadFile(file).rfind("PXTEST\n", 0), 0u);
 }

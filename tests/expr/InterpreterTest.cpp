@@ -2,6 +2,7 @@
 #include "expr/UInterpreter.h"
 
 #include "CoreWorld.h"
+#include "TestSupport.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -140,7 +141,7 @@ public:
 TEST_F(TInterpreterTest, SheetFunction) {
   EXPECT_EQ(Eval("sheet(2)"), 1) << "without a hook there is one sheet";
   TTestSheets sheets;
-  SheetHook = &sheets;
+  const TSwapGuard hook(SheetHook, &sheets);
   EXPECT_EQ(Eval("sheet(2)"), 2);
   EXPECT_EQ(Eval("sheet(7)"), 2);
   EXPECT_EQ(Eval("sheet(2)"), 2) << "already shown";
@@ -149,5 +150,4 @@ TEST_F(TInterpreterTest, SheetFunction) {
   sheets.Current = 1;
   EXPECT_EQ(Eval("sheet(2,9)"), 2);
   EXPECT_EQ(sheets.Shown, (std::vector<int>{2, 2}));
-  SheetHook = nullptr;
 }

@@ -11,9 +11,6 @@
 #include "propertypanel/uPropertyForm.h"
 #include "protocol/uCore.h"
 
-#include <QCoreApplication>
-#include <QDir>
-
 #include <fstream>
 #include <sstream>
 
@@ -55,6 +52,8 @@ void InstrumentTest::SetUp() {
 
 void InstrumentTest::TearDown() {
   Terminal->Connected = false;
+  // Ports a test opened stop receiving before its instruments go, even after a failed check.
+  PortList.FreeAll();
   Terminal->Ports = nullptr;
   FileHandling->NewProject();
 }
@@ -67,13 +66,6 @@ void InstrumentTest::Connect(bool accept) {
 bool InstrumentTest::Decode(const std::string& msg) {
   std::lock_guard<std::mutex> lock(Terminal->DecoderLock);
   return Terminal->Decode(msg, nullptr).Handled;
-}
-
-std::string InstrumentTest::Temp(const std::string& name) {
-  const QString dir = QDir::tempPath() + "/pexaro-instrument-test-" +
-                      QString::number(QCoreApplication::applicationPid());
-  QDir().mkpath(dir);
-  return (dir + "/" + QString::fromStdString(name)).toStdString();
 }
 
 std::string InstrumentTest::SaveText(const std::string& name) {

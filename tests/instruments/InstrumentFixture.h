@@ -6,6 +6,8 @@
 #include "instruments/uPXInstrument.h"
 #include "protocol/uTerminal.h"
 
+#include "TestSupport.h"
+
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -47,9 +49,11 @@ protected:
   std::string SaveText(const std::string& name);
   /// Saves, starts a new project and opens the file again.
   void SaveAndReopen(const std::string& name);
-  static std::string Temp(const std::string& name);
+  /// A file name in the test's own temporary directory.
+  std::string Temp(const std::string& name) const { return TempDir.File(name); }
 
   static QWidget* MainWindow;
   static QWidget* RunSheet;
   TRecordingPorts Ports;
+  TTempDir TempDir;
 };

@@ -13,7 +13,6 @@
 #include "ports/uPorts.h"
 #include "protocol/uCompile.h"
 
-#include <QCoreApplication>
 #include <QProcess>
 #include <QTest>
 
@@ -30,8 +29,7 @@ public:
   std::string Path() {
     if (!Process.waitForStarted(5000)) return {};
     std::string said, path;
-    WaitFor([&] {
-      QCoreApplication::processEvents();
+    QTest::qWaitFor([&] {
       said += Process.readAllStandardError().toStdString();
       path = SimPtyPath(said);
       return !path.empty();
@@ -40,8 +38,7 @@ public:
   }
   /// Waits until it has printed text; everything printed so far.
   std::string WaitForPrinted(const std::string& text) {
-    WaitFor([&] {
-      QCoreApplication::processEvents();
+    QTest::qWaitFor([&] {
       Printed += Process.readAllStandardOutput().toStdString();
       return Printed.find(text) != std::string::npos;
     });
@@ -56,12 +53,12 @@ public:
   std::string Printed;
 };
 
-/// Opens a serial port on path and connects the link as the program does.
+/// Opens a serial port on path and connects the link as the program does (the caller hands the
+/// port list to the channel store).
 void ConnectSerial(const std::string& path) {
   TComPort* port = TComPort::Factory();
   port->PortName = path;
   CompileAll();
-  Terminal->Ports = &PortList;
   ASSERT_TRUE(PortList.ConnectAll()) << path;
   Terminal->Connected = true;
   PortList.StartAll();
@@ -87,10 +84,11 @@ TEST_F(InstrumentTest, SimulatorOverAPseudoTerminal) {
   auto* send = Add<TPXStringSend>();
   send->SetSource("#21");
   send->SetEditText("Start");
+  const TSwapGuard ports(Terminal->Ports, &PortList);
   ConnectSerial(path);
 
   // The counter's values are shown at the refresh tick.
-  EXPECT_TRUE(WaitFor([&] {
+  EXPECT_TRUE(QTest::qWaitFor([&] {
     Terminal->RefreshTick();
     bool ok = false;
     return display->ValueLabel->text().toInt(&ok) > 0 && ok;
@@ -131,6 +129,7 @@ TEST_F(InstrumentTest, SwitchesReachTheSimulator) {
     if (auto* b = dynamic_cast<TPXButton*>(e)) button = b;
   }
   ASSERT_TRUE(bar && button);
+  const TSwapGuard ports(Terminal->Ports, &PortList);
   ConnectSerial(path);
 
   QTest::mouseClick(bar->Switches[2], Qt::LeftButton);

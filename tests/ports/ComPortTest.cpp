@@ -50,7 +50,7 @@ TEST_F(ComPortTest, CutsTheByteStreamIntoMessages) {
     pty.Write(c.Bytes);
     // A closing message on its own channel tells that everything before it was read.
     pty.Write("#999F" + std::to_string(++sync) + ";");
-    ASSERT_TRUE(WaitFor([&] { return ValueOf(999) == sync; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ValueOf(999) == sync; }));
     for (const auto& [channel, value] : c.Values)
       EXPECT_DOUBLE_EQ(ValueOf(channel), value) << channel;
     for (const auto& [channel, text] : c.Texts)
@@ -66,7 +66,7 @@ TEST_F(ComPortTest, CopiesRawBytesAndMessagesToTheTerminalPage) {
   PortList.SelectTerminalPort(1);
   pty.Write("ab#1F1;c#2F");
   pty.Write("2;");
-  ASSERT_TRUE(WaitFor([&] { return collector.Messages().size() == 2; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return collector.Messages().size() == 2; }));
   EXPECT_EQ(collector.Raw(), "ab#1F1;c#2F2;");
   EXPECT_EQ(collector.Messages(), (std::vector<std::string>{"'#1F1;'", "'#2F2;'"}));
 }
@@ -169,14 +169,8 @@ TEST_F(ComPortTest, SendsWholeMessagesWhileReading) {
     for (int i = 0; i < perSender; ++i)
       failedB += port->Send(b) ? 0 : 1;
   });
-  std::string out;
   const size_t expected = 2 * perSender * a.size();
-  WaitFor(
-      [&] {
-        out += pty.ReadSome(1);
-        return out.size() >= expected;
-      },
-      20000);
+  const std::string out = pty.ReadAtLeast(expected, 20000);
   feeder.join();
   senderA.join();
   senderB.join();
@@ -186,7 +180,7 @@ TEST_F(ComPortTest, SendsWholeMessagesWhileReading) {
     const std::string piece = out.substr(pos, a.size());
     ASSERT_TRUE(piece == a || piece == b) << "interleaved at " << pos << ": " << piece;
   }
-  ASSERT_TRUE(WaitFor([&] { return ValueOf(20) == incoming; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ValueOf(20) == incoming; }));
 }
 
 TEST_F(ComPortTest, ALostDeviceClosesTheLinkAndAReconnectWorks) {
@@ -197,7 +191,7 @@ TEST_F(ComPortTest, ALostDeviceClosesTheLinkAndAReconnectWorks) {
   PortList.StartAll();
   EXPECT_FALSE(PortList.AnyLost());
   pty->CloseMaster();
-  ASSERT_TRUE(WaitFor([] { return PortList.AnyLost(); }));
+  ASSERT_TRUE(QTest::qWaitFor([] { return PortList.AnyLost(); }));
   PortList.DisconnectAll();
   EXPECT_FALSE(port->Connected);
   EXPECT_FALSE(PortList.AnyLost());
@@ -207,7 +201,7 @@ TEST_F(ComPortTest, ALostDeviceClosesTheLinkAndAReconnectWorks) {
   ASSERT_TRUE(PortList.ConnectAll());
   PortList.StartAll();
   pty->Write("#3F3;");
-  EXPECT_TRUE(WaitFor([&] { return ValueOf(3) == 3; }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ValueOf(3) == 3; }));
 }
 
 } // namespace

@@ -16,7 +16,6 @@ protected:
   static void SetUpTestSuite() {
     if (!TComPort::ClassSet) RegisterComPortSet();
     if (!TUDPPort::ClassSet) RegisterUDPPortSet();
-    FileLoad.ProjectItems = CollectPortItems;
   }
   std::string SaveText() {
     const std::string file = Dir.filePath("ports.pexa").toStdString();
@@ -27,6 +26,7 @@ protected:
     return text.str();
   }
   QTemporaryDir Dir;
+  TSwapGuard<decltype(FileLoad.ProjectItems)> Items{FileLoad.ProjectItems, CollectPortItems};
 };
 
 TEST_F(PortRecordTest, FreshPortsWriteTheirDefaults) {

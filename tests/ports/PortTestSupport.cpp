@@ -9,6 +9,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
+
 void PortFixture::SetUp() {
   Store = &InitCore();
   Store->Ports = &PortList;
@@ -58,6 +60,14 @@ std::string PtyPair::ReadSome(int timeoutMs) const {
     if (n <= 0) break;
     out.append(buffer, static_cast<size_t>(n));
   }
+  return out;
+}
+
+std::string PtyPair::ReadAtLeast(size_t size, int timeoutMs) const {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  std::string out;
+  while (out.size() < size && std::chrono::steady_clock::now() < deadline)
+    out += ReadSome(1);
   return out;
 }
 

@@ -6,6 +6,7 @@
 #include "ports/uPorts.h"
 #include "ports/uUdpSocket.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -32,6 +33,8 @@ struct PtyPair {
   void Write(const std::string& bytes) const;
   /// Reads what is there within timeoutMs.
   std::string ReadSome(int timeoutMs) const;
+  /// Reads until at least size bytes came or timeoutMs passed.
+  std::string ReadAtLeast(size_t size, int timeoutMs) const;
   void CloseMaster();
   int Master = -1;
   int Slave = -1;

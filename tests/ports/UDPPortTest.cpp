@@ -58,7 +58,7 @@ TEST_F(UDPPortTest, ScansDatagramsIntoMessages) {
     for (const std::string& datagram : c.Datagrams)
       Peer.SendTo(port->LocalPort, datagram);
     Peer.SendTo(port->LocalPort, "#999F" + std::to_string(++sync) + ";");
-    ASSERT_TRUE(WaitFor([&] { return ValueOf(999) == sync; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ValueOf(999) == sync; }));
     for (const auto& [channel, value] : c.Values)
       EXPECT_DOUBLE_EQ(ValueOf(channel), value) << channel;
     for (const auto& [channel, text] : c.Texts)
@@ -72,7 +72,7 @@ TEST_F(UDPPortTest, CopiesRawTrafficWithADatagramSeparator) {
   PortList.SelectTerminalPort(1);
   Peer.SendTo(port->LocalPort, "xy#1F1;");
   Peer.SendTo(port->LocalPort, "a\rb");
-  ASSERT_TRUE(WaitFor([&] { return collector.Raw().size() == 12; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return collector.Raw().size() == 12; }));
   EXPECT_EQ(collector.Raw(), "xy#1F1;\\a b\\");
   EXPECT_EQ(collector.Messages(), std::vector<std::string>{"'#1F1;'"});
 }
@@ -84,7 +84,7 @@ TEST_F(UDPPortTest, IgnoresDatagramsFromOtherAddresses) {
   ASSERT_TRUE(port->Connected);
   PortList.SelectTerminalPort(1);
   Peer.SendTo(port->LocalPort, "#1F1;");
-  EXPECT_FALSE(WaitFor([&] { return ValueOf(1) != 0 || !collector.Raw().empty(); }, 300));
+  EXPECT_FALSE(QTest::qWaitFor([&] { return ValueOf(1) != 0 || !collector.Raw().empty(); }, 300));
 }
 
 TEST_F(UDPPortTest, SendsOneDatagramToTheRemote) {

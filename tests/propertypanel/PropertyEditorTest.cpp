@@ -91,7 +91,7 @@ TEST_F(PanelTest, FocusMovedToAnotherControlOfTheWindowCommits) {
   TTarget a{"a"};
   TPropertyEditor::ShowListing(listing, &a);
   field->Edit->setFocus();
-  ASSERT_TRUE(WaitFor([&] { return field->Edit->hasFocus(); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return field->Edit->hasFocus(); }));
   QTest::keyClicks(field->Edit, "b");
   other->Edit->setFocus();
   EXPECT_EQ(a.Text, "ab");
@@ -105,7 +105,7 @@ TEST_F(PanelTest, SameListingForTwoTargetsKeepsScrollPosition) {
   TTarget a{"one"}, b{"two"};
   TPropertyEditor::ShowListing(listing, &a);
   QScrollBar* bar = listing->ScrollArea->verticalScrollBar();
-  ASSERT_TRUE(WaitFor([&] { return bar->maximum() > 0; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 0; }));
   bar->setValue(100);
   TPropertyEditor::ShowListing(listing, &b);
   EXPECT_EQ(bar->value(), 100);

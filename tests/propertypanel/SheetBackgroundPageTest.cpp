@@ -1,13 +1,13 @@
 // The "Blatthintergrund" page: its rows bound to the current sheet's background, the size row by
 // picture mode, and picture names relative to the project directory.
 #include "PanelFixture.h"
+#include "TestSupport.h"
 
 #include "document/uFileHandling.h"
 #include "document/uSheet.h"
 #include "propertypanel/uBackgroundPage.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QImage>
@@ -16,17 +16,6 @@
 #include <QToolButton>
 
 namespace {
-
-/// A scratch directory with a 400 x 200 picture in it.
-QString PictureDir(const QString& sub) {
-  const QString dir = QDir::tempPath() + "/pexaro-bg-" +
-                      QString::number(QCoreApplication::applicationPid()) + "/" + sub;
-  QDir().mkpath(dir);
-  QImage picture(400, 200, QImage::Format_RGB32);
-  picture.fill(Qt::blue);
-  picture.save(dir + "/bild.png");
-  return dir;
-}
 
 class BackgroundPageTest : public PanelTest {
 protected:
@@ -40,6 +29,16 @@ protected:
     ProjectPath.clear();
   }
   TSheetBckgnd* Bg() { return CurrentSheet->Background.get(); }
+  /// A directory of the test's own with a 400 x 200 picture in it.
+  QString PictureDir(const QString& sub) const {
+    const QString dir = QString::fromStdString(TempDir.File(sub.toStdString()));
+    QDir().mkpath(dir);
+    QImage picture(400, 200, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    picture.save(dir + "/bild.png");
+    return dir;
+  }
+  TTempDir TempDir;
   TEEEintrag* Row(int i) { return BackgroundListing->Entries[static_cast<size_t>(i)]; }
 };
 

@@ -1,5 +1,6 @@
 // Decoding a number message and recalculating its readers allocates nothing once warm.
 #include "CoreWorld.h"
+#include "TestSupport.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -40,7 +41,7 @@ public:
 TEST(Allocation, NumberMessagesAllocateNothingInTheSteadyState) {
   TCoreWorld world;
   TPlainSource source;
-  ElementSource = &source;
+  const TSwapGuard elements(ElementSource, &source);
   for (const char* rule : {"#5*2+1", "max(#5;#6)", "if(#5>3;1;0)", "#5", "sqrt(#5)+sheet(1)"}) {
     source.Elements.push_back(std::make_unique<TElementBase>());
     source.Elements.back()->RuleText = rule;
@@ -63,5 +64,4 @@ TEST(Allocation, NumberMessagesAllocateNothingInTheSteadyState) {
   }
   EXPECT_EQ(gAllocations - before, 0);
   EXPECT_EQ(source.Elements[0]->Value, 7 * 2 + 1) << "the last good number on channel 5 was 7";
-  ElementSource = nullptr;
 }

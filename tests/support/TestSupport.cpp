@@ -1,8 +1,15 @@
 // Shared helpers of the test programs.
 #include "TestSupport.h"
 
+#include "protocol/uLists.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
 #include <thread>
 
+#ifndef QT_GUI_LIB
 bool WaitFor(const std::function<bool()>& cond, int timeoutMs) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (!cond()) {
@@ -11,8 +18,18 @@ bool WaitFor(const std::function<bool()>& cond, int timeoutMs) {
   }
   return true;
 }
+#endif
 
-#include "protocol/uLists.h"
+TTempDir::TTempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "pexaro-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a directory: " + pattern);
+  FPath = pattern;
+}
+
+TTempDir::~TTempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(FPath, ignored);
+}
 
 std::string Loc(std::string text) {
   for (char& c : text)

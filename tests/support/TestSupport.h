@@ -1,13 +1,51 @@
-// Shared helpers of the test programs: waiting for a condition with a deadline.
+// Shared helpers of the test programs: waiting for a condition with a deadline, a temporary
+// directory of a test's own, putting back state a test swapped, number texts in the locale.
 #pragma once
 
 #include <chrono>
 #include <functional>
-
-/// Polls cond every millisecond until it holds or timeoutMs passed; true if it held.
-bool WaitFor(const std::function<bool()>& cond, int timeoutMs = 5000);
-
 #include <string>
+#include <utility>
+
+#ifndef QT_GUI_LIB
+/// Polls cond every millisecond until it holds or timeoutMs passed; true if it held.
+/// Core test programs only: a GUI test program waits with QTest::qWaitFor, which also runs
+/// the event loop that delivers what the program posted to its GUI thread.
+bool WaitFor(const std::function<bool()>& cond, int timeoutMs = 5000);
+#endif
+
+/// A new directory under the system's temporary directory, removed with everything in it
+/// when the guard goes. The two locale runs and parallel cases never share a file.
+class TTempDir {
+public:
+  TTempDir();
+  ~TTempDir();
+  TTempDir(const TTempDir&) = delete;
+  TTempDir& operator=(const TTempDir&) = delete;
+
+  const std::string& Path() const { return FPath; }
+  /// The path of name inside the directory.
+  std::string File(const std::string& name) const { return FPath + "/" + name; }
+
+private:
+  std::string FPath;
+};
+
+/// Gives target a value for the guard's lifetime and then puts back the one it had, so a
+/// failed assertion cannot leave a swapped pointer or hook behind.
+template <class T> class TSwapGuard {
+public:
+  template <class U> TSwapGuard(T& target, U&& value) : FTarget(target), FSaved(std::move(target)) {
+    FTarget = std::forward<U>(value);
+  }
+  ~TSwapGuard() { FTarget = std::move(FSaved); }
+  TSwapGuard(const TSwapGuard&) = delete;
+  TSwapGuard& operator=(const TSwapGuard&) = delete;
+
+private:
+  T& FTarget;
+  T FSaved;
+};
 
 /// The expected number text in the running locale: every "," becomes the locale separator.
 std::string Loc(std::string text);

@@ -330,7 +330,7 @@ TEST_F(SheetTabs, RenameInPlaceSetsTheCaptionWithoutEvent) {
   EXPECT_EQ(edit->parentWidget(), Bar->Tabs[1]);
   EXPECT_EQ(edit->geometry(), Bar->Tabs[1]->rect());
   EXPECT_EQ(edit->text(), "Blatt 2");
-  EXPECT_TRUE(WaitFor([edit] { return edit->hasFocus(); }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([edit] { return edit->hasFocus(); }, 2000));
 
   edit->setText(QString(40, QChar('M')));
   QTest::keyClick(edit, Qt::Key_Return);
