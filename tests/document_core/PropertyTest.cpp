@@ -6,6 +6,8 @@
 #undef NDEBUG
 #include "document/uProperty.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -57,7 +59,7 @@ TEST(Property, OneDescriptionWritesReadsAndCopiesItsEntry) {
   TFLEColor color("color", Props::Color);
   TFLEString name("denom", Props::Name);
 
-  FileLoad.CurrentObject = AsObject(&a);
+  const TSwapGuard current(FileLoad.CurrentObject, AsObject(&a));
   EXPECT_EQ(decimals.Save(), "2");
   EXPECT_EQ(color.Save(), "$00C0C0C0") << "a member function as getter";
   decimals.Load("decimal 12");
@@ -66,13 +68,12 @@ TEST(Property, OneDescriptionWritesReadsAndCopiesItsEntry) {
   name.Load("denom \"Zwei\"");
   EXPECT_EQ(a.Name, "[Zwei]") << "a property of the base, set through the base's setter";
 
-  FileLoad.CopySource = AsObject(&a);
-  FileLoad.CopyTarget = AsObject(&b);
+  const TSwapGuard source(FileLoad.CopySource, AsObject(&a));
+  const TSwapGuard target(FileLoad.CopyTarget, AsObject(&b));
   for (TFLEintrag* e : {static_cast<TFLEintrag*>(&decimals), static_cast<TFLEintrag*>(&color)})
     e->ValueCopy();
   EXPECT_EQ(b.Decimals, 9);
   EXPECT_EQ(b.Color(), 0x000000FF);
-  FileLoad.CurrentObject = FileLoad.CopySource = FileLoad.CopyTarget = nullptr;
 }
 
 TEST(Property, AccessorFindsTheObjectBehindItsRegisteredBase) {
