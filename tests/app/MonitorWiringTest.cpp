@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <pty.h>
 #include <termios.h>
@@ -44,17 +45,7 @@ void SetBox(QCheckBox* box, bool on) {
 
 /// Waits until the terminal's clear or port selection has continued.
 bool Settle() {
-  return WaitFor([] {
-    QApplication::processEvents();
-    return !Term->Waiting();
-  });
-}
-
-bool WaitWithEvents(const std::function<bool()>& cond) {
-  return WaitFor([&] {
-    QApplication::processEvents();
-    return cond();
-  });
+  return QTest::qWaitFor([] { return !Term->Waiting(); });
 }
 
 /// The codes in the terminal box, oldest first.
@@ -215,7 +206,7 @@ TEST_F(MonitorTest, ClearButtonsAndAnotherPortEmptyTheViews) {
     Term->LogChar('a');
     Term->Flush();
     Term->LogMessage("'#1F1;'", false);
-    return WaitWithEvents([] { return Term->MessageCounter > 0; });
+    return QTest::qWaitFor([] { return Term->MessageCounter > 0; });
   };
   ASSERT_TRUE(fill());
   MainForm->ButtonClearClick();
@@ -242,14 +233,15 @@ TEST_F(MonitorTest, SerialBytesAndMessagesReachBothPages) {
 
   const std::string bytes = "ab\r\n#1F5;#0SHallo;\x7f";
   pty.Write(bytes);
-  ASSERT_TRUE(WaitWithEvents([&] { return TermBox->CharCount() == int(bytes.size()); })) << Shown();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return TermBox->CharCount() == int(bytes.size()); }))
+      << Shown();
   EXPECT_EQ(Shown(), bytes);
   EXPECT_TRUE(TermBox->CharAt(2).Special);
   EXPECT_EQ(TermBox->CharAt(3).Picture, u'\u240A');
   EXPECT_EQ(TermBox->CharAt(int(bytes.size()) - 1).Picture, u'\u2421');
 
   // Channel 1 has no reader; channel 0 goes to the active console.
-  ASSERT_TRUE(WaitWithEvents([] { return Term->MessageCounter == 2; }));
+  ASSERT_TRUE(QTest::qWaitFor([] { return Term->MessageCounter == 2; }));
   EXPECT_EQ(Rows(), (std::vector<std::string>{"1 | '#1F5;'|", "2 | '#0SHallo;'|x"}));
   EXPECT_EQ(ConsoleLines(), QStringList{QStringLiteral("Hallo")});
 }
@@ -266,16 +258,16 @@ TEST_F(MonitorTest, UdpDatagramsReachTheTerminalInOrder) {
 
   // Each datagram ends with a backslash; control characters arrive as blanks.
   ASSERT_TRUE(peer.Send("#2F7;"));
-  ASSERT_TRUE(WaitWithEvents([] { return TermBox->CharCount() == 6; }));
+  ASSERT_TRUE(QTest::qWaitFor([] { return TermBox->CharCount() == 6; }));
   ASSERT_TRUE(peer.Send("x\ty"));
-  ASSERT_TRUE(WaitWithEvents([] { return TermBox->CharCount() == 10; }));
+  ASSERT_TRUE(QTest::qWaitFor([] { return TermBox->CharCount() == 10; }));
   EXPECT_EQ(Shown(), "#2F7;\\x y\\");
 
   // A run of messages is listed in arrival order; the list keeps the last 51.
   constexpr int Count = 120;
   for (int i = 1; i <= Count; ++i)
     ASSERT_TRUE(peer.Send("#5F" + std::to_string(i) + ";"));
-  ASSERT_TRUE(WaitWithEvents([] { return Term->MessageCounter == Count + 1; }))
+  ASSERT_TRUE(QTest::qWaitFor([] { return Term->MessageCounter == Count + 1; }))
       << Term->MessageCounter;
   const std::vector<std::string> rows = Rows();
   ASSERT_EQ(rows.size(), 51u);
@@ -291,7 +283,7 @@ TEST_F(MonitorTest, SimulatorConsoleLinesArriveInOrder) {
                                          "Zeile {n}\\n", "--rate", "50", "--quiet"});
   ASSERT_TRUE(sim.waitForStarted(5000));
   std::string said, path;
-  ASSERT_TRUE(WaitWithEvents([&] {
+  ASSERT_TRUE(QTest::qWaitFor([&] {
     said += sim.readAllStandardError().toStdString();
     path = SimPtyPath(said);
     return !path.empty();
@@ -302,7 +294,7 @@ TEST_F(MonitorTest, SimulatorConsoleLinesArriveInOrder) {
   MainForm->ButtonConnectClick();
   ASSERT_TRUE(Terminal->Connected);
 
-  ASSERT_TRUE(WaitWithEvents([] { return ConsoleLines().size() >= 5; }))
+  ASSERT_TRUE(QTest::qWaitFor([] { return ConsoleLines().size() >= 5; }))
       << ConsoleLines().join('|').toStdString();
   Link->Disconnect();
   // Line after line the next number, and the view ends with the empty line the last one began.

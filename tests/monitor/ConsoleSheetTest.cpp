@@ -4,9 +4,9 @@
 
 #include "monitor/uConsoleSheet.h"
 
-#include <QApplication>
 #include <QPlainTextEdit>
 #include <QStringList>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -97,8 +97,7 @@ TEST_F(ConsoleTest, ChannelZeroFromAReceiveThreadArrivesInOrder) {
   receiver.join();
   EXPECT_EQ(handled, std::vector<bool>(4, true));
   EXPECT_EQ(Lines(), QStringList{QString()}); // applied on the GUI thread only
-  EXPECT_TRUE(WaitFor([&] {
-    QApplication::processEvents();
+  EXPECT_TRUE(QTest::qWaitFor([&] {
     return Lines() == QStringList({"AB", "12,5C", ""});
   })) << Lines().join('|').toStdString();
 

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -40,17 +41,11 @@ protected:
 
   /// Waits until a clear or a port selection has continued.
   bool Settle() {
-    return WaitFor([this] {
-      QApplication::processEvents();
-      return !T->Waiting();
-    });
+    return QTest::qWaitFor([this] { return !T->Waiting(); });
   }
   /// Lets the queued messages arrive.
   bool WaitForCounter(int counter) {
-    return WaitFor([&] {
-      QApplication::processEvents();
-      return T->MessageCounter == counter;
-    });
+    return QTest::qWaitFor([&] { return T->MessageCounter == counter; });
   }
   void Log(const std::string& bytes) {
     for (char c : bytes)
@@ -145,7 +140,7 @@ TEST_F(TermTest, BytesFromAReceiveThreadArriveOnceAndInOrder) {
     }
     done = true;
   });
-  const bool finished = WaitFor(
+  const bool finished = QTest::qWaitFor(
       [&] {
         T->Flush();
         ++flushes;

@@ -9,8 +9,18 @@
 #include <system_error>
 #include <thread>
 
-#ifndef QT_GUI_LIB
+#ifdef QT_GUI_LIB
+#include <QCoreApplication>
+#include <QTest>
+#include <QThread>
+#endif
+
 bool WaitFor(const std::function<bool()>& cond, int timeoutMs) {
+#ifdef QT_GUI_LIB
+  if (QCoreApplication::instance() &&
+      QThread::currentThread() == QCoreApplication::instance()->thread())
+    return QTest::qWaitFor(cond, timeoutMs);
+#endif
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (!cond()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
@@ -18,7 +28,6 @@ bool WaitFor(const std::function<bool()>& cond, int timeoutMs) {
   }
   return true;
 }
-#endif
 
 TTempDir::TTempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "pexaro-test-XXXXXX").string();

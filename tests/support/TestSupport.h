@@ -7,12 +7,11 @@
 #include <string>
 #include <utility>
 
-#ifndef QT_GUI_LIB
-/// Polls cond every millisecond until it holds or timeoutMs passed; true if it held.
-/// Core test programs only: a GUI test program waits with QTest::qWaitFor, which also runs
-/// the event loop that delivers what the program posted to its GUI thread.
+/// Waits until cond holds or timeoutMs passed; true if it held. A thread without an event
+/// loop (core tests, threads a test starts) polls every millisecond. On the GUI thread of a GUI
+/// test program it is QTest::qWaitFor, which runs the event loop that delivers what the
+/// program posted to that thread; GUI tests call QTest::qWaitFor there themselves.
 bool WaitFor(const std::function<bool()>& cond, int timeoutMs = 5000);
-#endif
 
 /// A new directory under the system's temporary directory, removed with everything in it
 /// when the guard goes. The two locale runs and parallel cases never share a file.
