@@ -34,7 +34,7 @@ TEST_F(ElementTest, PositionAndSizeIgnoreValuesAbove9000) {
   };
   for (const Case& c : cases) {
     auto* e = AddElement<TPXNumericDisp>("x", "");
-    FileLoad.CurrentObject = e->AsObject();
+    const TSwapGuard current(FileLoad.CurrentObject, e->AsObject());
     for (const auto& entry : TPXNumericDisp::FileSet->Entries)
       if (entry->Matches(c.line)) entry->Load(c.line);
     EXPECT_EQ(e->geometry(), c.expect) << c.line;

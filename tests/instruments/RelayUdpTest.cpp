@@ -41,7 +41,7 @@ TEST_F(InstrumentTest, RelayForwardsOverLoopbackUdp) {
   texts->SetSource("#6");
   texts->SetOutSource("#8");
   CompileAll();
-  Terminal->Ports = &PortList;
+  const TSwapGuard sender(Terminal->Ports, &PortList);
   ASSERT_TRUE(PortList.ConnectAll());
   Terminal->Connected = true;
   PortList.StartAll();

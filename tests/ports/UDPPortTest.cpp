@@ -145,6 +145,7 @@ TEST_F(UDPPortTest, ALastingReceiveErrorIsTracedOnceAndPaused) {
     std::lock_guard<std::mutex> guard(lock);
     trace.emplace_back(text);
   });
+  const TScopeExit noSink([] { SetDebugTraceSink(nullptr); });
   const auto traced = [&](const std::string& start) {
     std::lock_guard<std::mutex> guard(lock);
     int n = 0;
@@ -161,7 +162,7 @@ TEST_F(UDPPortTest, ALastingReceiveErrorIsTracedOnceAndPaused) {
   ASSERT_EQ(pipe(pipeFds), 0);
   ASSERT_EQ(dup2(pipeFds[0], fd), fd);
 
-  ASSERT_TRUE(WaitFor([&] { return port->FailedReceives() > 0; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return port->FailedReceives() > 0; }));
   const auto start = std::chrono::steady_clock::now();
   const long before = port->FailedReceives();
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -178,11 +179,10 @@ TEST_F(UDPPortTest, ALastingReceiveErrorIsTracedOnceAndPaused) {
   // The socket comes back: messages arrive again and the end of the run is traced.
   ASSERT_EQ(dup2(socketFd, fd), fd);
   Peer.SendTo(port->LocalPort, "#1F5;");
-  EXPECT_TRUE(WaitFor([&] { return ValueOf(1) == 5; }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ValueOf(1) == 5; }));
   EXPECT_EQ(traced("UDP:Empfang wieder möglich nach "), 1);
   for (int f : {socketFd, pipeFds[0], pipeFds[1]})
     close(f);
-  SetDebugTraceSink(nullptr);
 }
 
 TEST_F(UDPPortTest, FreshPortDefaults) {

@@ -1,5 +1,5 @@
 // Shared helpers of the test programs: waiting for a condition with a deadline, a temporary
-// directory of a test's own, putting back state a test swapped, number texts in the locale.
+// directory of a test's own, putting back state a test changed, number texts in the locale.
 #pragma once
 
 #include <chrono>
@@ -44,6 +44,19 @@ public:
 private:
   T& FTarget;
   T FSaved;
+};
+
+/// Runs action when the guard goes, also after a failed assertion: for state that is put back
+/// through a call rather than an assignment.
+class TScopeExit {
+public:
+  explicit TScopeExit(std::function<void()> action) : FAction(std::move(action)) {}
+  ~TScopeExit() { FAction(); }
+  TScopeExit(const TScopeExit&) = delete;
+  TScopeExit& operator=(const TScopeExit&) = delete;
+
+private:
+  std::function<void()> FAction;
 };
 
 /// The expected number text in the running locale: every "," becomes the locale separator.
