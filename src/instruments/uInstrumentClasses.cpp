@@ -2,6 +2,7 @@
 #include "instruments/uInstrumentClasses.h"
 
 #include "instruments/uPXButton.h"
+#include "instruments/uPXFileRec.h"
 #include "instruments/uPXInOut.h"
 #include "instruments/uPXNumericDisp.h"
 #include "instruments/uPXNumericOut.h"
@@ -26,6 +27,7 @@ const std::vector<TInstrumentClass>& InstrumentClasses() {
       Class<TPXRemoteLabel>("TPXRemoteLabel"),
       Class<TPXStringSend>("TPXStringSend"),
       Class<TPXButton>("TPXButton"),
+      Class<TPXFileRec>("TPXFileRec"),
       Class<TPXSwitch>("TPXSwitch"),
       Class<TPXInOut>("TPXInOut"),
       Class<TPXNumericOut>("TPXNumericOut"),

@@ -1,0 +1,328 @@
+// The file recorder.
+#include "instruments/uPXFileRec.h"
+
+#include "document/uFileHandling.h"
+#include "document/uSheet.h"
+#include "protocol/uCompareTimer.h"
+#include "protocol/uDebugLog.h"
+#include "widgets/uWidgetCommon.h"
+
+#include <QLocale>
+#include <QPixmap>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+
+namespace {
+/// The properties of the class, each described once for its record entry and its page row.
+namespace Props {
+using R = TPXFileRec;
+constexpr auto FileName = Prop(&R::FileName, &R::SetFileName);
+constexpr auto Ordinal = Prop(&R::Ordinal, &R::SetOrdinal);
+constexpr auto Timestamp = Prop(&R::Timestamp, &R::SetTimestamp);
+constexpr auto CsvFile = Prop(&R::CsvFile, &R::SetCsvFile);
+} // namespace Props
+
+/// Stands for "the path is not a regular file" among the errno values.
+constexpr int NotRegularFile = -1;
+
+/// The reason shown in the file label, short enough for it.
+std::string Reason(int error) {
+  switch (error) {
+  case NotRegularFile:
+    return "Keine normale Datei";
+  case ENOENT:
+  case ENOTDIR:
+    return "Verzeichnis fehlt";
+  case EACCES:
+  case EPERM:
+    return "Keine Schreibrechte";
+  case EROFS:
+    return "Schreibgeschützt";
+  case ENOSPC:
+  case EDQUOT:
+    return "Datenträger voll";
+  case EISDIR:
+    return "Ist ein Verzeichnis";
+  case EFBIG:
+    return "Datei zu groß";
+  default:
+    return std::strerror(error);
+  }
+}
+
+/// Recording time ms as seconds with two decimals ("0.00"), rounded half up.
+void AppendSeconds(std::string& out, int64_t ms) {
+  const int64_t hundredths = (std::max<int64_t>(ms, 0) + 5) / 10;
+  char buf[24];
+  const auto end = std::to_chars(buf, buf + sizeof buf, hundredths / 100).ptr;
+  out.append(buf, end);
+  const int fraction = static_cast<int>(hundredths % 100);
+  out += DecimalSeparator();
+  out += static_cast<char>('0' + fraction / 10);
+  out += static_cast<char>('0' + fraction % 10);
+}
+} // namespace
+
+TPXFileRec::TPXFileRec(TSheet* sheet) : TPXClass(sheet) {
+  RuleKind = rkNumber;
+  resize(120, 40);
+  FrameWidth = 4;
+  Frame->SetPenWidth(FrameWidth);
+  SetBackColor(0x00C0C0C0);
+  SetFrameColor(0x00C0C0C0);
+  Denom = "Rekorder";
+  ShowName = true;
+  ShowSource = true;
+  InitImageResources();
+  IconLabel = new QLabel(this);
+  IconLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+  IconLabel->setPixmap(QPixmap(QStringLiteral(":/images/recorder.png")));
+  IconLabel->setGeometry(0, 0, 24, 20);
+  NameLabel = MakeLabel(this, Qt::AlignLeft | Qt::AlignVCenter, 0);
+  FileLabel = MakeLabel(this, Qt::AlignLeft | Qt::AlignVCenter, 0);
+  TickCount = &TCompareTimer::NowMs;
+  CurrentTime = &QDateTime::currentDateTime;
+  TimedRefresh = true;
+  Streaming = true;
+  HiddenAtRun = true;
+  NameChanged();
+  show(); // instruments are visible from the start; run mode hides some
+  CreateEditComp();
+}
+
+TPXFileRec::~TPXFileRec() {
+  CloseFile();
+}
+
+void TPXFileRec::SetValue(double value) {
+  TPXInstrument::SetValue(value);
+  FSamples.Add({TickCount(), value});
+}
+
+void TPXFileRec::UpdateDisplay() {
+  FSamples.Take(FTaken);
+  if (FTaken.empty() || !IsRecording()) return;
+  FLines.clear();
+  const int64_t lineNumber = LineNumber;
+  for (const TSample& s : FTaken)
+    AppendLine(s);
+  if (!WriteOut(FLines)) LineNumber = lineNumber; // none of these lines is in the file
+}
+
+void TPXFileRec::AppendLine(const TSample& sample) {
+  ++LineNumber;
+  const char separator = CsvFile ? ';' : ' ';
+  if (Ordinal) {
+    char buf[24];
+    FLines.append(buf, std::to_chars(buf, buf + sizeof buf, LineNumber).ptr);
+    FLines += separator;
+  }
+  if (Timestamp) {
+    AppendSeconds(FLines, sample.Tick - RecordStart);
+    FLines += separator;
+  }
+  FloatToStrOk(sample.Value, FNumber);
+  FLines += FNumber;
+  if (CsvFile) FLines += ';';
+  FLines += '\n';
+}
+
+void TPXFileRec::StreamStart() {
+  CloseFile();
+  const std::string path = RecordPath();
+  // Non-blocking, so that a FIFO without a reader fails at once instead of stalling the program.
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | (Started ? O_APPEND : O_TRUNC);
+  const int fd = ::open(path.c_str(), flags, 0666);
+  if (fd < 0) {
+    ShowFileError(errno);
+    return;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    ShowFileError(NotRegularFile);
+    return;
+  }
+  FFd = fd;
+  FFileSize = st.st_size;
+  const bool fresh = !Started;
+  const int64_t now = TickCount();
+  std::string head = fresh && CsvFile ? "sep=;\n" : "";
+  head += HeaderLine(CurrentTime()) + '\n';
+  if (!WriteOut(head)) return;
+  if (fresh) {
+    Started = true;
+    LineNumber = 0;
+    PausedTime = 0;
+    RecordStart = now;
+  } else {
+    RecordStart = now - PausedTime; // the time spent disconnected is left out
+  }
+  if (FileError.empty()) return;
+  FileError.clear();
+  HiddenAtRun = true;
+  if (!EditMode) hide();
+  UpdateFileLabel();
+  ShowFileState();
+  SyncEditComp();
+}
+
+void TPXFileRec::StreamStop() {
+  UpdateDisplay();
+  if (!IsRecording()) return;
+  PausedTime = TickCount() - RecordStart;
+  CloseFile();
+}
+
+void TPXFileRec::ResetValue() {
+  Started = false;
+}
+
+bool TPXFileRec::WriteOut(const std::string& text) {
+  const char* p = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    const ssize_t n = ::write(FFd, p, left);
+    if (n > 0) {
+      p += n;
+      left -= static_cast<size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    const int error = n < 0 ? errno : ENOSPC;
+    // A half-written line would be read as a value: the file ends on its last complete line.
+    if (::ftruncate(FFd, FFileSize) != 0) DebugTrace("Dateirekorder: cannot cut back the file");
+    ShowFileError(error);
+    CloseFile();
+    return false;
+  }
+  FFileSize += static_cast<int64_t>(text.size());
+  return true;
+}
+
+void TPXFileRec::CloseFile() {
+  if (FFd < 0) return;
+  const int fd = FFd;
+  FFd = -1;
+  // Linux releases the descriptor even when close reports an error; never retry it.
+  if (::close(fd) != 0 && errno != EINTR) ShowFileError(errno);
+}
+
+void TPXFileRec::ShowFileError(int error) {
+  FileError = Reason(error);
+  DebugTrace("Dateirekorder: " + RecordPath() + ": " +
+             (error == NotRegularFile ? FileError : std::string(std::strerror(error))));
+  // Shown even while running connected, so that nobody records into nothing unawares.
+  HiddenAtRun = false;
+  show();
+  UpdateFileLabel();
+  ShowFileState();
+  SyncEditComp();
+}
+
+std::string TPXFileRec::RecordPath() const {
+  return FileName.empty() ? ProjectPath + DefaultFileName : AbsoluteName(FileName);
+}
+
+std::string TPXFileRec::HeaderLine(const QDateTime& when) {
+  const QLocale locale;
+  return ("--- " + locale.toString(when.date(), QLocale::ShortFormat) + " " +
+          locale.toString(when.time(), QLocale::LongFormat) + " ---")
+      .toStdString();
+}
+
+void TPXFileRec::NameChanged() {
+  std::string text;
+  if (ShowName && !Denom.empty()) text = Denom;
+  if (ShowSource && !RuleText.empty()) text += "=" + RuleText;
+  NameLabel->setText(QString::fromStdString(text));
+}
+
+void TPXFileRec::Layout() {
+  if (!FileLabel) return; // resize events during construction
+  const int w = std::max(width() - 3, 0);
+  NameLabel->setGeometry(28, 0, w, 20);
+  FileLabel->setGeometry(3, 20, w, 20);
+  UpdateFileLabel();
+}
+
+void TPXFileRec::UpdateFileLabel() {
+  const std::string& text = FileError.empty() ? FileName : FileError;
+  FileLabel->setText(QString::fromStdString(text));
+  const bool wider = TextWidth(FileLabel->font(), text) > FileLabel->width();
+  FileLabel->setAlignment((wider ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+}
+
+void TPXFileRec::ShowValidity() {
+  TPXInstrument::ShowValidity();
+  ShowFileState();
+}
+
+void TPXFileRec::HideValidity() {
+  TPXInstrument::HideValidity();
+  ShowFileState();
+}
+
+void TPXFileRec::ShowFileState() {
+  if (!FileError.empty())
+    Frame->SetPenColor(FileErrorColor);
+  else if (!CompileStateShown)
+    Frame->SetPenColor(FrameColor);
+}
+
+void TPXFileRec::SetFileName(const std::string& name) {
+  FileName = name;
+  UpdateFileLabel();
+  SyncEditComp();
+}
+
+void TPXFileRec::SetOrdinal(bool value) {
+  Ordinal = value;
+}
+
+void TPXFileRec::SetTimestamp(bool value) {
+  Timestamp = value;
+}
+
+void TPXFileRec::SetCsvFile(bool value) {
+  CsvFile = value;
+}
+
+void TPXFileRec::RegisterEntries() {
+  RegisterNameRuleKeys();
+  RegisterPlacementKeys();
+  FileLoad.Add<TFLEString>("file", Props::FileName);
+  FileLoad.Add<TFLEBool>("ordinal", Props::Ordinal);
+  FileLoad.Add<TFLEBool>("timestamp", Props::Timestamp);
+  FileLoad.Add<TFLEBool>("csvfile", Props::CsvFile);
+}
+
+void TPXFileRec::ListRows() {
+  TEEETitel::Add("Dateirekorder");
+  TEEELinie::Add();
+  ListNameRow(InstrumentProps::ShowName);
+  TEEEEingangUAuswahl::Add(ElementProps::Source, InstrumentProps::ShowSource);
+  TEEELinie::Add();
+  ListPositionRows();
+  TEEELinie::Add();
+  TEEEDateiauswahl::Add("Dateiname", Props::FileName);
+  TEEELinie::Add();
+  TEEEAuswahlFeld::Add("Nummerierung", "Aufzeichnen", Props::Ordinal);
+  TEEEAuswahlFeld::Add("Zeitstempel", "Aufzeichnen", Props::Timestamp);
+  TEEELinie::Add();
+  TEEEAuswahlFeld::Add("Dateiformat", "csv-kompatibel", Props::CsvFile);
+  ListDescription(
+      220, "Schreibt eingehende numerische Werte in Datei. Optional können die Werte "
+           "durchnummeriert werden und/oder mit einem Zeitstempel (in Sekunden) versehen werden. "
+           "Nach dem Öffnen des Projekts und nach \"Werte zurücksetzen\" wird die Datei "
+           "überschrieben. Ansonsten werden bei mehrmaligem Verbinden die Werte jeweils "
+           "angehängt.\rDie Option \"csv-kompatibel\" ermöglicht eine Spaltentrennung beim "
+           "Öffnen der Datei mit Tabellenkalkulationen.");
+}
