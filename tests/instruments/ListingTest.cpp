@@ -3,6 +3,7 @@
 #include "InstrumentFixture.h"
 
 #include "instruments/uPXButton.h"
+#include "instruments/uPXFileRec.h"
 #include "instruments/uPXInOut.h"
 #include "instruments/uPXNumericDisp.h"
 #include "instruments/uPXNumericOut.h"
@@ -49,6 +50,8 @@ std::vector<std::string> Rows(TEEListing* listing) {
       rows.push_back("IntFeld " + caption);
     } else if (auto* a = dynamic_cast<TEEEAuswahlFeld*>(e)) {
       rows.push_back("AuswahlFeld " + caption + "/" + a->Switch->text().toStdString());
+    } else if (dynamic_cast<TEEEDateiauswahl*>(e)) {
+      rows.push_back("Dateiauswahl " + caption);
     } else if (dynamic_cast<TEEEFont*>(e)) {
       rows.push_back("Font " + caption);
     } else if (dynamic_cast<TEEEFarbe*>(e)) {
@@ -118,7 +121,19 @@ TEST_F(InstrumentTest, PagesListTheirRowsInOrder) {
             PositionRows,
             {"Linie", "Font Schriftart", "Farbe Hintergrundfarbe", "Farbe Rahmenfarbe",
              "IntFeld Rahmenbreite", "Linie", "Beschreibung 100", "Linie"}}));
-  // Line breaks as the pages have them: a single CR on the relay's page, CR LF elsewhere.
+  EXPECT_EQ(
+      Rows(TPXFileRec::Listing),
+      Join({{"Titel Dateirekorder", "Linie", "ZeichenUAuswahl Name/Zeigen",
+             "EingangUAuswahl Eingang/Zeigen", "Linie"},
+            PositionRows,
+            {"Linie", "Dateiauswahl Dateiname", "Linie", "AuswahlFeld Nummerierung/Aufzeichnen",
+             "AuswahlFeld Zeitstempel/Aufzeichnen", "Linie",
+             "AuswahlFeld Dateiformat/csv-kompatibel", "Linie", "Beschreibung 220", "Linie"}}));
+  // Line breaks as the pages have them: a single CR on the relay's and the recorder's pages,
+  // CR LF elsewhere.
+  EXPECT_NE(Description(TPXFileRec::Listing).find("angehängt.\rDie Option \"csv-kompatibel\""),
+            std::string::npos);
+  EXPECT_EQ(Description(TPXFileRec::Listing).find('\n'), std::string::npos);
   EXPECT_NE(Description(TPXInOut::Listing).find("werden.\rWenn kein"), std::string::npos);
   EXPECT_EQ(Description(TPXInOut::Listing).find('\n'), std::string::npos);
   EXPECT_NE(Description(TPXNumericDisp::Listing).find("formatiert sein \r\nBsp: "),
@@ -180,6 +195,27 @@ TEST_F(InstrumentTest, PageShowsAndEditsTheSelectedInstrument) {
   name->Switch->click();
   EXPECT_TRUE(d->ShowName);
   EXPECT_EQ(d->NameLabel->text(), "U1=");
+  TPropertyEditor::HidePanel();
+}
+
+TEST_F(InstrumentTest, RecorderPageEditsFileAndForm) {
+  auto* r = Add<TPXFileRec>();
+  TPropertyEditor::ShowListing(r->GetListing(), r->AsObject());
+  const auto& rows = TPXFileRec::Listing->Entries;
+  auto* file = dynamic_cast<TEEEDateiauswahl*>(rows[8]);
+  auto* ordinal = dynamic_cast<TEEEAuswahlFeld*>(rows[10]);
+  auto* csv = dynamic_cast<TEEEAuswahlFeld*>(rows[13]);
+  ASSERT_TRUE(file && ordinal && csv);
+  EXPECT_EQ(file->Edit->text(), "record.dat");
+  EXPECT_TRUE(ordinal->Switch->isChecked());
+  file->Edit->setText("messung.csv");
+  QTest::keyClick(file->Edit, Qt::Key_Return);
+  EXPECT_EQ(r->FileName, "messung.csv");
+  EXPECT_EQ(r->FileLabel->text(), "messung.csv");
+  ordinal->Switch->click();
+  csv->Switch->click();
+  EXPECT_FALSE(r->Ordinal);
+  EXPECT_TRUE(r->CsvFile);
   TPropertyEditor::HidePanel();
 }
 

@@ -7,6 +7,7 @@
 #include "document/uFileHandling.h"
 #include "document/uSheet.h"
 #include "instruments/uPXButton.h"
+#include "instruments/uPXFileRec.h"
 #include "instruments/uPXGraphic.h"
 #include "instruments/uPXInOut.h"
 #include "instruments/uPXNumericDisp.h"
@@ -86,6 +87,14 @@ void BuildProject() {
   send->SetFont(Font("DejaVu Sans Mono", 9, 0x000000FF, true, true));
   send->SetEditBackColor(0x00E0FFFF);
   send->SetEditText("Start;Stop \"jetzt\"");
+
+  auto* rec = As<TPXFileRec>(TPXFileRec::FileSet->Factory());
+  SetBase(rec, 4); // the recorder's record has no colours or frame width: those stay unsaved
+  rec->SetShowName(false);
+  rec->SetFileName("Messung \xC3\xBC.csv");
+  rec->SetOrdinal(false);
+  rec->SetTimestamp(true);
+  rec->SetCsvFile(true);
 
   auto* relay = As<TPXInOut>(TPXInOut::FileSet->Factory());
   relay->SetDenom("Weiter");

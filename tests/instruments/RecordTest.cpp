@@ -4,6 +4,7 @@
 
 #include "document/uSheet.h"
 #include "instruments/uPXButton.h"
+#include "instruments/uPXFileRec.h"
 #include "instruments/uPXGraphic.h"
 #include "instruments/uPXInOut.h"
 #include "instruments/uPXNumericDisp.h"
@@ -184,6 +185,41 @@ TEST_F(InstrumentTest, RelayRecord) {
   EXPECT_FALSE(r->HiddenAtRun);
   EXPECT_EQ(r->geometry(), QRect(5, 6, 150, 40));
   EXPECT_EQ(SaveText("relay2.pexa"), text);
+}
+
+TEST_F(InstrumentTest, FileRecorderRecord) {
+  auto* r = Add<TPXFileRec>();
+  r->SetDenom("Log \xC3\xA4");
+  r->SetSource("#12*2");
+  r->SetShowName(false);
+  r->SetShowSource(false);
+  r->SetLeft(30);
+  r->SetTop(40);
+  r->SetWidth(250);
+  r->SetHeight(50);
+  r->SetFileName("/daten/messung 1.csv");
+  r->SetOrdinal(false);
+  r->SetTimestamp(true);
+  r->SetCsvFile(true);
+  const std::string text = SaveText("rec.pexa");
+  EXPECT_EQ(RecordKeys(text, "PXFILEREC"),
+            (std::vector<std::string>{"denom", "source", "showDenom", "showSource", "position",
+                                      "size", "file", "ordinal", "timestamp", "csvfile"}));
+  SaveAndReopen("rec.pexa");
+  auto* back = Only<TPXFileRec>();
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->FileName, "/daten/messung 1.csv");
+  EXPECT_TRUE(!back->Ordinal && back->Timestamp && back->CsvFile);
+  EXPECT_TRUE(!back->ShowName && !back->ShowSource);
+  EXPECT_FALSE(back->Started) << "an opened project starts a new file";
+  EXPECT_EQ(back->geometry(), QRect(30, 40, 250, 50));
+  EXPECT_EQ(SaveText("rec2.pexa"), text);
+
+  auto* copy = static_cast<TPXFileRec*>(back->Duplicate());
+  EXPECT_EQ(copy->pos(), QPoint(0, 0));
+  EXPECT_EQ(copy->FileName, back->FileName);
+  EXPECT_EQ(copy->Denom, back->Denom);
+  EXPECT_TRUE(copy->Timestamp && copy->CsvFile && !copy->Ordinal);
 }
 
 TEST_F(InstrumentTest, DuplicateCopiesEveryPropertyToTheOrigin) {
