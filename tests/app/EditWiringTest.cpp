@@ -1,9 +1,11 @@
 // Edit mode as a user meets it in the main window: instruments added from the ribbon, selected,
 // moved, copied, pasted, reordered and deleted through the run sheet's menus, found through the
-// channel list, and the sheet background opened from the ribbon.
+// channel list, the sheet background opened from the ribbon, and the file recorder added from
+// the ribbon and run through the link.
 #include "AppFixture.h"
 #include "TestSupport.h"
 
+#include "app/uLink.h"
 #include "app/uMain.h"
 #include "app/uRunSheet.h"
 #include "app/uSheetSelect.h"
@@ -13,6 +15,7 @@
 #include "editing/uChannelTable.h"
 #include "editing/uEditMode.h"
 #include "instruments/uPXButton.h"
+#include "instruments/uPXFileRec.h"
 #include "instruments/uPXNumericDisp.h"
 #include "instruments/uPXSwitch.h"
 #include "propertypanel/uPropertyEditor.h"
@@ -278,4 +281,43 @@ TEST_F(AppTest, SwitchingInstrumentsAreAddedCopiedListedAndColoured) {
   EXPECT_FALSE(bar->Switches[0]->Pressed());
   MainForm->SelectPage(tpEdit);
   EXPECT_EQ(bar->Frame->PenColor(), bar->FrameColor);
+}
+
+// The recorder from its ribbon item through runs of the real link: hidden while running
+// connected, writing what arrives, appending on the next connection, starting the file again
+// after "Werte löschen".
+TEST_F(AppTest, RecorderFromTheRibbonRecordsWhileConnected) {
+  QTemporaryDir dir;
+  const QString file = dir.path() + "/lauf.dat";
+  auto* r = dynamic_cast<TPXFileRec*>(AddFromRibbon(MainForm->Popup_Erweitert, "Dateirekorder"));
+  ASSERT_TRUE(r);
+  r->SetSource("#1");
+  r->SetFileName(file.toStdString());
+  r->SetOrdinal(false);
+  const auto run = [r](const char* message) {
+    MainForm->SelectPage(tpRun);
+    Link->Connect();
+    ASSERT_TRUE(Terminal->Connected);
+    EXPECT_FALSE(r->isVisible()) << "hidden while running connected";
+    MainForm->EditSimulateRecv->setText(QString::fromLatin1(message));
+    MainForm->SimulateReceive();
+    MainForm->SelectPage(tpEdit);
+    EXPECT_FALSE(Terminal->Connected);
+    EXPECT_TRUE(r->isVisible());
+  };
+  const auto lines = [&file] {
+    QFile f(file);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    QStringList l = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    for (QString& line : l)
+      if (line.startsWith("--- ")) line = "---";
+    return l;
+  };
+  run("#1F2.5;");
+  run("#1F3;");
+  EXPECT_EQ(lines(), (QStringList{"---", QString::fromStdString(Loc("2,5")), "---", "3"}));
+  MainForm->ButtonValResetClick();
+  run("#1F4;");
+  EXPECT_EQ(lines(), (QStringList{"---", "4"}));
+  MainForm->EditSimulateRecv->setText(QStringLiteral("#1F10;"));
 }
