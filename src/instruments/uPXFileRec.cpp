@@ -85,6 +85,7 @@ TPXFileRec::TPXFileRec(TSheet* sheet) : TPXClass(sheet) {
   IconLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
   IconLabel->setPixmap(QPixmap(QStringLiteral(":/images/recorder.png")));
   IconLabel->setGeometry(0, 0, 24, 20);
+  IconLabel->show();
   NameLabel = MakeLabel(this, Qt::AlignLeft | Qt::AlignVCenter, 0);
   FileLabel = MakeLabel(this, Qt::AlignLeft | Qt::AlignVCenter, 0);
   TickCount = &TCompareTimer::NowMs;
@@ -93,6 +94,7 @@ TPXFileRec::TPXFileRec(TSheet* sheet) : TPXClass(sheet) {
   Streaming = true;
   HiddenAtRun = true;
   NameChanged();
+  Layout();
   show(); // instruments are visible from the start; run mode hides some
   CreateEditComp();
 }

@@ -246,7 +246,8 @@ TEEEdit* TEEEintrag::MakeEdit(int left, int top, int width, std::function<void()
 QCheckBox* TEEEintrag::MakeCheck(const std::string& caption, int left,
                                  std::function<void()> onChange) {
   auto* box = new QCheckBox(Q(caption), this);
-  box->setGeometry(left, 9, CheckWidth, 20);
+  // At least the row's width for a switch, wider when its caption needs it ("csv-kompatibel").
+  box->setGeometry(left, 9, std::max(CheckWidth, box->sizeHint().width()), 20);
   // Only the user's changes end the editing; LoadValue sets the state without a commit.
   QObject::connect(box, &QCheckBox::clicked, box, [f = std::move(onChange)] { f(); });
   return box;

@@ -7,6 +7,7 @@
 #include "document/uFileHandling.h"
 #include "document/uSheet.h"
 #include "instruments/uPXButton.h"
+#include "instruments/uPXFileRec.h"
 #include "instruments/uPXGraphic.h"
 #include "instruments/uPXInOut.h"
 #include "instruments/uPXNumericDisp.h"
@@ -85,7 +86,8 @@ TPXSwitch* SwitchBar(const std::string& name, const std::string& rule, int mode,
 
 /// Sheets that show what the program does with the simulator's channels (see
 /// examples/run-demo.sh): a sine on #1, a random value on #2, a counter on #3, a text on #10.
-/// What the switches send on #40 to #43, the simulator prints.
+/// What the switches send on #40 to #43, the simulator prints. The sheet "Verlauf" records the
+/// sine into verlauf.csv beside the project.
 void BuildDemo() {
   TUDPPort* port = TUDPPort::Factory();
   port->LocalIp = "127.0.0.1";
@@ -144,6 +146,14 @@ void BuildDemo() {
   horn->SetShowSource(true);
   horn->SetDoubleNotify(true);
   horn->SetFont(Font(12, true));
+
+  SheetFactory();
+  SetSheetName(3, "Verlauf");
+  auto* recorder = New<TPXFileRec>();
+  Place(recorder, "Sinus", "#1", 20, 20, 160, 40);
+  recorder->SetFileName("verlauf.csv");
+  recorder->SetTimestamp(true);
+  recorder->SetCsvFile(true);
   SheetChange(0);
 }
 
@@ -170,6 +180,6 @@ TEST_F(InstrumentTest, DemoProjectIsWhatTheProgramWrites) {
   // The file reads back into the same project.
   FileHandling->NewProject();
   ASSERT_TRUE(FileHandling->OpenProjectFile(DemoFile));
-  EXPECT_EQ(SheetList.Count(), 3);
+  EXPECT_EQ(SheetList.Count(), 4);
   EXPECT_EQ(SaveText("demo-again.pexa"), written);
 }

@@ -351,10 +351,15 @@ TEST_F(FileRecTest, NameLineAndFileLabel) {
     EXPECT_EQ(r->NameLabel->text().toStdString(), c.Line);
   }
 
-  r->SetWidth(200);
-  EXPECT_EQ(r->IconLabel->geometry(), QRect(0, 0, 24, 20));
-  EXPECT_EQ(r->NameLabel->geometry(), QRect(28, 0, 197, 20));
-  EXPECT_EQ(r->FileLabel->geometry(), QRect(3, 20, 197, 20));
+  EXPECT_FALSE(r->IconLabel->pixmap().isNull());
+  for (int width : {120, 200}) {
+    r->SetWidth(width);
+    EXPECT_EQ(r->IconLabel->geometry(), QRect(0, 0, 24, 20));
+    EXPECT_EQ(r->NameLabel->geometry(), QRect(28, 0, width - 3, 20));
+    EXPECT_EQ(r->FileLabel->geometry(), QRect(3, 20, width - 3, 20));
+    EXPECT_TRUE(r->IconLabel->isVisible() && r->NameLabel->isVisible() &&
+                r->FileLabel->isVisible());
+  }
   r->SetFileName("kurz.dat");
   EXPECT_TRUE(r->FileLabel->alignment() & Qt::AlignLeft);
   r->SetFileName("/ein/sehr/langer/pfad/zu/einem/verzeichnis/mit/der/datei.csv");

@@ -208,6 +208,7 @@ TEST_F(InstrumentTest, RecorderPageEditsFileAndForm) {
   ASSERT_TRUE(file && ordinal && csv);
   EXPECT_EQ(file->Edit->text(), "record.dat");
   EXPECT_TRUE(ordinal->Switch->isChecked());
+  EXPECT_GE(csv->Switch->width(), csv->Switch->sizeHint().width()) << "its caption shows whole";
   file->Edit->setText("messung.csv");
   QTest::keyClick(file->Edit, Qt::Key_Return);
   EXPECT_EQ(r->FileName, "messung.csv");
