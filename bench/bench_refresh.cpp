@@ -13,7 +13,6 @@
 #include "protocol/uCore.h"
 #include "protocol/uTerminal.h"
 
-#include <QApplication>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
@@ -78,16 +77,11 @@ template <class T> void Register(const char* name, TFeed feed) {
 } // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
   // One line per instrument class.
   Register<TPXNumericDisp>("NumericDisp", TFeed::Number);
   Register<TPXRemoteLabel>("RemoteLabel", TFeed::Text);
   Register<TPXButton>("Button", TFeed::Number);   // output only: nothing to refresh
   Register<TPXFileRec>("FileRec", TFeed::Number); // not connected: takes the values, no file
   Register<TPXSwitch>("Switch", TFeed::Number);   // output only: nothing to refresh
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunWidgetBenchmarks(argc, argv);
 }

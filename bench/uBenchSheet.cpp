@@ -1,10 +1,14 @@
-// The program's window with its run sheet and first sheet, for the benchmarks of instruments.
+// The program's window with its run sheet and first sheet, and the main of the benchmarks of
+// instruments.
 #include "uBenchSheet.h"
 
 #include "document/uSheet.h"
 #include "instruments/uPXInstrument.h"
 
+#include <QApplication>
 #include <QWidget>
+
+#include <benchmark/benchmark.h>
 
 QWidget* BenchRunSheet() {
   static QWidget* window = [] {
@@ -18,4 +22,13 @@ QWidget* BenchRunSheet() {
     return w;
   }();
   return window;
+}
+
+int RunWidgetBenchmarks(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
 }
