@@ -1,6 +1,8 @@
 // The terminal page under a raw stream: one flush of a full 1000-byte buffer into a terminal
 // box already at its row limit, plus the repaint. At 100 kB/s the 10 ms connection loop hands
 // over one full buffer per pass, so this is the GUI thread's cost per pass.
+#include "uBenchSheet.h"
+
 #include "monitor/uTermBox.h"
 #include "monitor/uTermSheet.h"
 
@@ -64,10 +66,5 @@ BENCHMARK(BM_FlushFullBufferAtLimits)
     ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunWidgetBenchmarks(argc, argv);
 }
