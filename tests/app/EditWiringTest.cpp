@@ -296,6 +296,8 @@ TEST_F(AppTest, RecorderFromTheRibbonRecordsWhileConnected) {
   r->SetOrdinal(false);
   const auto run = [r](const char* message) {
     MainForm->SelectPage(tpRun);
+    EXPECT_TRUE(r->isVisible()) << "shown with the compile state";
+    EXPECT_EQ(r->Frame->PenColor(), ColorRuleValid);
     Link->Connect();
     ASSERT_TRUE(Terminal->Connected);
     EXPECT_FALSE(r->isVisible()) << "hidden while running connected";
@@ -320,4 +322,13 @@ TEST_F(AppTest, RecorderFromTheRibbonRecordsWhileConnected) {
   run("#1F4;");
   EXPECT_EQ(lines(), (QStringList{"---", "4"}));
   MainForm->EditSimulateRecv->setText(QStringLiteral("#1F10;"));
+
+  // Copied and pasted through the element menu with its file and form.
+  ChooseFromElementMenu(r, "Kopieren");
+  ChooseFromElementMenu(r, "Einfügen");
+  auto* copy = dynamic_cast<TPXFileRec*>(Elements().back());
+  ASSERT_TRUE(copy && copy != r);
+  EXPECT_EQ(copy->FileName, file.toStdString());
+  EXPECT_FALSE(copy->Ordinal);
+  EXPECT_EQ(copy->RuleText, "#1");
 }
