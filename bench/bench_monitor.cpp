@@ -1,8 +1,6 @@
 // The terminal page under a raw stream: one flush of a full 1000-byte buffer into a terminal
 // box already at its row limit, plus the repaint. At 100 kB/s the 10 ms connection loop hands
 // over one full buffer per pass, so this is the GUI thread's cost per pass.
-#include "uBenchSheet.h"
-
 #include "monitor/uTermBox.h"
 #include "monitor/uTermSheet.h"
 
@@ -64,7 +62,3 @@ BENCHMARK(BM_FlushFullBufferAtLimits)
     ->Args({954, 389})
     ->Args({1920, 960})
     ->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv) {
-  return RunWidgetBenchmarks(argc, argv);
-}

@@ -1,33 +1,38 @@
 // The file recorder under load: values decoded from a loopback UDP flood and written to its
 // file (values per second, and how many of those sent are not in the file), and the write of
 // one refresh tick's worth of values on its own.
-#include "uBenchSheet.h"
-#include "uSimFlood.h"
-
 #include "document/uPXControls.h"
 #include "document/uSheet.h"
 #include "instruments/uPXFileRec.h"
+#include "instruments/uPXInstrument.h"
+#include "ports/uUDPPort.h"
 #include "protocol/uCompile.h"
 #include "protocol/uCore.h"
 #include "protocol/uTerminal.h"
 
+#include "bench_sim.h"
+
 #include <QFile>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <string>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 
-/// A recorder of channel 5 into dir, numbered; csv: with time stamps in the csv form.
+/// A recorder of channel 5 into dir, numbered; csv: with time stamps in the csv form. It lies on
+/// the first sheet of a run sheet form, as in the program.
 TPXFileRec* NewRecorder(const QTemporaryDir& dir, bool csv) {
-  BenchRunSheet();
+  if (!CurrentSheet) {
+    CreateFirstSheet(new QWidget); // lives until the program ends, like the run sheet form
+    CreateMeasureCanvas();
+  }
   auto* r = new TPXFileRec(CurrentSheet); // owned by the sheet
   r->SetSource("#5");
   r->SetFileName(dir.path().toStdString() + "/record.dat");
@@ -59,25 +64,40 @@ void BM_RecorderUdpFlood(benchmark::State& state) {
     TTerminal& terminal = InitCore();
     QTemporaryDir dir;
     TPXFileRec* r = NewRecorder(dir, state.range(1) != 0);
+    TUDPPort* port = TUDPPort::Factory();
+    port->LocalIp = "127.0.0.1";
+    port->LocalPort = "0";
+    port->ClientIp = "127.0.0.1";
+    port->ClientPort = "9"; // the simulator's replies are not needed
+    port->Connect();
+    port->StartReceiving();
     r->StreamStart();
-    Clock::time_point lastTick = Clock::now();
-    const TFloodResult flood = Flood(
-        {"--count", std::to_string(count), "--batch", std::to_string(state.range(0))},
-        [&] {
-          std::lock_guard<std::mutex> lock(terminal.DecoderLock);
-          return static_cast<long long>(r->Value);
-        },
-        [&] {
-          if (Clock::now() - lastTick < std::chrono::milliseconds(400)) return;
-          terminal.RefreshTick();
-          lastTick = Clock::now();
-        });
+    const auto decoded = [&] {
+      std::lock_guard<std::mutex> lock(terminal.DecoderLock);
+      return static_cast<long long>(r->Value);
+    };
+    const Clock::time_point start = Clock::now();
+    Clock::time_point lastTick = start, last;
+    {
+      bench::TSimFlood sim(port->BoundPort(), {"--count", std::to_string(count), "--batch",
+                                               std::to_string(state.range(0))});
+      last = bench::UntilQuiet(
+          [&] {
+            if (Clock::now() - lastTick >= std::chrono::milliseconds(400)) {
+              terminal.RefreshTick();
+              lastTick = Clock::now();
+            }
+            return sim.Running();
+          },
+          decoded);
+    }
+    PortList.Remove(port);
     // What arrived after the last tick is written when the link closes.
     const Clock::time_point stop = Clock::now();
     r->StreamStop();
     const double rest = std::chrono::duration<double>(Clock::now() - stop).count();
     const long long lines = ValueLines(*r);
-    state.SetIterationTime(flood.Seconds + rest);
+    state.SetIterationTime(std::chrono::duration<double>(last - start).count() + rest);
     state.SetItemsProcessed(lines);
     state.counters["lost"] = static_cast<double>(count - lines);
     DestroyElement(r);
@@ -120,7 +140,3 @@ BENCHMARK(BM_RecorderWrite)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-  return RunWidgetBenchmarks(argc, argv);
-}

@@ -1,7 +1,5 @@
 // The refresh tick on a real sheet (offscreen): how long it holds DecoderLock (lock_ms) and how
 // long the whole tick takes (refresh_ms) with 200 dirty instruments of one class.
-#include "uBenchSheet.h"
-
 #include "document/uSheet.h"
 #include "instruments/uPXButton.h"
 #include "instruments/uPXFileRec.h"
@@ -13,6 +11,7 @@
 #include "protocol/uCore.h"
 #include "protocol/uTerminal.h"
 
+#include <QApplication>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
@@ -26,13 +25,28 @@ namespace {
 
 constexpr int InstrumentCount = 200;
 
+/// The program's window with its run sheet and first sheet, once for all cases.
+QWidget* RunSheet() {
+  static QWidget* window = [] {
+    auto* w = new QWidget; // lives until the program ends, like the main window
+    w->resize(1600, 1000);
+    auto* runSheet = new QWidget(w);
+    runSheet->setGeometry(w->rect());
+    CreateFirstSheet(runSheet);
+    CreateMeasureCanvas();
+    w->show();
+    return w;
+  }();
+  return window;
+}
+
 /// What a receive thread delivers to an instrument: a number or a text.
 enum class TFeed { Number, Text };
 
 /// 200 instruments of class T on the sheet, each marked dirty before every tick as a receive
 /// thread would (not timed); the tick is timed as a whole and for its locked part.
 template <class T> void BM_Refresh(benchmark::State& state, TFeed feed) {
-  BenchRunSheet();
+  RunSheet();
   TTerminal& terminal = InitCore();
   std::vector<T*> instruments;
   for (int i = 0; i < InstrumentCount; ++i) {
@@ -77,11 +91,16 @@ template <class T> void Register(const char* name, TFeed feed) {
 } // namespace
 
 int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
   // One line per instrument class.
   Register<TPXNumericDisp>("NumericDisp", TFeed::Number);
   Register<TPXRemoteLabel>("RemoteLabel", TFeed::Text);
   Register<TPXButton>("Button", TFeed::Number);   // output only: nothing to refresh
   Register<TPXFileRec>("FileRec", TFeed::Number); // not connected: takes the values, no file
   Register<TPXSwitch>("Switch", TFeed::Number);   // output only: nothing to refresh
-  return RunWidgetBenchmarks(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
 }

@@ -1,40 +1,57 @@
 // A loopback flood from pexaro-sim through a real UDP port into the channel store: messages
 // stored per second, and how many of those sent never got there ("lost").
-#include "uSimFlood.h"
-
+#include "ports/uUDPPort.h"
 #include "protocol/uCompile.h"
 #include "protocol/uCore.h"
-#include "protocol/uTerminal.h"
+
+#include "bench_sim.h"
 
 #include <benchmark/benchmark.h>
 
-#include <mutex>
+#include <chrono>
 #include <string>
 #include <vector>
 
 namespace {
 
-/// Reads channel 5 and counts every value delivered to it.
-class TCountingElement : public TElementBase {
-public:
-  void SetValue(double value) override {
-    TElementBase::SetValue(value);
-    ++Stored; // under DecoderLock
-  }
+using bench::Clock;
+
+struct TFloodResult {
   long long Stored = 0;
+  double Seconds = 0;
 };
 
-/// Runs the flood into a fresh channel store with one reader on channel 5: what was stored.
-TFloodResult FloodIntoStore(const std::vector<std::string>& simArgs) {
+/// Runs pexaro-sim with the given options against a fresh port; returns what was stored
+/// and the time from the start until the last message was stored.
+TFloodResult Flood(const std::vector<std::string>& simOptions) {
   TTerminal& store = InitCore();
-  TCountingElement counter;
+  bench::TCountingElement counter;
   counter.RuleText = "#5";
   CompileElement(counter);
   store.AddReader(5, &counter);
-  return Flood(simArgs, [&] {
+
+  TUDPPort* port = TUDPPort::Factory();
+  port->LocalIp = "127.0.0.1";
+  port->LocalPort = "0";
+  port->ClientIp = "127.0.0.1";
+  port->ClientPort = "9"; // the simulator's replies are not needed
+  port->Connect();
+  port->StartReceiving();
+
+  const auto stored = [&] {
     std::lock_guard<std::mutex> lock(store.DecoderLock);
     return counter.Stored;
-  });
+  };
+  const Clock::time_point start = Clock::now();
+  TFloodResult result;
+  {
+    bench::TSimFlood sim(port->BoundPort(), simOptions);
+    const Clock::time_point last = bench::UntilQuiet([&] { return sim.Running(); }, stored);
+    result.Stored = stored();
+    result.Seconds = std::chrono::duration<double>(last - start).count();
+  }
+  PortList.Remove(port);
+  return result;
 }
 
 void Report(benchmark::State& state, long long sent, const TFloodResult& r) {
@@ -48,8 +65,7 @@ void BM_UdpFlood(benchmark::State& state) {
   const long long count = 1000000;
   for (auto _ : state)
     Report(state, count,
-           FloodIntoStore(
-               {"--count", std::to_string(count), "--batch", std::to_string(state.range(0))}));
+           Flood({"--count", std::to_string(count), "--batch", std::to_string(state.range(0))}));
 }
 BENCHMARK(BM_UdpFlood)
     ->ArgName("batch")
@@ -63,7 +79,7 @@ BENCHMARK(BM_UdpFlood)
 void BM_UdpOffered100k(benchmark::State& state) {
   const long long count = 1000000;
   for (auto _ : state)
-    Report(state, count, FloodIntoStore({"--count", std::to_string(count), "--rate", "100000"}));
+    Report(state, count, Flood({"--count", std::to_string(count), "--rate", "100000"}));
 }
 BENCHMARK(BM_UdpOffered100k)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
