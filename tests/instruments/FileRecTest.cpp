@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <netinet/in.h>
 #include <sys/resource.h>
@@ -249,17 +250,21 @@ TEST_F(FileRecTest, FailedWriteKeepsWholeLinesAndIsShown) {
   const std::string before = Header() + "1 1\n";
   ASSERT_EQ(ReadFile(Path("record.dat")), before);
 
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = before.size() + 10;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  for (int i = 2; i <= 20; ++i)
-    Receive(std::to_string(i), 20);
-  Terminal->RefreshTick();
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previous);
+  {
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    const TScopeExit restore([&] {
+      setrlimit(RLIMIT_FSIZE, &saved);
+      std::signal(SIGXFSZ, previous);
+    });
+    rlimit small = saved;
+    small.rlim_cur = before.size() + 10;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    for (int i = 2; i <= 20; ++i)
+      Receive(std::to_string(i), 20);
+    Terminal->RefreshTick();
+  }
 
   EXPECT_FALSE(r->IsRecording());
   EXPECT_FALSE(r->FileError.empty());
@@ -288,7 +293,7 @@ TEST_F(FileRecTest, BurstThroughLoopbackUdpReachesTheFileWhole) {
   port->ClientPort = std::to_string(ntohs(device.LocalAddress().sin_port));
   auto* r = Recorder();
   r->TickCount = &TCompareTimer::NowMs;
-  Terminal->Ports = &PortList;
+  const TSwapGuard sender(Terminal->Ports, &PortList);
   ASSERT_TRUE(PortList.ConnectAll());
   ASSERT_TRUE(device.SetRemote("127.0.0.1", std::to_string(port->BoundPort())));
   Terminal->Connected = true;
@@ -308,13 +313,12 @@ TEST_F(FileRecTest, BurstThroughLoopbackUdpReachesTheFileWhole) {
         datagram += Message(std::to_string(++sent));
       ASSERT_TRUE(device.Send(datagram));
     }
-    ASSERT_TRUE(WaitFor([&] { return stored() == sent; })) << sent;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stored() == sent; })) << sent;
     if (sent % (PerChunk * ChunksPerTick) == 0) Terminal->RefreshTick();
   }
   Terminal->Connected = false;
   PortList.DisconnectAll();
   r->StreamStop();
-  Terminal->Ports = &Ports;
 
   const std::vector<std::string> lines = Lines(ReadFile(Path("record.dat")));
   ASSERT_EQ(lines.size(), Count + 1u);
