@@ -1,6 +1,7 @@
 // The file recorder under load: values decoded from a loopback UDP flood and written to its
-// file (values per second, and how many of those sent are not in the file), and the write of
-// one refresh tick's worth of values on its own.
+// file (values per second, and how many of those sent are not in the file, split into those
+// the port never received and those decoded but not written), and the write of one refresh
+// tick's worth of values on its own.
 #include "document/uPXControls.h"
 #include "document/uSheet.h"
 #include "instruments/uPXFileRec.h"
@@ -64,6 +65,12 @@ void BM_RecorderUdpFlood(benchmark::State& state) {
     TTerminal& terminal = InitCore();
     QTemporaryDir dir;
     TPXFileRec* r = NewRecorder(dir, state.range(1) != 0);
+    // Counts what was decoded, so that a datagram the socket dropped is told apart from a value
+    // the recorder lost.
+    bench::TCountingElement counter;
+    counter.RuleText = "#5";
+    CompileElement(counter);
+    terminal.AddReader(5, &counter);
     TUDPPort* port = TUDPPort::Factory();
     port->LocalIp = "127.0.0.1";
     port->LocalPort = "0";
@@ -100,6 +107,8 @@ void BM_RecorderUdpFlood(benchmark::State& state) {
     state.SetIterationTime(std::chrono::duration<double>(last - start).count() + rest);
     state.SetItemsProcessed(lines);
     state.counters["lost"] = static_cast<double>(count - lines);
+    state.counters["not_received"] = static_cast<double>(count - counter.Stored);
+    state.counters["not_written"] = static_cast<double>(counter.Stored - lines);
     DestroyElement(r);
   }
 }
