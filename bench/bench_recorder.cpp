@@ -67,17 +67,8 @@ void BM_RecorderUdpFlood(benchmark::State& state) {
     TPXFileRec* r = NewRecorder(dir, state.range(1) != 0);
     // Counts what was decoded, so that a datagram the socket dropped is told apart from a value
     // the recorder lost.
-    bench::TCountingElement counter;
-    counter.RuleText = "#5";
-    CompileElement(counter);
-    terminal.AddReader(5, &counter);
-    TUDPPort* port = TUDPPort::Factory();
-    port->LocalIp = "127.0.0.1";
-    port->LocalPort = "0";
-    port->ClientIp = "127.0.0.1";
-    port->ClientPort = "9"; // the simulator's replies are not needed
-    port->Connect();
-    port->StartReceiving();
+    bench::TCountingElement counter(terminal);
+    TUDPPort* port = bench::ReceivingPort();
     r->StreamStart();
     const auto decoded = [&] {
       std::lock_guard<std::mutex> lock(terminal.DecoderLock);

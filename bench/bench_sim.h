@@ -2,7 +2,10 @@
 // that counts what reaches its channel, and waiting until a flood has passed.
 #pragma once
 
+#include "ports/uUDPPort.h"
+#include "protocol/uCompile.h"
 #include "protocol/uElementBase.h"
+#include "protocol/uTerminal.h"
 
 #include <signal.h>
 #include <spawn.h>
@@ -19,15 +22,33 @@ namespace bench {
 
 using Clock = std::chrono::steady_clock;
 
-/// Counts every value delivered to its channel (under DecoderLock, like every element).
+/// Counts every value delivered to channel 5, where the flood arrives (under DecoderLock, like
+/// every element).
 class TCountingElement : public TElementBase {
 public:
+  explicit TCountingElement(TTerminal& terminal) {
+    RuleText = "#5";
+    CompileElement(*this);
+    terminal.AddReader(5, this);
+  }
   void SetValue(double value) override {
     TElementBase::SetValue(value);
     ++Stored;
   }
   long long Stored = 0;
 };
+
+/// A UDP port on 127.0.0.1 (a free port number) in the port list, receiving.
+inline TUDPPort* ReceivingPort() {
+  TUDPPort* port = TUDPPort::Factory();
+  port->LocalIp = "127.0.0.1";
+  port->LocalPort = "0";
+  port->ClientIp = "127.0.0.1";
+  port->ClientPort = "9"; // the simulator's replies are not needed
+  port->Connect();
+  port->StartReceiving();
+  return port;
+}
 
 /// pexaro-sim sending "#5F..." counter messages over UDP to 127.0.0.1:port, with further
 /// options (--count, --batch, --rate); ended when it is destroyed.

@@ -25,18 +25,8 @@ struct TFloodResult {
 /// and the time from the start until the last message was stored.
 TFloodResult Flood(const std::vector<std::string>& simOptions) {
   TTerminal& store = InitCore();
-  bench::TCountingElement counter;
-  counter.RuleText = "#5";
-  CompileElement(counter);
-  store.AddReader(5, &counter);
-
-  TUDPPort* port = TUDPPort::Factory();
-  port->LocalIp = "127.0.0.1";
-  port->LocalPort = "0";
-  port->ClientIp = "127.0.0.1";
-  port->ClientPort = "9"; // the simulator's replies are not needed
-  port->Connect();
-  port->StartReceiving();
+  bench::TCountingElement counter(store);
+  TUDPPort* port = bench::ReceivingPort();
 
   const auto stored = [&] {
     std::lock_guard<std::mutex> lock(store.DecoderLock);
