@@ -3,6 +3,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -21,11 +22,41 @@ int TGraphControl::RoundEven(double value) {
   return static_cast<int>(std::nearbyint(value)); // the default rounding mode: halves to even
 }
 
-QColor TGraphControl::CanvasPixel(int x, int y) const {
-  const qreal ratio = FCanvas.devicePixelRatio();
+TGraphControl::TSpan TGraphControl::LineSpan(int from, int to) {
+  return to >= from ? TSpan{from, to - from} : TSpan{to + 1, from - to};
+}
+
+void TGraphControl::FillSpans(QPainter& p, bool vertical, TSpan along, TSpan across,
+                              const QColor& c) {
+  if (along.Count <= 0 || across.Count <= 0) return;
+  const QPoint at = ScalePoint(vertical, along.First, across.First);
+  const QSize size = vertical ? QSize(across.Count, along.Count) : QSize(along.Count, across.Count);
+  p.fillRect(QRect(at, size), c);
+}
+
+void TGraphControl::LineAcross(QPainter& p, bool vertical, int along, int from, int to, int width,
+                               const QColor& c) {
+  width = std::max(width, 1);
+  FillSpans(p, vertical, {along - width / 2, width}, LineSpan(from, to), c);
+}
+
+namespace {
+QColor PixelOf(const QImage& image, int x, int y) {
+  const qreal ratio = image.devicePixelRatio();
   const QPoint d(static_cast<int>(x * ratio), static_cast<int>(y * ratio));
-  if (!FCanvas.valid(d)) return QColor(0, 0, 0);
-  return FCanvas.pixelColor(d);
+  if (!image.valid(d)) return QColor(0, 0, 0);
+  return image.pixelColor(d);
+}
+} // namespace
+
+QColor TGraphControl::CanvasPixel(int x, int y) const {
+  return PixelOf(FCanvas, x, y);
+}
+
+QColor TGraphControl::PixelBeneath(const QPainter& p, int x, int y) {
+  const QPaintDevice* device = p.device();
+  if (!device || device->devType() != QInternal::Image) return QColor(0, 0, 0);
+  return PixelOf(*static_cast<const QImage*>(device), x, y);
 }
 
 void TGraphControl::paintEvent(QPaintEvent*) {

@@ -23,12 +23,36 @@ public:
   /// the moving part up to now), for the drawing that mixes with what lies beneath. Outside the
   /// control: black.
   QColor CanvasPixel(int x, int y) const;
+  /// The same on the image p paints on (a face being painted, or any image): black when p
+  /// paints elsewhere or (x, y) lies outside.
+  static QColor PixelBeneath(const QPainter& p, int x, int y);
 
   /// Whether the face is kept between paints (switched off only to measure what it saves).
   bool CacheFace = true;
 
   /// Rounds halves to the even neighbour, as pen widths and segment counts are rounded.
   static int RoundEven(double value);
+
+  /// The pixels a line covers that runs from `from` up to, not including, `to` (in either
+  /// direction), as the half-open range [first, first + count): every line of the drawings ends
+  /// one pixel short of its second point.
+  struct TSpan {
+    int First, Count;
+  };
+  static TSpan LineSpan(int from, int to);
+  /// The point `along` a scale and `across` it: (along, across) on a horizontal scale,
+  /// (across, along) on a vertical one.
+  static QPoint ScalePoint(bool vertical, int along, int across) {
+    return vertical ? QPoint(across, along) : QPoint(along, across);
+  }
+  /// Fills the pixels [along.First, +Count) along and [across.First, +Count) across a scale that
+  /// runs horizontally or vertically: the lines, ticks and segments of the scaled drawings.
+  static void FillSpans(QPainter& p, bool vertical, TSpan along, TSpan across, const QColor& c);
+  /// A line across the scale at `along`, from `from` up to, not including, `to`, `width` pixels
+  /// thick along the scale (below 1 counts as 1; the extra pixel of an even width lies before
+  /// `along`).
+  static void LineAcross(QPainter& p, bool vertical, int along, int from, int to, int width,
+                         const QColor& c);
 
 protected:
   /// Draws the part that does not move, in logical coordinates onto a cleared image of the

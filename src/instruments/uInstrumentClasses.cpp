@@ -1,6 +1,8 @@
 // The instrument classes of the program in their class order.
 #include "instruments/uInstrumentClasses.h"
 
+#include "instruments/uPXAnalogDisp.h"
+#include "instruments/uPXBargraph.h"
 #include "instruments/uPXButton.h"
 #include "instruments/uPXFileRec.h"
 #include "instruments/uPXInOut.h"
@@ -23,6 +25,7 @@ const std::vector<TInstrumentClass>& InstrumentClasses() {
   // The classes still to come take their places in this order; one line per class.
   // clang-format off
   static const std::vector<TInstrumentClass> classes = {
+      Class<TPXAnalogDisp>("TPXAnalogDisp"),
       Class<TPXNumericDisp>("TPXNumericDisp"),
       Class<TPXRemoteLabel>("TPXRemoteLabel"),
       Class<TPXStringSend>("TPXStringSend"),
@@ -30,6 +33,7 @@ const std::vector<TInstrumentClass>& InstrumentClasses() {
       Class<TPXFileRec>("TPXFileRec"),
       Class<TPXSwitch>("TPXSwitch"),
       Class<TPXInOut>("TPXInOut"),
+      Class<TPXBargraph>("TPXBargraph"),
       Class<TPXNumericOut>("TPXNumericOut"),
   };
   // clang-format on

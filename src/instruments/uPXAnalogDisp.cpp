@@ -1,0 +1,601 @@
+// The analog display and slider.
+#include "instruments/uPXAnalogDisp.h"
+
+#include "propertypanel/uPropertyEditor.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+/// The properties of the class, each described once for its record entry and its page row.
+namespace Props {
+using A = TPXAnalogDisp;
+constexpr auto ShowOutName = Prop(&A::ShowOutName, &A::SetShowOutName);
+constexpr auto ShowOutSource = Prop(&A::ShowOutSource, &A::SetShowOutSource);
+constexpr auto ShowNumeric = Prop(&A::ShowNumeric, &A::SetShowNumeric);
+constexpr auto ScaleLabeling = Prop(&A::ScaleLabeling, &A::SetScaleLabeling);
+constexpr auto Decimal = Prop(&A::Decimal, &A::SetDecimal);
+constexpr auto Spacing = Prop(&A::Spacing, &A::SetSpacing);
+constexpr auto Subspacing = Prop(&A::Subspacing, &A::SetSubspacing);
+constexpr auto Thickness = Prop(&A::Thickness, &A::SetThickness);
+constexpr auto SubThickness = Prop(&A::SubThickness, &A::SetSubThickness);
+constexpr auto SlideSpacing = Prop(&A::SlideSpacing, &A::SetSlideSpacing);
+constexpr auto Font = Prop(&A::Font, &A::SetFont);
+constexpr auto NeedleColor = Prop(&A::NeedleColor, &A::SetNeedleColor);
+constexpr auto ScaleColor = Prop(&A::ScaleColor, &A::SetScaleColor);
+constexpr auto ScaleBckGndColor = Prop(&A::ScaleBckGndColor, &A::SetScaleBckGndColor);
+} // namespace Props
+
+constexpr int MaxSpacing = 1000;
+
+/// The rows of the page that the mode shows, hides or disables.
+struct TModeRows {
+  TEEEintrag* Name = nullptr;
+  TEEEintrag* OutName = nullptr;
+  TEEEintrag* InRule = nullptr;
+  TEEEintrag* OutRule = nullptr;
+  TEEEintrag* Steps = nullptr;
+} ModeRows;
+
+/// The input rows only with an input side, the output rows only with an output side, the
+/// slider steps only with the output rule; then the page closes up.
+void AdjustPage(const TPXAnalogDisp& a) {
+  if (!ModeRows.Name) return;
+  ModeRows.Name->setVisible(a.HasInput());
+  ModeRows.InRule->setVisible(a.HasInput());
+  ModeRows.OutName->setVisible(a.HasOutput());
+  ModeRows.OutRule->setVisible(a.HasOutput());
+  ModeRows.Steps->setEnabled(a.HasOutput());
+  if (TPropertyEditor::CurrentListing == TPXAnalogDisp::Listing) TPropertyEditor::RelayoutListing();
+}
+
+/// The knob's colours from its left (or lower) edge s - 4 to its right edge s + 4.
+const QColor KnobColors[] = {
+    QColor(0xC3, 0xC3, 0xC3), QColor(0xB4, 0xB4, 0xB4), QColor(0xA4, 0xA4, 0xA4),
+    QColor(0xA4, 0xA4, 0xA4), QColor(0xA4, 0xA4, 0xA4), QColor(0xA4, 0xA4, 0xA4),
+    QColor(0xA4, 0xA4, 0xA4), QColor(0x8C, 0x8C, 0x8C), QColor(0x81, 0x81, 0x81)};
+const QColor KnobGroove(0x60, 0x60, 0x60);
+const QColor KnobDots(0x8C, 0x8C, 0x8C);
+
+/// NaN counts as 0; the rest is clamped to [0, 1].
+double CleanFraction(double f) {
+  return std::isnan(f) ? 0.0 : std::clamp(f, 0.0, 1.0);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- drawing control
+
+TAnalogDisp::TAnalogDisp(TPXAnalogDisp* owner) : TGraphControl(owner), FOwner(owner) {}
+
+bool TAnalogDisp::Vertical() const {
+  return FOwner->Orientation == orVert;
+}
+
+int TAnalogDisp::Across() const {
+  return Vertical() ? width() : height();
+}
+
+void TAnalogDisp::SetInFraction(double f) {
+  if (f == InFraction) return;
+  InFraction = CleanFraction(f);
+  InvalidateLive();
+}
+
+void TAnalogDisp::SetOutFraction(double f) {
+  if (f == OutFraction) return;
+  OutFraction = CleanFraction(f);
+  InvalidateLive();
+}
+
+void TAnalogDisp::SetScaleEnds(int start, int end) {
+  if (start == ScaleStart && end == ScaleEnd) return;
+  ScaleStart = start;
+  ScaleEnd = end;
+  InvalidateFace();
+}
+
+int TAnalogDisp::FractionPos(double f) const {
+  const int offset = RoundEven((ScaleEnd - ScaleStart) * f);
+  return Vertical() ? ScaleEnd - offset : ScaleStart + offset;
+}
+
+void TAnalogDisp::PaintFace(QPainter& p) {
+  p.fillRect(rect(), ColorToQColor(ScaleBckGndColor));
+  const bool v = Vertical();
+  const int L = Across(), span = ScaleEnd - ScaleStart;
+  const QColor c = ColorToQColor(ScaleColor);
+  const int major = RoundEven(Thickness), minor = RoundEven(SubThickness);
+  // Ticks count from ScaleStart (the top of a vertical scale) in both orientations.
+  for (int i = 0; i < Spacing; ++i) {
+    const int at = ScaleStart + span * i / Spacing;
+    LineAcross(p, v, at, 4, L - 4, major, c);
+    for (int j = 1; j < Subspacing; ++j)
+      LineAcross(p, v, at + (span * j / Spacing) / Subspacing, 6, L - 6, minor, c);
+  }
+  LineAcross(p, v, ScaleEnd, 4, L - 4, major, c);
+}
+
+void TAnalogDisp::PaintLive(QPainter& p) {
+  const bool v = Vertical();
+  const int L = Across();
+  if (FOwner->HasInput()) {
+    const int n = FractionPos(InFraction);
+    const QColor c = ColorToQColor(NeedleColor);
+    const int w = (RoundEven(Thickness) + 2) / 2;
+    for (int k = 1; k <= w; ++k) {
+      LineAcross(p, v, n - k, 0, L, 1, c);
+      LineAcross(p, v, n + k, 0, L, 1, c);
+    }
+    LineAcross(p, v, n, 0, 4, 1, c);
+    LineAcross(p, v, n, L, L - 4, 1, c);
+    // The centre lets the tick beneath show through.
+    const QPoint mid = ScalePoint(v, n, L / 2);
+    LineAcross(p, v, n, 4, L - 3, 1, BlendColor(c, CanvasPixel(mid.x(), mid.y()), 0.4));
+  }
+  if (FOwner->HasOutput()) {
+    const int s = FractionPos(OutFraction);
+    for (int k = -4; k <= 4; ++k)
+      LineAcross(p, v, s + k, 1, L - 1, 1, KnobColors[k + 4]);
+    LineAcross(p, v, s, 4, L - 4, 1, KnobGroove);
+    for (int across : {3, L - 4})
+      p.fillRect(QRect(ScalePoint(v, s, across), QSize(1, 1)), KnobDots);
+  }
+}
+
+double TAnalogDisp::PointerFraction(const QPoint& pos) const {
+  const double span = ScaleEnd - ScaleStart;
+  const double f = Vertical() ? (ScaleEnd - pos.y()) / span : (pos.x() - ScaleStart) / span;
+  return TPXGraphic::QuantizeFraction(f, SlideSpacing);
+}
+
+bool TAnalogDisp::DragTo(const QPoint& pos) {
+  const bool outside = TPXGraphic::OutsideAcross(pos, size(), FOwner->Orientation);
+  SetOutFraction(outside ? FOwner->Normalize(FOwner->OutElement->Value) : PointerFraction(pos));
+  return outside;
+}
+
+void TAnalogDisp::mousePressEvent(QMouseEvent* event) {
+  if (!FOwner->HasOutput()) return;
+  if (event->button() != Qt::LeftButton) {
+    Dragging = false;
+    return;
+  }
+  Dragging = true;
+  SetOutFraction(PointerFraction(event->pos()));
+  FOwner->ShowOutReadout(FOwner->Denormalize(OutFraction));
+}
+
+void TAnalogDisp::mouseMoveEvent(QMouseEvent* event) {
+  if (!FOwner->HasOutput() || !Dragging) return;
+  DragTo(event->pos());
+  FOwner->ShowOutReadout(FOwner->Denormalize(OutFraction));
+}
+
+void TAnalogDisp::mouseReleaseEvent(QMouseEvent* event) {
+  if (!FOwner->HasOutput() || !Dragging) return;
+  Dragging = false;
+  if (!DragTo(event->pos())) FOwner->LineOut(OutFraction);
+  FOwner->ShowOutReadout(FOwner->OutElement->Value);
+}
+
+// ---------------------------------------------------------------- element
+
+TPXAnalogDisp::TPXAnalogDisp(TSheet* sheet) : TPXClass(sheet) {
+  RuleKind = rkNumber;
+  resize(200, 40);
+  Frame->SetBrushColor(0x00F0F0F0);
+  Control = new TAnalogDisp(this);
+  Graph = Control;
+  InCaptionLabel = MakeLabel(this, Qt::AlignLeft | Qt::AlignVCenter, 0);
+  OutCaptionLabel = MakeLabel(this, Qt::AlignLeft | Qt::AlignVCenter, 0);
+  InValueLabel = MakeLabel(this, Qt::AlignRight | Qt::AlignVCenter, 0);
+  OutValueLabel = MakeLabel(this, Qt::AlignRight | Qt::AlignVCenter, 0);
+  for (QLabel* label : {InCaptionLabel, OutCaptionLabel, InValueLabel, OutValueLabel})
+    label->hide();
+  InValueLabel->setText(QStringLiteral("0"));
+  OutValueLabel->setText(QStringLiteral("0"));
+  ScaleLabels.push_back(MakeLabel(this, Qt::AlignLeft | Qt::AlignTop, 0));
+  ScaleLabels[0]->hide();
+  TimedRefresh = true;
+  RebuildScaleLabels();
+  UpdateLabels();
+  Layout();
+  show();
+  CreateEditComp();
+}
+
+void TPXAnalogDisp::UpdateDisplay() {
+  if (!ShownIsNumber) return;
+  Control->SetInFraction(Normalize(ShownValue));
+  if (ShowNumeric && HasInput()) InValueLabel->setText(QString::fromStdString(Readout(ShownValue)));
+}
+
+void TPXAnalogDisp::ResetValue() {
+  RedisplayAfter([this] { Value = 0; });
+}
+
+void TPXAnalogDisp::NameChanged() {
+  UpdateLabels();
+  Layout();
+}
+
+std::string TPXAnalogDisp::Readout(double value) const {
+  std::string text;
+  FormatReadout(value, Decimal, false, ShowUnit ? UnitText : std::string(), text);
+  return text;
+}
+
+void TPXAnalogDisp::ShowOutReadout(double value) {
+  if (ShowNumeric) OutValueLabel->setText(QString::fromStdString(Readout(value)));
+}
+
+namespace {
+/// A caption line: name, " in " unit (unless read-outs carry it), the rule behind its sign,
+/// and "=" in front of a read-out.
+std::string CaptionLine(bool showName, const std::string& name, const std::string& unitSuffix,
+                        bool showRule, const std::string& sign, const std::string& rule,
+                        bool numeric) {
+  std::string t;
+  if (showName) t = name;
+  if (!numeric) t += unitSuffix;
+  if (showRule) t += sign + rule;
+  if (numeric && (showName || showRule)) t += "=";
+  return t;
+}
+} // namespace
+
+std::string TPXAnalogDisp::InCaptionText() const {
+  if (!HasInput()) return {};
+  return CaptionLine(ShowName, Denom, UnitSuffix(), ShowSource, "=", RuleText, ShowNumeric);
+}
+
+std::string TPXAnalogDisp::OutCaptionText() const {
+  if (!HasOutput()) return {};
+  return CaptionLine(ShowOutName, OutDenom(), UnitSuffix(), ShowOutSource, "->", OutSource(),
+                     ShowNumeric);
+}
+
+void TPXAnalogDisp::UpdateLabels() {
+  InCaptionLabel->setText(QString::fromStdString(InCaptionText()));
+  OutCaptionLabel->setText(QString::fromStdString(OutCaptionText()));
+  if (ShowNumeric) {
+    if (HasInput()) InValueLabel->setText(QString::fromStdString(Readout(ShownValue)));
+    if (HasOutput()) ShowOutReadout(OutElement->Value);
+  }
+  const bool inLine = HasInput() && (ShowName || ShowUnit || ShowSource || ShowNumeric);
+  const bool outLine = Mode == mdOut
+                           ? (ShowOutName || ShowUnit || ShowOutSource || ShowNumeric)
+                           : Mode == mdInOut && (ShowOutName || ShowOutSource || ShowNumeric);
+  InCaptionLabel->setVisible(inLine);
+  OutCaptionLabel->setVisible(outLine);
+  InValueLabel->setVisible(HasInput() && ShowNumeric);
+  OutValueLabel->setVisible(HasOutput() && ShowNumeric);
+  const int h = LineHeight(InCaptionLabel->font());
+  const int inH = inLine ? h : 0, outH = outLine ? h : 0;
+  InCaptionLabel->resize(InCaptionLabel->width(), inH);
+  InValueLabel->resize(InValueLabel->width(), inH);
+  OutCaptionLabel->resize(OutCaptionLabel->width(), outH);
+  OutValueLabel->resize(OutValueLabel->width(), outH);
+  LabelBlockHeight = inH + outH;
+  ScaleLabelHeight = ScaleLabeling ? LineHeight(ScaleLabels[0]->font()) : 0;
+}
+
+void TPXAnalogDisp::Layout() {
+  if (!Control || ScaleLabels.empty()) return; // resize events during construction
+  const int f = FrameWidth, W = width(), H = height();
+  const int cut = std::max(W - 2 * f - 5, 0);
+  const auto placeLine = [&](QLabel* caption, QLabel* value, int top) {
+    const int w = std::min(TextWidth(caption->font(), caption->text().toStdString()), cut);
+    caption->setGeometry(f + 5, top, w, caption->height());
+    const int left = f + 5 + w;
+    value->setGeometry(left, top, std::max(W - left - 5 - f, 0), caption->height());
+  };
+  placeLine(InCaptionLabel, InValueLabel, f + 3);
+  placeLine(OutCaptionLabel, OutValueLabel, f + 3 + InCaptionLabel->height());
+
+  const int top = LabelBlockHeight == 0 ? f : LabelBlockHeight + f + 5;
+  if (Orientation == orVert) {
+    const int ch = std::max(H - top - f, 0);
+    Control->SetScaleEnds(ch / 8, ch * 7 / 8);
+    PlaceScaleLabels(top);
+    const int cw = std::max(ScaleLabeling ? W - 2 * f - MarkWidth - 5 : W - 2 * f, 0);
+    Control->setGeometry(f, top, cw, ch);
+    ScaleLabelLeft = cw + f + 2;
+    for (QLabel* label : ScaleLabels)
+      label->move(ScaleLabelLeft, label->y());
+  } else {
+    const int cw = std::max(W - 2 * f, 0);
+    Control->SetScaleEnds(cw / 8, cw * 7 / 8);
+    PlaceScaleLabels(top);
+    const int ch = std::max(H - top - f - ScaleLabelHeight, 0);
+    Control->setGeometry(f, top, cw, ch);
+    ScaleLabelTop = top + ch;
+    for (QLabel* label : ScaleLabels)
+      label->move(label->x(), ScaleLabelTop);
+  }
+}
+
+std::string TPXAnalogDisp::ScaleText(double value) const {
+  std::string text;
+  if (!FloatToStrOk(value, text)) return {};
+  return FormatDecimals(text, Decimal, false);
+}
+
+void TPXAnalogDisp::PlaceScaleLabels(int controlTop) {
+  const int n = static_cast<int>(ScaleLabels.size()) - 1; // = spacing
+  if (n < 0) return;
+  for (QLabel* label : ScaleLabels)
+    label->hide();
+  const bool vertical = Orientation == orVert;
+  const int span = Control->ScaleEnd - Control->ScaleStart;
+  const QFont& font = ScaleLabels[0]->font();
+  const int h = LineHeight(font);
+  // From minScale along the scale: rightwards from the start of a horizontal scale, upwards
+  // from the lower end of a vertical one.
+  const int origin = vertical ? controlTop + Control->ScaleEnd : Control->ScaleStart + FrameWidth;
+  const int sign = vertical ? -1 : 1;
+  std::vector<bool> placed(n + 1, false);
+  const auto put = [&](int i, const std::string& text, int at) {
+    QLabel* label = ScaleLabels[i];
+    label->setText(QString::fromStdString(text));
+    const int w = TextWidth(font, text);
+    if (vertical)
+      label->setGeometry(label->x(), at - h / 2, w, h);
+    else
+      label->setGeometry(at - w / 2, label->y(), w, h);
+    label->setVisible(ScaleLabeling);
+    placed[i] = true;
+  };
+  put(0, ScaleText(MinScale), origin);
+  const double step = (MaxScale - MinScale) / n;
+  double v = MinScale;
+  int prevAt = origin, prevWidth = ScaleLabels[0]->width(), lastShown = 0;
+  std::string text;
+  for (int i = 1; i <= n; ++i) {
+    v += step; // accumulated, as the numbers are counted along
+    const int at = origin + sign * (i * span / n);
+    text = ScaleText(v);
+    const int w = TextWidth(font, text);
+    const bool fits = vertical ? h < prevAt - at : (prevWidth + w + 10) / 2 < at - prevAt;
+    if (!fits) continue;
+    put(i, text, at);
+    prevAt = at;
+    prevWidth = w;
+    lastShown = i;
+  }
+  // The end of the scale is numbered in place of the last number that fitted before it.
+  if (lastShown != n && lastShown != 0) {
+    ScaleLabels[lastShown]->hide();
+    placed[lastShown] = false;
+    put(n, text, origin + sign * span);
+  }
+  MarkWidth = 0;
+  for (int i = 0; i <= n; ++i)
+    if (placed[i]) MarkWidth = std::max(MarkWidth, ScaleLabels[i]->width());
+}
+
+void TPXAnalogDisp::RebuildScaleLabels() {
+  const int n = Control->Spacing;
+  while (static_cast<int>(ScaleLabels.size()) > 1) {
+    delete ScaleLabels.back(); // owned by the element; gone before it is replaced
+    ScaleLabels.pop_back();
+  }
+  ApplyFont(ScaleLabels[0], FontOf(InCaptionLabel));
+  for (int i = 1; i <= n; ++i) {
+    QLabel* label = MakeLabel(this, Qt::AlignLeft | Qt::AlignTop, 0);
+    ApplyFont(label, FontOf(InCaptionLabel));
+    label->hide();
+    ScaleLabels.push_back(label);
+  }
+}
+
+TSendOutcome TPXAnalogDisp::LineOut(double f) {
+  const double v = Denormalize(f);
+  OutElement->Value = v;
+  return SendOut(v);
+}
+
+// ---------------------------------------------------------------- setters
+
+void TPXAnalogDisp::ModeChanged() {
+  RelayoutKeepingGraphSize();
+  Control->InvalidateLive();
+  if (TPropertyEditor::TargetObject == AsObject()) AdjustPage(*this);
+}
+
+void TPXAnalogDisp::OrientationChanged(int oldOrientation) {
+  (void)oldOrientation;
+  Control->InvalidateFace();
+  RememberGraphSize(true);
+  const int f = FrameWidth, w = Control->width(), h = Control->height();
+  if (!FileLoad.Loading) {
+    if (Orientation == orHorz)
+      resize(2 * f + h, 2 * f + LabelBlockHeight + w + ScaleLabelHeight);
+    else
+      resize(2 * f + h + MarkWidth, 2 * f + LabelBlockHeight + w);
+  }
+  UpdateLabels();
+  Layout();
+  KeepGraphSize();
+}
+
+void TPXAnalogDisp::ScaleChanged() {
+  Layout();
+  RedisplayAfter([this] { SetValue(Value); });
+  SyncEditComp();
+}
+
+void TPXAnalogDisp::SetShowOutName(bool value) {
+  ShowOutName = value;
+  RelayoutKeepingGraphSize();
+}
+
+void TPXAnalogDisp::SetShowOutSource(bool value) {
+  ShowOutSource = value;
+  RelayoutKeepingGraphSize();
+}
+
+void TPXAnalogDisp::SetShowNumeric(bool value) {
+  ShowNumeric = value;
+  RelayoutKeepingGraphSize();
+}
+
+void TPXAnalogDisp::SetScaleLabeling(bool value) {
+  RememberGraphSize();
+  ScaleLabeling = value;
+  RebuildScaleLabels();
+  UpdateLabels();
+  Layout();
+  KeepGraphSize();
+}
+
+void TPXAnalogDisp::SetDecimal(int value) {
+  Decimal = value;
+  UpdateLabels();
+  Layout();
+  SyncEditComp();
+}
+
+void TPXAnalogDisp::SetSpacing(int value) {
+  Control->Spacing = std::clamp(value, 1, MaxSpacing);
+  RebuildScaleLabels();
+  Layout();
+  SyncEditComp();
+}
+
+void TPXAnalogDisp::SetSubspacing(int value) {
+  Control->Subspacing = std::clamp(value, 1, MaxSpacing);
+  Control->InvalidateFace();
+  SyncEditComp();
+}
+
+void TPXAnalogDisp::SetThickness(double value) {
+  Control->Thickness = value;
+  Control->InvalidateFace();
+  SyncEditComp();
+}
+
+void TPXAnalogDisp::SetSubThickness(double value) {
+  Control->SubThickness = value;
+  Control->InvalidateFace();
+  SyncEditComp();
+}
+
+void TPXAnalogDisp::SetSlideSpacing(int value) {
+  Control->SlideSpacing = value;
+}
+
+void TPXAnalogDisp::SetScaleBckGndColor(int32_t value) {
+  Control->ScaleBckGndColor = value;
+  Control->InvalidateFace();
+  SyncEditComp();
+}
+
+void TPXAnalogDisp::SetScaleColor(int32_t value) {
+  Control->ScaleColor = value;
+  Control->InvalidateFace();
+  SyncEditComp();
+}
+
+void TPXAnalogDisp::SetNeedleColor(int32_t value) {
+  Control->NeedleColor = value;
+  Control->InvalidateLive();
+  SyncEditComp();
+}
+
+void TPXAnalogDisp::SetFont(const TFontDesc& font) {
+  for (QLabel* label : {InCaptionLabel, OutCaptionLabel, InValueLabel, OutValueLabel})
+    ApplyFont(label, font);
+  RebuildScaleLabels();
+  UpdateLabels();
+  Layout();
+  SyncEditComp();
+}
+
+// ---------------------------------------------------------------- record and page
+
+void TPXAnalogDisp::RegisterEntries() {
+  RegisterDenom();
+  RegisterOutDenom();
+  RegisterSource();
+  RegisterOutSource();
+  RegisterUnit();
+  RegisterShowName();
+  FileLoad.Add<TFLEBool>("showOutName", Props::ShowOutName);
+  RegisterShowSource();
+  FileLoad.Add<TFLEBool>("showOutSource", Props::ShowOutSource);
+  RegisterShowUnit();
+  RegisterMode();
+  RegisterOrientation();
+  FileLoad.Add<TFLEBool>("showNumeric", Props::ShowNumeric);
+  FileLoad.Add<TFLEBool>("scaleLabeling", Props::ScaleLabeling);
+  RegisterPlacementKeys();
+  FileLoad.Add<TFLEInteger>("decimal", Props::Decimal);
+  RegisterScaleRange();
+  FileLoad.Add<TFLEInteger>("spacing", Props::Spacing);
+  FileLoad.Add<TFLEInteger>("subspacing", Props::Subspacing);
+  FileLoad.Add<TFLEReal>("thickness", Props::Thickness);
+  FileLoad.Add<TFLEReal>("subThickness", Props::SubThickness);
+  FileLoad.Add<TFLEInteger>("slideSpacing", Props::SlideSpacing);
+  FileLoad.Add<TFLEFont>("font", Props::Font);
+  RegisterBckGndColor();
+  FileLoad.Add<TFLEColor>("scaleBckGndColor", Props::ScaleBckGndColor);
+  FileLoad.Add<TFLEColor>("needleColor", Props::NeedleColor);
+  FileLoad.Add<TFLEColor>("scaleColor", Props::ScaleColor);
+  RegisterFrameColor();
+  RegisterFrameWidth();
+}
+
+void TPXAnalogDisp::ListRows() {
+  TEEETitel::Add("Analoganzeige/-schieber");
+  TEEELinie::Add();
+  ModeRows.Name = ListNameRow(InstrumentProps::ShowName);
+  ModeRows.OutName = TEEEZeichenUAuswahl::Add("Name Ausgang", "Zeigen", ElementProps::OutDenom,
+                                              Props::ShowOutName);
+  ModeRows.InRule = TEEEEingangUAuswahl::Add(ElementProps::Source, InstrumentProps::ShowSource);
+  ModeRows.OutRule = TEEEAusgangUAuswahl::Add(ElementProps::OutSource, Props::ShowOutSource);
+  TEEEZeichenUAuswahl::Add("Einheit", "Zeigen", InstrumentProps::Unit, InstrumentProps::ShowUnit);
+  TEEELinie::Add();
+  // Reading the mode for the page also shows the rows of that mode.
+  TFLAccessor<int32_t> mode = GraphicProps::Mode;
+  TEEEAuswahlbox::Add(
+      "Modus", {"Eingang", "Ausgang", "Ein- und Ausgang"},
+      [get = mode.Get](TFLObject o) {
+        AdjustPage(*As<TPXAnalogDisp>(o));
+        return get(o);
+      },
+      mode.Set);
+  ListOrientationRow();
+  TEEELinie::Add();
+  TEEEAuswahlFeld::Add("Numerischen Wert", "zeigen", Props::ShowNumeric);
+  TEEEAuswahlFeld::Add("Skalenbeschriftung", "zeigen", Props::ScaleLabeling);
+  TEEEIntFeld::Add("Nachkommastellen", Props::Decimal);
+  TEEELinie::Add();
+  ListPositionRows();
+  TEEELinie::Add();
+  ListScaleRangeRow();
+  TEEELinie::Add();
+  TEEEIntDoppel::Add("Teilung", "Feinteilung", Props::Spacing, Props::Subspacing);
+  TEEERealDoppel::Add("Skalenstärke", "Fein", Props::Thickness, Props::SubThickness);
+  TEEELinie::Add();
+  ModeRows.Steps = TEEEIntFeld::Add("Schritte Schieber", Props::SlideSpacing);
+  TEEELinie::Add();
+  TEEEFont::Add("Schriftart", Props::Font);
+  TEEEFarbe::Add("Zeigerfarbe", Props::NeedleColor);
+  TEEEFarbe::Add("Skalenfarbe", Props::ScaleColor);
+  ListBackColorRow();
+  TEEEFarbe::Add("Skalenhintergrund", Props::ScaleBckGndColor);
+  ListFrameRows();
+  ListDescription(
+      200, "Zeigt Zahlenwert, der sich aus der in Eingang definierten Berechnungsvorschrift "
+           "bestimmt, auf einer Analogskala an (Modus Eingang). Alternativ kann das Instrument "
+           "als Schieberegler konfiguriert werden (Modus Augang) oder beides gemischt (Modus "
+           "Ein- und Ausgang). Eingangswerte müssen als Zahlenwert (\"F\") formatiert sein \r\n"
+           "Bsp: Eingang \"#5\" führt mit Befehl \"#5F12;\" zur Darstellung des Wertes \"12\" auf "
+           "der Skala.");
+}
