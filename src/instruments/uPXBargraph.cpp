@@ -195,7 +195,8 @@ void TBargraph::PaintLive(QPainter& p) {
   DrawBar(p, lit, range.First, range.First + range.Count);
 }
 
-double TBargraph::PointerFraction(const QPoint& pos) const {
+double TBargraph::PointerFraction(const QPoint& pos) {
+  UpdateBarEnds(); // as the bar is painted now, whether or not a paint has happened yet
   const double length = BarEnd - BarStart;
   const double f = Vertical() ? (BarEnd - pos.y()) / length : (pos.x() - BarStart) / length;
   return TPXGraphic::QuantizeFraction(f, StepQty);

@@ -55,7 +55,7 @@ protected:
 private:
   bool Vertical() const;
   /// The quantised fraction of a pointer position along the bar.
-  double PointerFraction(const QPoint& pos) const;
+  double PointerFraction(const QPoint& pos);
   /// The bar follows the pointer, or returns to the element's value when the pointer is
   /// outside across the bar; true when outside.
   bool DragTo(const QPoint& pos);
