@@ -2,6 +2,8 @@
 // from the selected instrument, and edits reaching it.
 #include "InstrumentFixture.h"
 
+#include "instruments/uPXAnalogDisp.h"
+#include "instruments/uPXBargraph.h"
 #include "instruments/uPXButton.h"
 #include "instruments/uPXFileRec.h"
 #include "instruments/uPXInOut.h"
@@ -43,9 +45,17 @@ std::vector<std::string> Rows(TEEListing* listing) {
       rows.push_back("Eingang " + caption);
     } else if (dynamic_cast<TEEEZeichenfeld*>(e)) {
       rows.push_back("Zeichenfeld " + caption);
-    } else if (auto* p = dynamic_cast<TEEEIntPaar*>(e)) {
-      rows.push_back("IntPaar " + caption + "/" + p->SubLabel1->text().toStdString() + "/" +
-                     p->SubLabel2->text().toStdString());
+    } else if (auto* p = dynamic_cast<TEEEPaarFeld*>(e)) {
+      rows.push_back((dynamic_cast<TEEERealPaar*>(e) ? "RealPaar " : "IntPaar ") + caption + "/" +
+                     p->SubLabel1->text().toStdString() + "/" + p->SubLabel2->text().toStdString());
+    } else if (auto* d2 = dynamic_cast<TEEEDoppelFeld*>(e)) {
+      rows.push_back((dynamic_cast<TEEERealDoppel*>(e) ? "RealDoppel " : "IntDoppel ") + caption +
+                     "/" + d2->Caption2.toStdString());
+    } else if (auto* box = dynamic_cast<TEEEAuswahlbox*>(e)) {
+      std::string items;
+      for (int i = 0; i < box->Box->count(); ++i)
+        items += "/" + box->Box->itemText(i).toStdString();
+      rows.push_back("Auswahlbox " + caption + items);
     } else if (dynamic_cast<TEEEIntFeld*>(e)) {
       rows.push_back("IntFeld " + caption);
     } else if (auto* a = dynamic_cast<TEEEAuswahlFeld*>(e)) {
@@ -121,6 +131,62 @@ TEST_F(InstrumentTest, PagesListTheirRowsInOrder) {
             PositionRows,
             {"Linie", "Font Schriftart", "Farbe Hintergrundfarbe", "Farbe Rahmenfarbe",
              "IntFeld Rahmenbreite", "Linie", "Beschreibung 100", "Linie"}}));
+  const std::vector<std::string> modeRows = {"Auswahlbox Modus/Eingang/Ausgang/Ein- und Ausgang",
+                                             "Auswahlbox Ausrichtung/Horizontal/Vertikal"};
+  EXPECT_EQ(
+      Rows(TPXAnalogDisp::Listing),
+      Join({{"Titel Analoganzeige/-schieber", "Linie", "ZeichenUAuswahl Name/Zeigen",
+             "ZeichenUAuswahl Name Ausgang/Zeigen", "EingangUAuswahl Eingang/Zeigen",
+             "AusgangUAuswahl Signalausgang/Zeigen", "ZeichenUAuswahl Einheit/Zeigen", "Linie"},
+            modeRows,
+            {"Linie", "AuswahlFeld Numerischen Wert/zeigen",
+             "AuswahlFeld Skalenbeschriftung/zeigen", "IntFeld Nachkommastellen", "Linie"},
+            PositionRows,
+            {"Linie", "RealPaar Skalenbereich/Min/Max", "Linie", "IntDoppel Teilung/Feinteilung",
+             "RealDoppel Skalenstärke/Fein", "Linie", "IntFeld Schritte Schieber", "Linie",
+             "Font Schriftart", "Farbe Zeigerfarbe", "Farbe Skalenfarbe", "Farbe Hintergrundfarbe",
+             "Farbe Skalenhintergrund", "Farbe Rahmenfarbe", "IntFeld Rahmenbreite", "Linie",
+             "Beschreibung 200", "Linie"}}));
+  EXPECT_EQ(Rows(TPXBargraph::Listing),
+            Join({{"Titel Balkenanzeige", "Linie", "ZeichenUAuswahl Name/Zeigen",
+                   "EingangUAuswahl Eingang/Zeigen", "Ausgang Ausgang",
+                   "ZeichenUAuswahl Einheit/Zeigen", "Linie"},
+                  modeRows,
+                  {"Linie"},
+                  PositionRows,
+                  {"Linie",
+                   "AuswahlFeld Skalenbeschriftung/Zeigen",
+                   "Linie",
+                   "RealPaar Skalenbereich/Min/Max",
+                   "Linie",
+                   "IntFeld Anzahl Stufen",
+                   "IntFeld Stufenabstand",
+                   "IntPaar Randabstand/X=/Y=",
+                   "Linie",
+                   "AuswahlFeld Leuchteffekt/Leuchtfarbe",
+                   "AuswahlFeld Leuchteffekt/Schattenfarbe",
+                   "Linie",
+                   "Farbe Leuchtfarbe",
+                   "Farbe Schattenfarbe",
+                   "Farbe Balkenhintergrund",
+                   "Farbe Hintergrundfarbe",
+                   "Farbe Rahmenfarbe",
+                   "IntFeld Rahmenbreite",
+                   "Linie",
+                   "Beschreibung 140",
+                   "Linie"}}));
+  EXPECT_EQ(Description(TPXAnalogDisp::Listing),
+            "Zeigt Zahlenwert, der sich aus der in Eingang definierten Berechnungsvorschrift "
+            "bestimmt, auf einer Analogskala an (Modus Eingang). Alternativ kann das Instrument "
+            "als Schieberegler konfiguriert werden (Modus Augang) oder beides gemischt (Modus "
+            "Ein- und Ausgang). Eingangswerte müssen als Zahlenwert (\"F\") formatiert sein \r\n"
+            "Bsp: Eingang \"#5\" führt mit Befehl \"#5F12;\" zur Darstellung des Wertes \"12\" "
+            "auf der Skala.");
+  EXPECT_EQ(Description(TPXBargraph::Listing),
+            "Die Balkenanzeige kann als Anzeigeinstrument oder zur Ausgabe verwendet werden "
+            "(entsprechend Modus einstellen). Bei Verwendung als Ausgabe wird der Wert bei "
+            "Loslassen der Maustaste gesendet.\r\nDieses Instrument verarbeitet und sendet als "
+            "Zahlenwert (\"F\") formatierte Werte. ");
   EXPECT_EQ(
       Rows(TPXFileRec::Listing),
       Join({{"Titel Dateirekorder", "Linie", "ZeichenUAuswahl Name/Zeigen",

@@ -6,6 +6,8 @@
 
 #include "document/uFileHandling.h"
 #include "document/uSheet.h"
+#include "instruments/uPXAnalogDisp.h"
+#include "instruments/uPXBargraph.h"
 #include "instruments/uPXButton.h"
 #include "instruments/uPXFileRec.h"
 #include "instruments/uPXGraphic.h"
@@ -133,6 +135,59 @@ void BuildProject() {
   bar->SetSwitchCaption(1, "Lauf \"schnell\"");
   bar->SetSwitchCaption(2, "Zurück");
   bar->SetFont(Font("DejaVu Sans Mono", 8, 0x00996633, false, true));
+
+  auto* analog = As<TPXAnalogDisp>(TPXAnalogDisp::FileSet->Factory());
+  SetBase(analog, 8);
+  analog->SetOutDenom("Soll \"6\"");
+  analog->SetOutSource("#66");
+  analog->SetUnitText("mbar");
+  analog->SetShowName(true);
+  analog->SetShowOutName(true);
+  analog->SetShowSource(true);
+  analog->SetShowOutSource(true);
+  analog->SetShowUnit(true);
+  analog->SetMode(mdInOut);
+  analog->SetOrientation(orVert);
+  analog->SetShowNumeric(true);
+  analog->SetScaleLabeling(true);
+  analog->SetWidth(120);
+  analog->SetHeight(260);
+  analog->SetDecimal(1);
+  analog->SetMinScale(-20); // whole numbers: the file is compared byte for byte in every locale
+  analog->SetMaxScale(80);
+  analog->SetSpacing(5);
+  analog->SetSubspacing(4);
+  analog->SetThickness(4);
+  analog->SetSubThickness(1);
+  analog->SetSlideSpacing(40);
+  analog->SetFont(Font("DejaVu Sans", 8, 0x00400080, false, true));
+  analog->SetScaleBckGndColor(0x00E0F0FF);
+  analog->SetNeedleColor(0x00008000);
+  analog->SetScaleColor(0x00202020);
+
+  auto* bargraph = As<TPXBargraph>(TPXBargraph::FileSet->Factory());
+  SetBase(bargraph, 9);
+  bargraph->SetOutSource("#77");
+  bargraph->SetUnitText("%");
+  bargraph->SetShowName(true);
+  bargraph->SetShowSource(true);
+  bargraph->SetShowUnit(true);
+  bargraph->SetMode(mdOut);
+  bargraph->SetOrientation(orHorz);
+  bargraph->SetShowMarks(true);
+  bargraph->SetWidth(220);
+  bargraph->SetHeight(90);
+  bargraph->SetMinScale(-10);
+  bargraph->SetMaxScale(110);
+  bargraph->SetStepQty(12);
+  bargraph->SetStepClearance(1);
+  bargraph->SetClearanceX(3);
+  bargraph->SetClearanceY(4);
+  bargraph->SetEffectA(false);
+  bargraph->SetEffectB(true);
+  bargraph->SetScaleBckGndColor(0x00303030);
+  bargraph->SetLightColor(0x0000FF00);
+  bargraph->SetDarkColor(0x00005000);
 }
 
 } // namespace
