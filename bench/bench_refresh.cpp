@@ -1,6 +1,10 @@
 // The refresh tick on a real sheet (offscreen): how long it holds DecoderLock (lock_ms) and how
-// long the whole tick takes (refresh_ms) with 200 dirty instruments of one class.
+// long the whole tick takes (refresh_ms) with 200 dirty instruments of one class; and for the
+// graphic instruments the tick with the sheet painted into an image, with and without the cached
+// faces of their drawings.
 #include "document/uSheet.h"
+#include "instruments/uPXAnalogDisp.h"
+#include "instruments/uPXBargraph.h"
 #include "instruments/uPXButton.h"
 #include "instruments/uPXFileRec.h"
 #include "instruments/uPXInstrument.h"
@@ -12,11 +16,13 @@
 #include "protocol/uTerminal.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,6 +89,55 @@ template <class T> void BM_Refresh(benchmark::State& state, TFeed feed) {
   RefreshList.Clear();
 }
 
+/// 100 analog displays and 100 bar graphs, every one with a new value of its own before each
+/// tick (most bars change their lit segments); the tick and the painting of the whole sheet
+/// into an image are timed together, with the drawings' faces cached or painted every time.
+void BM_RefreshPainted(benchmark::State& state, bool cacheFace) {
+  RunSheet();
+  TTerminal& terminal = InitCore();
+  std::vector<TPXElement*> instruments;
+  for (int i = 0; i < InstrumentCount / 2; ++i) {
+    auto* a = new TPXAnalogDisp(CurrentSheet); // owned by the sheet
+    a->move((i % 8) * 200, (i / 8) * 42);
+    a->Control->CacheFace = cacheFace;
+    instruments.push_back(a);
+    auto* b = new TPXBargraph(CurrentSheet);
+    b->move((i % 32) * 50, 550 + (i / 32) * 100);
+    b->Control->CacheFace = cacheFace;
+    instruments.push_back(b);
+  }
+  for (size_t i = 0; i < instruments.size(); ++i)
+    instruments[i]->SetSource("#" + std::to_string(i + 1));
+  CompileAll();
+  QWidget* client = CurrentSheet->Client();
+  QImage image(client->size(), QImage::Format_ARGB32_Premultiplied);
+  double step = 0;
+  std::chrono::nanoseconds locked{0}, whole{0};
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      std::lock_guard<std::mutex> lock(terminal.DecoderLock);
+      step += 13.7;
+      for (size_t i = 0; i < instruments.size(); ++i)
+        instruments[i]->SetValue(std::fmod(step + 3.1 * static_cast<double>(i), 100.0));
+    }
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    terminal.RefreshTick();
+    client->render(&image);
+    whole += std::chrono::steady_clock::now() - start;
+    locked += terminal.RefreshLockHeld;
+  }
+  const auto ms = [&](std::chrono::nanoseconds total) {
+    return benchmark::Counter(std::chrono::duration<double, std::milli>(total).count(),
+                              benchmark::Counter::kAvgIterations);
+  };
+  state.counters["lock_ms"] = ms(locked);
+  state.counters["refresh_ms"] = ms(whole);
+  CurrentSheet->ClearElements();
+  RefreshList.Clear();
+}
+
 template <class T> void Register(const char* name, TFeed feed) {
   benchmark::RegisterBenchmark((std::string("BM_Refresh/") + name).c_str(), BM_Refresh<T>, feed)
       ->Unit(benchmark::kMillisecond);
@@ -96,9 +151,17 @@ int main(int argc, char** argv) {
   // One line per instrument class.
   Register<TPXNumericDisp>("NumericDisp", TFeed::Number);
   Register<TPXRemoteLabel>("RemoteLabel", TFeed::Text);
+  Register<TPXAnalogDisp>("AnalogDisp", TFeed::Number);
   Register<TPXButton>("Button", TFeed::Number);   // output only: nothing to refresh
   Register<TPXFileRec>("FileRec", TFeed::Number); // not connected: takes the values, no file
   Register<TPXSwitch>("Switch", TFeed::Number);   // output only: nothing to refresh
+  Register<TPXBargraph>("Bargraph", TFeed::Number);
+  // A sheet of graphic instruments painted at every tick.
+  for (const bool cache : {true, false})
+    benchmark::RegisterBenchmark(cache ? "BM_RefreshPainted/AnalogAndBar"
+                                       : "BM_RefreshPainted/AnalogAndBar/NoFaceCache",
+                                 BM_RefreshPainted, cache)
+        ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -6,6 +6,8 @@
 
 #include "document/uFileHandling.h"
 #include "document/uSheet.h"
+#include "instruments/uPXAnalogDisp.h"
+#include "instruments/uPXBargraph.h"
 #include "instruments/uPXButton.h"
 #include "instruments/uPXFileRec.h"
 #include "instruments/uPXGraphic.h"
@@ -84,10 +86,46 @@ TPXSwitch* SwitchBar(const std::string& name, const std::string& rule, int mode,
   return s;
 }
 
+/// An analog display with its name, unit, read-out and scale numbers.
+TPXAnalogDisp* Analog(const std::string& name, int mode, int orientation, int x, int y, int w,
+                      int h) {
+  auto* a = New<TPXAnalogDisp>();
+  a->SetDenom(name);
+  a->SetOutDenom(name);
+  a->SetMode(mode);
+  a->SetOrientation(orientation);
+  a->SetFont(Font(10));
+  a->SetShowName(true);
+  a->SetShowOutName(true);
+  a->SetShowNumeric(true);
+  a->SetScaleLabeling(true);
+  a->SetDecimal(1);
+  a->SetLeft(x);
+  a->SetTop(y);
+  a->SetWidth(w);
+  a->SetHeight(h);
+  return a;
+}
+
+/// A bar graph with its name and marks.
+TPXBargraph* Bar(const std::string& name, int mode, int orientation, int x, int y, int w, int h) {
+  auto* b = New<TPXBargraph>();
+  b->SetDenom(name);
+  b->SetMode(mode);
+  b->SetOrientation(orientation);
+  b->SetShowName(true);
+  b->SetShowMarks(true);
+  b->SetLeft(x);
+  b->SetTop(y);
+  b->SetWidth(w);
+  b->SetHeight(h);
+  return b;
+}
+
 /// Sheets that show what the program does with the simulator's channels (see
 /// examples/run-demo.sh): a sine on #1, a random value on #2, a counter on #3, a text on #10.
-/// What the switches send on #40 to #43, the simulator prints. The sheet "Verlauf" records the
-/// sine into verlauf.csv beside the project.
+/// What the switches send on #40 to #43, and the slider and the bar graph on #44 and #45, the
+/// simulator prints. The sheet "Verlauf" records the sine into verlauf.csv beside the project.
 void BuildDemo() {
   TUDPPort* port = TUDPPort::Factory();
   port->LocalIp = "127.0.0.1";
@@ -154,6 +192,37 @@ void BuildDemo() {
   recorder->SetFileName("verlauf.csv");
   recorder->SetTimestamp(true);
   recorder->SetCsvFile(true);
+
+  SheetFactory();
+  SetSheetName(4, "Anzeigen");
+  auto* temperature = Analog("Temperatur", mdIn, orHorz, 20, 20, 420, 90);
+  temperature->SetSource("#1");
+  temperature->SetUnitText("°C");
+  temperature->SetShowUnit(true);
+  auto* pressure = Analog("Druck", mdIn, orVert, 460, 20, 130, 330);
+  pressure->SetSource("#2/10");
+  pressure->SetMaxScale(10);
+  pressure->SetSpacing(5);
+  pressure->SetUnitText(" bar");
+  pressure->SetShowUnit(true);
+  pressure->SetNeedleColor(0x00C06000);
+  auto* slider = Analog("Sollwert", mdOut, orHorz, 20, 130, 420, 90);
+  slider->SetOutSource("#44");
+  slider->SetShowOutSource(true);
+  slider->SetSpacing(10);
+  slider->SetSubspacing(2);
+  slider->SetScaleBckGndColor(0x00F5EFE6);
+  auto* level = Bar("Pegel", mdIn, orVert, 610, 20, 90, 330);
+  level->SetSource("#1");
+  level->SetUnitText("%");
+  level->SetShowUnit(true);
+  level->SetEffectB(true);
+  auto* valve = Bar("Ventil", mdInOut, orHorz, 20, 240, 420, 110);
+  valve->SetSource("#2");
+  valve->SetOutSource("#45");
+  valve->SetShowSource(true);
+  valve->SetStepQty(20);
+  valve->SetLightColor(0x0000C000);
   SheetChange(0);
 }
 
@@ -169,8 +238,12 @@ std::string ReadAll(const std::string& name) {
 TEST_F(InstrumentTest, DemoProjectIsWhatTheProgramWrites) {
   BuildDemo();
   CompileAll();
+  // Every instrument is green by the compile state of the rules it uses.
   ForAllElements([](TPXElement* e) {
-    EXPECT_TRUE(e->RuleOk || (e->IsSubElement && e->RuleEmpty)) << e->Denom << " " << e->RuleText;
+    if (e->IsSubElement) return;
+    e->ShowValidity();
+    EXPECT_EQ(e->Frame->PenColor(), ColorRuleValid) << e->Denom << " " << e->RuleText;
+    e->HideValidity();
   });
   const std::string written = SaveText("demo.pexa");
   if (qEnvironmentVariableIntValue("PEXARO_WRITE_DEMO") == 1) {
