@@ -14,6 +14,8 @@
 #include "document/uSheet.h"
 #include "editing/uChannelTable.h"
 #include "editing/uEditMode.h"
+#include "instruments/uPXAnalogDisp.h"
+#include "instruments/uPXBargraph.h"
 #include "instruments/uPXButton.h"
 #include "instruments/uPXFileRec.h"
 #include "instruments/uPXNumericDisp.h"
@@ -38,12 +40,20 @@ QAction* Item(QMenu* menu, const char* caption) {
   return nullptr;
 }
 
+/// The instruments of the current sheet without their output sides, in sheet order.
+std::vector<TPXElement*> Instruments() {
+  std::vector<TPXElement*> all;
+  for (TPXElement* e : CurrentSheet->Elements)
+    if (!e->IsSubElement) all.push_back(e);
+  return all;
+}
+
 /// Adds an instrument as the ribbon does: its item in the ribbon popup.
 TPXElement* AddFromRibbon(QMenu* popup, const char* caption) {
-  const int before = CurrentSheet->Elements.Count();
+  const size_t before = Instruments().size();
   Item(popup, caption)->trigger();
-  EXPECT_EQ(CurrentSheet->Elements.Count(), before + 1);
-  return CurrentSheet->Elements.Items.back();
+  EXPECT_EQ(Instruments().size(), before + 1);
+  return Instruments().back();
 }
 
 QWidget* Overlay(TPXElement* e) {
@@ -331,4 +341,54 @@ TEST_F(AppTest, RecorderFromTheRibbonRecordsWhileConnected) {
   EXPECT_EQ(copy->FileName, file.toStdString());
   EXPECT_FALSE(copy->Ordinal);
   EXPECT_EQ(copy->RuleText, "#1");
+}
+
+// The analog display and the bar graph as a user meets them: added from the ribbon, configured
+// on their page, copied and pasted with their output side, listed by channel, coloured by their
+// compile state in run mode and reset by "Werte löschen".
+TEST_F(AppTest, GraphicInstrumentsFromTheRibbon) {
+  QApplication::clipboard()->clear();
+  auto* analog = dynamic_cast<TPXAnalogDisp*>(
+      AddFromRibbon(MainForm->Popup_AnalogDigital, "Analogeanzeige/-schieber"));
+  auto* bar =
+      dynamic_cast<TPXBargraph*>(AddFromRibbon(MainForm->Popup_AnalogDigital, "Balkenanzeige"));
+  ASSERT_TRUE(analog && bar);
+  EXPECT_EQ(WidgetUnder(bar), Overlay(bar)) << "the bar cannot be dragged in edit mode";
+  analog->SetSource("#4");
+  analog->SetOutSource("#8");
+  analog->SetMode(mdInOut);
+  bar->SetSource("#5");
+  bar->SetOutSource("#9+");
+  bar->SetLeft(300);
+  QTest::mouseClick(Overlay(bar), Qt::LeftButton, Qt::NoModifier, Centre(Overlay(bar)));
+  EXPECT_EQ(TPropertyEditor::CurrentListing, TPXBargraph::Listing);
+  QTest::mouseClick(Overlay(analog), Qt::LeftButton, Qt::NoModifier, Centre(Overlay(analog)));
+  EXPECT_EQ(TPropertyEditor::CurrentListing, TPXAnalogDisp::Listing);
+
+  ChooseFromElementMenu(bar, "Kopieren");
+  ChooseFromElementMenu(analog, "Einfügen");
+  ASSERT_EQ(Instruments().size(), 3u);
+  auto* copy = dynamic_cast<TPXBargraph*>(Instruments().back());
+  ASSERT_TRUE(copy);
+  EXPECT_NE(copy, bar);
+  EXPECT_EQ(copy->OutSource(), "#9+");
+  EXPECT_EQ(copy->pos(), QPoint(0, 0));
+
+  QTest::mouseClick(MainForm->ButtonKanalliste, Qt::LeftButton);
+  std::vector<int> inputs, outputs;
+  for (TChannelSet* row : ChannelTable->InputSets.Sets)
+    inputs.push_back(row->ChannelNo);
+  for (TChannelSet* row : ChannelTable->OutputSets.Sets)
+    outputs.push_back(row->ChannelNo);
+  EXPECT_EQ(inputs, (std::vector<int>{4, 5}));
+  EXPECT_EQ(outputs, (std::vector<int>{8})) << "the faulty output rule names no channel";
+
+  MainForm->SelectPage(tpRun); // compiles; the link is closed: the compile state shows
+  EXPECT_EQ(analog->Frame->PenColor(), ColorRuleValid);
+  EXPECT_EQ(bar->Frame->PenColor(), ColorRuleValid) << "the bar graph judges its input alone";
+  analog->RedisplayAfter([&] { analog->SetValue(75); });
+  bar->RedisplayAfter([&] { bar->SetValue(75); });
+  QTest::mouseClick(MainForm->ButtonValReset, Qt::LeftButton);
+  EXPECT_EQ(analog->Control->InFraction, 0);
+  EXPECT_EQ(bar->Control->LitSegments(), 0);
 }
