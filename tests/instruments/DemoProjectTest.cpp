@@ -238,13 +238,16 @@ std::string ReadAll(const std::string& name) {
 TEST_F(InstrumentTest, DemoProjectIsWhatTheProgramWrites) {
   BuildDemo();
   CompileAll();
-  // Every instrument is green by the compile state of the rules it uses.
-  ForAllElements([](TPXElement* e) {
-    if (e->IsSubElement) return;
-    e->ShowValidity();
-    EXPECT_EQ(e->Frame->PenColor(), ColorRuleValid) << e->Denom << " " << e->RuleText;
-    e->HideValidity();
-  });
+  // Every instrument is green by the compile state of the rules it uses, as run mode shows it.
+  ShowCompileStateAll();
+  {
+    const TScopeExit clear(ClearCompileStateAll);
+    ASSERT_TRUE(CompileStateShown);
+    ForAllElements([](TPXElement* e) {
+      if (e->IsSubElement) return;
+      EXPECT_EQ(e->Frame->PenColor(), ColorRuleValid) << e->Denom << " " << e->RuleText;
+    });
+  }
   const std::string written = SaveText("demo.pexa");
   if (qEnvironmentVariableIntValue("PEXARO_WRITE_DEMO") == 1) {
     ASSERT_TRUE(WriteFileAtomic(DemoFile, written));
@@ -253,6 +256,6 @@ TEST_F(InstrumentTest, DemoProjectIsWhatTheProgramWrites) {
   // The file reads back into the same project.
   FileHandling->NewProject();
   ASSERT_TRUE(FileHandling->OpenProjectFile(DemoFile));
-  EXPECT_EQ(SheetList.Count(), 4);
+  EXPECT_EQ(SheetList.Count(), 5);
   EXPECT_EQ(SaveText("demo-again.pexa"), written);
 }
