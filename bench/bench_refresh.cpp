@@ -23,6 +23,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,33 +50,24 @@ QWidget* RunSheet() {
 /// What a receive thread delivers to an instrument: a number or a text.
 enum class TFeed { Number, Text };
 
-/// 200 instruments of class T on the sheet, each marked dirty before every tick as a receive
-/// thread would (not timed); the tick is timed as a whole and for its locked part.
-template <class T> void BM_Refresh(benchmark::State& state, TFeed feed) {
-  RunSheet();
-  TTerminal& terminal = InitCore();
-  std::vector<T*> instruments;
-  for (int i = 0; i < InstrumentCount; ++i) {
-    auto* e = new T(CurrentSheet); // owned by the sheet
-    e->move((i % 10) * 150, (i / 10) * 45);
-    e->SetSource("#" + std::to_string(i + 1));
-    instruments.push_back(e);
-  }
+/// Times the refresh ticks of the instruments on the sheet: before each tick (not timed) deliver
+/// gives them new values under DecoderLock as a receive thread would; the tick and then paint
+/// (if any) are timed as a whole (refresh_ms) and the tick's locked part (lock_ms). The sheet is
+/// emptied afterwards.
+void TimeTicks(benchmark::State& state, TTerminal& terminal, const std::function<void()>& deliver,
+               const std::function<void()>& paint) {
   CompileAll(); // builds the refresh list
-  double value = 0;
   std::chrono::nanoseconds locked{0}, whole{0};
   for (auto _ : state) {
     state.PauseTiming();
     {
       std::lock_guard<std::mutex> lock(terminal.DecoderLock);
-      value += 1.25;
-      const std::string text = "Wert " + std::to_string(value);
-      for (T* e : instruments)
-        feed == TFeed::Number ? e->SetValue(value) : e->SetText(text);
+      deliver();
     }
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     terminal.RefreshTick();
+    if (paint) paint();
     whole += std::chrono::steady_clock::now() - start;
     locked += terminal.RefreshLockHeld;
   }
@@ -87,6 +79,30 @@ template <class T> void BM_Refresh(benchmark::State& state, TFeed feed) {
   state.counters["refresh_ms"] = ms(whole);
   CurrentSheet->ClearElements();
   RefreshList.Clear();
+}
+
+/// 200 instruments of class T on the sheet, all given the same new value or text before every
+/// tick.
+template <class T> void BM_Refresh(benchmark::State& state, TFeed feed) {
+  RunSheet();
+  TTerminal& terminal = InitCore();
+  std::vector<T*> instruments;
+  for (int i = 0; i < InstrumentCount; ++i) {
+    auto* e = new T(CurrentSheet); // owned by the sheet
+    e->move((i % 10) * 150, (i / 10) * 45);
+    e->SetSource("#" + std::to_string(i + 1));
+    instruments.push_back(e);
+  }
+  double value = 0;
+  TimeTicks(
+      state, terminal,
+      [&] {
+        value += 1.25;
+        const std::string text = "Wert " + std::to_string(value);
+        for (T* e : instruments)
+          feed == TFeed::Number ? e->SetValue(value) : e->SetText(text);
+      },
+      nullptr);
 }
 
 /// 100 analog displays and 100 bar graphs, every one with a new value of its own before each
@@ -108,34 +124,17 @@ void BM_RefreshPainted(benchmark::State& state, bool cacheFace) {
   }
   for (size_t i = 0; i < instruments.size(); ++i)
     instruments[i]->SetSource("#" + std::to_string(i + 1));
-  CompileAll();
   QWidget* client = CurrentSheet->Client();
   QImage image(client->size(), QImage::Format_ARGB32_Premultiplied);
   double step = 0;
-  std::chrono::nanoseconds locked{0}, whole{0};
-  for (auto _ : state) {
-    state.PauseTiming();
-    {
-      std::lock_guard<std::mutex> lock(terminal.DecoderLock);
-      step += 13.7;
-      for (size_t i = 0; i < instruments.size(); ++i)
-        instruments[i]->SetValue(std::fmod(step + 3.1 * static_cast<double>(i), 100.0));
-    }
-    state.ResumeTiming();
-    const auto start = std::chrono::steady_clock::now();
-    terminal.RefreshTick();
-    client->render(&image);
-    whole += std::chrono::steady_clock::now() - start;
-    locked += terminal.RefreshLockHeld;
-  }
-  const auto ms = [&](std::chrono::nanoseconds total) {
-    return benchmark::Counter(std::chrono::duration<double, std::milli>(total).count(),
-                              benchmark::Counter::kAvgIterations);
-  };
-  state.counters["lock_ms"] = ms(locked);
-  state.counters["refresh_ms"] = ms(whole);
-  CurrentSheet->ClearElements();
-  RefreshList.Clear();
+  TimeTicks(
+      state, terminal,
+      [&] {
+        step += 13.7;
+        for (size_t i = 0; i < instruments.size(); ++i)
+          instruments[i]->SetValue(std::fmod(step + 3.1 * static_cast<double>(i), 100.0));
+      },
+      [&] { client->render(&image); });
 }
 
 template <class T> void Register(const char* name, TFeed feed) {
