@@ -1,6 +1,7 @@
 // The drawing control of a graphic instrument.
 #include "instruments/uGraphControl.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -74,4 +75,20 @@ void TGraphControl::paintEvent(QPaintEvent*) {
   }
   QPainter p(this);
   p.drawImage(0, 0, FCanvas);
+}
+
+void TGraphControl::mousePressEvent(QMouseEvent* event) {
+  if (!TakesDrags()) return;
+  Dragging = event->button() == Qt::LeftButton;
+  if (Dragging) DragMoved(event->pos());
+}
+
+void TGraphControl::mouseMoveEvent(QMouseEvent* event) {
+  if (TakesDrags() && Dragging) DragMoved(event->pos());
+}
+
+void TGraphControl::mouseReleaseEvent(QMouseEvent* event) {
+  if (!TakesDrags() || !Dragging) return;
+  Dragging = false;
+  DragReleased(event->pos());
 }

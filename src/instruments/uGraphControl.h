@@ -29,6 +29,8 @@ public:
 
   /// Whether the face is kept between paints (switched off only to measure what it saves).
   bool CacheFace = true;
+  /// The left button went down on the control while it takes drags and is not released yet.
+  bool Dragging = false;
 
   /// Rounds halves to the even neighbour, as pen widths and segment counts are rounded.
   static int RoundEven(double value);
@@ -63,6 +65,18 @@ protected:
   virtual void PaintLive(QPainter& p) { (void)p; }
 
   void paintEvent(QPaintEvent* event) override;
+
+  /// Whether the mouse moves the drawing now (a slider or an output bar); otherwise the mouse
+  /// handlers do nothing.
+  virtual bool TakesDrags() const { return false; }
+  /// The pointer at pos while dragging: at the press and at every move.
+  virtual void DragMoved(const QPoint& pos) { (void)pos; }
+  /// The left button released at pos; Dragging is already cleared.
+  virtual void DragReleased(const QPoint& pos) { (void)pos; }
+  /// A left press starts a drag, any other button ends one without DragReleased.
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
   TCachedFace FFace;

@@ -3,7 +3,6 @@
 
 #include "propertypanel/uPropertyEditor.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -159,27 +158,17 @@ bool TAnalogDisp::DragTo(const QPoint& pos) {
   return outside;
 }
 
-void TAnalogDisp::mousePressEvent(QMouseEvent* event) {
-  if (!FOwner->HasOutput()) return;
-  if (event->button() != Qt::LeftButton) {
-    Dragging = false;
-    return;
-  }
-  Dragging = true;
-  SetOutFraction(PointerFraction(event->pos()));
+bool TAnalogDisp::TakesDrags() const {
+  return FOwner->HasOutput();
+}
+
+void TAnalogDisp::DragMoved(const QPoint& pos) {
+  DragTo(pos);
   FOwner->ShowOutReadout(FOwner->Denormalize(OutFraction));
 }
 
-void TAnalogDisp::mouseMoveEvent(QMouseEvent* event) {
-  if (!FOwner->HasOutput() || !Dragging) return;
-  DragTo(event->pos());
-  FOwner->ShowOutReadout(FOwner->Denormalize(OutFraction));
-}
-
-void TAnalogDisp::mouseReleaseEvent(QMouseEvent* event) {
-  if (!FOwner->HasOutput() || !Dragging) return;
-  Dragging = false;
-  if (!DragTo(event->pos())) FOwner->LineOut(OutFraction);
+void TAnalogDisp::DragReleased(const QPoint& pos) {
+  if (!DragTo(pos)) FOwner->LineOut(OutFraction);
   FOwner->ShowOutReadout(FOwner->OutElement->Value);
 }
 

@@ -43,14 +43,17 @@ public:
   /// The scale ends along the control (SetScaleEnds).
   int ScaleStart = 0;
   int ScaleEnd = 0;
-  bool Dragging = false;
 
 protected:
   void PaintFace(QPainter& p) override;
   void PaintLive(QPainter& p) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
+  /// The slider in modes "out" and "inOut".
+  bool TakesDrags() const override;
+  /// The knob follows the pointer, or goes back to the value last sent when the pointer is
+  /// outside across the scale; the read-out follows.
+  void DragMoved(const QPoint& pos) override;
+  /// Sends the knob's value unless the pointer is outside across the scale (cancelled).
+  void DragReleased(const QPoint& pos) override;
 
 private:
   bool Vertical() const;
@@ -58,8 +61,8 @@ private:
   int Across() const;
   /// The quantised fraction of a pointer position along the scale.
   double PointerFraction(const QPoint& pos) const;
-  /// Moves the knob while dragging: back to the value last sent when the pointer is outside
-  /// across the scale, else to the pointer; the read-out follows. True when outside.
+  /// Moves the knob to the pointer, or back to the value last sent when the pointer is outside
+  /// across the scale; true when outside.
   bool DragTo(const QPoint& pos);
   TPXAnalogDisp* FOwner;
 };

@@ -3,7 +3,6 @@
 
 #include "propertypanel/uPropertyEditor.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -208,24 +207,12 @@ bool TBargraph::DragTo(const QPoint& pos) {
   return outside;
 }
 
-void TBargraph::mousePressEvent(QMouseEvent* event) {
-  if (!FOwner->HasOutput()) return;
-  if (event->button() != Qt::LeftButton) {
-    Dragging = false;
-    return;
-  }
-  Dragging = true;
-  SetInFraction(PointerFraction(event->pos()));
+bool TBargraph::TakesDrags() const {
+  return FOwner->HasOutput();
 }
 
-void TBargraph::mouseMoveEvent(QMouseEvent* event) {
-  if (FOwner->HasOutput() && Dragging) DragTo(event->pos());
-}
-
-void TBargraph::mouseReleaseEvent(QMouseEvent* event) {
-  if (!FOwner->HasOutput() || !Dragging) return;
-  Dragging = false;
-  if (!DragTo(event->pos())) FOwner->BarOut(InFraction);
+void TBargraph::DragReleased(const QPoint& pos) {
+  if (!DragTo(pos)) FOwner->BarOut(InFraction);
 }
 
 // ---------------------------------------------------------------- element

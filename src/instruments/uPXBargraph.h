@@ -43,14 +43,15 @@ public:
   int BarStart = 0;
   int BarEnd = 0;
   int SegmentSize = 0;
-  bool Dragging = false;
 
 protected:
   void PaintFace(QPainter& p) override;
   void PaintLive(QPainter& p) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
+  /// Dragging the bar in modes "out" and "inOut".
+  bool TakesDrags() const override;
+  void DragMoved(const QPoint& pos) override { DragTo(pos); }
+  /// Sends the level unless the pointer is outside across the bar (cancelled).
+  void DragReleased(const QPoint& pos) override;
 
 private:
   bool Vertical() const;
