@@ -374,6 +374,8 @@ TEST_F(AppTest, GraphicInstrumentsFromTheRibbon) {
   EXPECT_EQ(copy->OutSource(), "#9+");
   EXPECT_EQ(copy->pos(), QPoint(0, 0));
 
+  MainForm->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm));
   QTest::mouseClick(MainForm->ButtonKanalliste, Qt::LeftButton);
   std::vector<int> inputs, outputs;
   for (TChannelSet* row : ChannelTable->InputSets.Sets)
