@@ -8,9 +8,11 @@
 #include "instruments/uPXInOut.h"
 #include "instruments/uPXNumericDisp.h"
 #include "instruments/uPXNumericOut.h"
+#include "instruments/uPXPicture.h"
 #include "instruments/uPXRemoteLabel.h"
 #include "instruments/uPXStringSend.h"
 #include "instruments/uPXSwitch.h"
+#include "instruments/uPXled.h"
 
 #include <cstring>
 
@@ -30,7 +32,9 @@ const std::vector<TInstrumentClass>& InstrumentClasses() {
       Class<TPXRemoteLabel>("TPXRemoteLabel"),
       Class<TPXStringSend>("TPXStringSend"),
       Class<TPXButton>("TPXButton"),
+      Class<TPXled>("TPXled"),
       Class<TPXFileRec>("TPXFileRec"),
+      Class<TPXPicture>("TPXPicture"),
       Class<TPXSwitch>("TPXSwitch"),
       Class<TPXInOut>("TPXInOut"),
       Class<TPXBargraph>("TPXBargraph"),

@@ -1,0 +1,108 @@
+// The picture: one of up to ten pictures, chosen by the value as the LED chooses its colour;
+// the value 0 hides the instrument at run time. A view mode fits the pictures into the element
+// and decides whether the element follows the picture's proportions.
+#pragma once
+
+#include "instruments/uPXClass.h"
+#include "instruments/uPXInstrument.h"
+#include "widgets/uPictureFile.h"
+
+#include <QImage>
+
+#include <array>
+#include <string>
+
+/// One picture control: draws its picture from its top-left corner, scaled to the control
+/// (Stretch), scaled down to fit keeping its proportions (Proportional, only when larger than
+/// the control), or at its own size. The picture is decoded once, when its file is loaded.
+class TPictureView : public QWidget {
+public:
+  explicit TPictureView(QWidget* parent);
+  void SetPicture(const QImage& picture);
+  void SetScaling(bool proportional, bool stretch);
+  bool Empty() const { return Picture.isNull(); }
+  /// The size the picture is drawn at in a control of the current size.
+  QSize DrawnSize() const;
+
+  QImage Picture;
+  bool Proportional = true;
+  bool Stretch = false;
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+class TPXPicture : public TPXClass<TPXPicture, TPXInstrument> {
+public:
+  static constexpr const char* Tag = "PXPICTURE";
+  static constexpr int MaxPictures = 10;
+
+  /// The values of ViewMode (record words "fit", "stretch", "fixWidth", "fixHeight", "orig").
+  enum TViewMode { vmFit, vmStretch, vmFixWidth, vmFixHeight, vmOrig };
+
+  explicit TPXPicture(TSheet* sheet);
+
+  /// Keeps Dirty: once a value arrived the picture is chosen again at every refresh tick.
+  void TakeDelivered() override;
+  /// Chooses the picture for the value taken; 0 hides the instrument at run time.
+  void UpdateDisplay() override;
+  void NameChanged() override;
+  /// Container over the inner area, the current picture fitted, the element's size adjusted.
+  void Layout() override;
+  /// Stores the start value as the value and shows its picture at once.
+  void SetStartValue(double value) override;
+
+  /// The picture number for value with picQty pictures (the LED's colour rule): 0 hides.
+  static int PictureIndex(double value, int picQty);
+
+  /// Picture k (1 ... 10) becomes the visible one.
+  void ShowPicture(int k);
+  /// Reads the file of picture i (a bare name lies in the project directory); a missing or
+  /// unreadable file leaves the picture empty and the instrument says so.
+  void LoadPicture(int i);
+  /// Sizes and scales picture control i for the view mode (nothing for an empty picture).
+  void FitPicture(int i);
+  /// Gives the element the picture's proportions or size, as the view mode asks.
+  void AdjustElementSize();
+
+  void SetViewMode(int mode);
+  /// Reading the mode also adjusts the "Abmaße" fields of the panel.
+  int GetViewMode() const;
+  /// Clamped to 1 ... MaxPictures; entries and page rows of the files follow.
+  void SetPicQty(int value);
+  /// Reading the count also marks the file entries and rows in use (a save, the panel).
+  int GetPicQty() const;
+  /// The file name of the member CurrentIndex (1 ... 10).
+  std::string IndexedFile() const;
+  /// Stores the name of the member CurrentIndex unchanged and reads that picture.
+  void SetIndexedFile(const std::string& name);
+  TFontDesc Font() const { return FontOf(CaptionLabel); }
+  void SetFont(const TFontDesc& font);
+
+  /// The note shown while the current picture's file is missing or unreadable; empty when
+  /// there is nothing to say.
+  std::string PictureNote() const;
+
+  QWidget* Container = nullptr;
+  /// Picture controls 1 ... 10 at index 0 ... 9.
+  std::array<TPictureView*, MaxPictures> Pictures{};
+  std::array<std::string, MaxPictures> PicFiles;
+  /// How reading each file ended (Ok also for a picture without a file).
+  std::array<TPictureRead, MaxPictures> PicReads;
+  QLabel* CaptionLabel = nullptr;
+  /// The note on a picture that could not be read, over the container.
+  QLabel* NoteLabel = nullptr;
+  int PicQty = 1;
+  int CurrentPicture = 1;
+  int ViewMode = vmFixWidth;
+
+  static void RegisterEntries();
+  static void ListRows();
+
+private:
+  TPictureView* View(int i) const { return Pictures[static_cast<size_t>(i - 1)]; }
+  /// The "Abmaße" row while the panel shows this instrument: fields the mode derives are
+  /// disabled and show the element's size.
+  void AdjustSizeFields() const;
+  void UpdateNote();
+};

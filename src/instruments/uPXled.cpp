@@ -1,0 +1,135 @@
+// The LED.
+#include "instruments/uPXled.h"
+
+#include "instruments/uIndexedFamily.h"
+
+#include <QMetaObject>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+/// The colour entries ("ledOff", "ledColor1" ... "ledColor10") and their rows.
+TIndexedFamily Colors;
+
+namespace Props {
+using L = TPXled;
+constexpr auto ColorQty = Prop(&L::GetColorQty, &L::SetColorQty);
+constexpr auto Color = Prop(&L::IndexedColor, &L::SetIndexedColor);
+constexpr auto Font = Prop(&L::Font, &L::SetFont);
+} // namespace Props
+} // namespace
+
+TPXled::TPXled(TSheet* sheet) : TPXClass(sheet), PendingColor(LedColors[0]) {
+  RuleKind = rkNumber;
+  resize(50, 50);
+  Frame->SetBrushColor(LedColors[0]);
+  LedLabel = MakeLabel(this, Qt::AlignCenter, 0);
+  TFontDesc font = FontOf(LedLabel);
+  font.Color = 0x00808080; // grey: readable on dark and on lit colours
+  ApplyFont(LedLabel, font);
+  TimedRefresh = false;
+  Streaming = false;
+  HiddenAtRun = false;
+  NameChanged();
+  Layout();
+  show();
+  CreateEditComp();
+}
+
+void TPXled::SetValue(double value) {
+  TPXInstrument::SetValue(value);
+  PendingColor = LedColors[ValueIndex(value, ColorQty)];
+  if (ColorPending.exchange(true)) return; // the pending call shows the newest colour
+  ++ColorPosts;
+  QMetaObject::invokeMethod(
+      this, [this] { UpdateDisplay(); }, Qt::QueuedConnection);
+}
+
+void TPXled::UpdateDisplay() {
+  // Cleared before the colour is read: a value arriving in between posts a call of its own.
+  ColorPending = false;
+  Frame->SetBrushColor(PendingColor);
+}
+
+void TPXled::NameChanged() {
+  LedLabel->setText(QString::fromStdString(NameRuleText("=")));
+}
+
+void TPXled::Layout() {
+  if (!LedLabel) return; // resize events during construction
+  const int f = FrameWidth;
+  LedLabel->setGeometry(f, f, std::max(width() - 2 * f, 0), std::max(height() - 2 * f, 0));
+}
+
+void TPXled::SetColorQty(int value) {
+  value = std::clamp(value, 1, MaxColors);
+  if (value != ColorQty) {
+    const auto lock = LockDecoder();
+    ColorQty = value;
+  }
+  Colors.SetInUse(ColorQty);
+  SyncEditComp();
+}
+
+int TPXled::GetColorQty() const {
+  Colors.SetInUse(ColorQty);
+  return ColorQty;
+}
+
+int32_t TPXled::IndexedColor() const {
+  const int i = FileLoad.CurrentIndex;
+  return i >= 0 && i <= MaxColors ? LedColors[i] : 0;
+}
+
+void TPXled::SetIndexedColor(int32_t color) {
+  const int i = FileLoad.CurrentIndex;
+  if (i < 0 || i > MaxColors) return;
+  RedisplayAfter([&] {
+    LedColors[i] = color;
+    SetValue(Value);
+  });
+  SyncEditComp();
+}
+
+void TPXled::SetFont(const TFontDesc& font) {
+  ApplyFont(LedLabel, font);
+  SyncEditComp();
+}
+
+void TPXled::RegisterEntries() {
+  RegisterNameRuleKeys();
+  RegisterPlacementKeys();
+  FileLoad.Add<TFLEInteger>("colorQty", Props::ColorQty);
+  Colors.Entry(FileLoad.Add<TFLEColor>("ledOff", Props::Color), 0);
+  for (int k = 1; k <= MaxColors; ++k)
+    Colors.Entry(FileLoad.Add<TFLEColor>("ledColor" + std::to_string(k), Props::Color), k);
+  FileLoad.Add<TFLEFont>("font", Props::Font);
+  RegisterFrameColor();
+  RegisterFrameWidth();
+  Colors.SetInUse(1);
+}
+
+void TPXled::ListRows() {
+  TEEETitel::Add("LED-Anzeige");
+  TEEELinie::Add();
+  ListCaptionRows(false, false);
+  TEEELinie::Add();
+  ListPositionRows();
+  TEEELinie::Add();
+  TEEEIntFeld::Add("Anzahl Farben", Props::ColorQty);
+  Colors.Row(TEEEFarbe::Add("Nachtfarbe (=0)", Props::Color), 0);
+  for (int k = 1; k <= MaxColors; ++k)
+    Colors.Row(TEEEFarbe::Add("Leuchtfarbe (=" + std::to_string(k) + ")", Props::Color), k);
+  TEEELinie::Add();
+  TEEEFont::Add("Schriftart", Props::Font);
+  ListFrameRows();
+  ListDescription(200,
+                  "Einzelne LED. Die Anzahl der Leuchtfarben kann bis maximal 10 Farben "
+                  "eingestellt werden. Jeder Farbe ist ein Index zugeordnet (0;1;2;3...) über "
+                  "welchen sie über den Eingang angewählt werden kann. Ein Eingangswert von 0 "
+                  "zeigt die Nachtfarbe, ein Wert von 1 die Leuchtfarbe 1 usw.. Zwischenwerte "
+                  "werden aufgerundet. Die Anzeige wird direkt übernommen und sollte daher nicht "
+                  "übertrieben oft aktualisiert werden.");
+  Colors.SetInUse(1);
+}

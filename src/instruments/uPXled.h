@@ -1,0 +1,56 @@
+// The LED: a lamp whose colour the value chooses, the night colour for 0 and colour k for k,
+// with an optional label of name and rule. Unlike the other displays it changes its colour as
+// soon as a value arrives, not at the timed refresh.
+#pragma once
+
+#include "instruments/uPXClass.h"
+#include "instruments/uPXInstrument.h"
+
+#include <array>
+#include <atomic>
+
+class TPXled : public TPXClass<TPXled, TPXInstrument> {
+public:
+  static constexpr const char* Tag = "PXLED";
+  /// The most lit colours a lamp can use; colour 0 is the night colour.
+  static constexpr int MaxColors = 10;
+
+  explicit TPXled(TSheet* sheet);
+
+  /// Decoding thread (or GUI thread under DecoderLock): stores the value as the base does,
+  /// chooses its colour and hands it to the GUI thread with one queued call; while that call
+  /// is pending, further values only replace the colour it will show. Never touches a widget.
+  void SetValue(double value) override;
+  /// GUI thread: shows the colour chosen last (the queued call, and after RedisplayAfter).
+  void UpdateDisplay() override;
+  void NameChanged() override;
+  void Layout() override;
+
+  /// Clamped to 1 ... MaxColors; entries and page rows of the colours follow.
+  void SetColorQty(int value);
+  /// Reading the count also marks the colour entries and rows in use (a save, the panel).
+  int GetColorQty() const;
+  /// The colour of the member CurrentIndex (0 night colour, 1 ... 10 lit colours).
+  int32_t IndexedColor() const;
+  /// Stores the colour of the member CurrentIndex and shows the lamp's colour again at once.
+  void SetIndexedColor(int32_t color);
+  TFontDesc Font() const { return FontOf(LedLabel); }
+  void SetFont(const TFontDesc& font);
+
+  QLabel* LedLabel = nullptr;
+  /// Written under DecoderLock (the decoding thread reads them to choose the colour).
+  int ColorQty = 1;
+  std::array<int32_t, MaxColors + 1> LedColors = {0x00001122, 0x0007F113, 0x000000FF, 0x0000FFFF,
+                                                  0x000080FF, 0x00FF5413, 0x008000FF, 0x00FFFF00,
+                                                  0x00008080, 0x00008000, 0x00F5F5F5};
+  /// Queued colour changes posted so far (one per pending period, not one per value).
+  std::atomic<int> ColorPosts{0};
+
+  static void RegisterEntries();
+  static void ListRows();
+
+private:
+  /// The colour chosen last by SetValue, and whether a queued call to show it is pending.
+  std::atomic<int32_t> PendingColor;
+  std::atomic<bool> ColorPending{false};
+};
