@@ -9,9 +9,11 @@
 #include "instruments/uPXInOut.h"
 #include "instruments/uPXNumericDisp.h"
 #include "instruments/uPXNumericOut.h"
+#include "instruments/uPXPicture.h"
 #include "instruments/uPXRemoteLabel.h"
 #include "instruments/uPXStringSend.h"
 #include "instruments/uPXSwitch.h"
+#include "instruments/uPXled.h"
 #include "propertypanel/uPropertyEditor.h"
 
 #include <QCheckBox>
@@ -58,6 +60,15 @@ std::vector<std::string> Rows(TEEListing* listing) {
       rows.push_back("Auswahlbox " + caption + items);
     } else if (dynamic_cast<TEEEIntFeld*>(e)) {
       rows.push_back("IntFeld " + caption);
+    } else if (dynamic_cast<TEEERealFeld*>(e)) {
+      rows.push_back("RealFeld " + caption);
+    } else if (auto* b = dynamic_cast<TEEEAuswahlbox*>(e)) {
+      std::string items;
+      for (int i = 0; i < b->Box->count(); ++i)
+        items += "/" + b->Box->itemText(i).toStdString();
+      rows.push_back("Auswahlbox " + caption + items);
+    } else if (dynamic_cast<TEEEBildDatei*>(e)) {
+      rows.push_back("BildDatei " + caption);
     } else if (auto* a = dynamic_cast<TEEEAuswahlFeld*>(e)) {
       rows.push_back("AuswahlFeld " + caption + "/" + a->Switch->text().toStdString());
     } else if (dynamic_cast<TEEEDateiauswahl*>(e)) {
@@ -300,4 +311,36 @@ TEST_F(InstrumentTest, RelayPageFollowsShowDenom) {
   EXPECT_EQ(relay->height(), 40);
   EXPECT_EQ(size->Edit2->text(), "40");
   TPropertyEditor::HidePanel();
+}
+
+TEST_F(InstrumentTest, LedAndPicturePagesListTheirRowsInOrder) {
+  std::vector<std::string> colours = {"Farbe Nachtfarbe (=0)"}, files;
+  for (int k = 1; k <= 10; ++k) {
+    colours.push_back("Farbe Leuchtfarbe (=" + std::to_string(k) + ")");
+    files.push_back("BildDatei Bilddatei (=" + std::to_string(k) + ")");
+  }
+  EXPECT_EQ(Rows(TPXled::Listing),
+            Join({{"Titel LED-Anzeige", "Linie", "ZeichenUAuswahl Name/Zeigen",
+                   "EingangUAuswahl Eingang/Zeigen", "Linie"},
+                  PositionRows,
+                  {"Linie", "IntFeld Anzahl Farben"},
+                  colours,
+                  {"Linie", "Font Schriftart", "Farbe Rahmenfarbe", "IntFeld Rahmenbreite", "Linie",
+                   "Beschreibung 200", "Linie"}}));
+  EXPECT_EQ(Rows(TPXPicture::Listing),
+            Join({{"Titel Bildanzeige", "Linie", "ZeichenUAuswahl Name/Zeigen",
+                   "EingangUAuswahl Eingang/Zeigen", "Linie",
+                   "Auswahlbox Bildmodus/Einpassen/Strecken/Feste Breite/Feste Höhe/"
+                   "Originalgröße",
+                   "Linie"},
+                  PositionRows,
+                  {"Linie", "IntFeld Anzahl Bilder"},
+                  files,
+                  {"Linie", "RealFeld Anfangswert", "Linie", "Font Schriftart", "Farbe Rahmenfarbe",
+                   "IntFeld Rahmenbreite", "Linie", "Beschreibung 220", "Linie"}}));
+  // One paragraph on the LED's page, a single CR before the second one on the picture's.
+  EXPECT_EQ(Description(TPXled::Listing).find('\r'), std::string::npos);
+  EXPECT_NE(Description(TPXPicture::Listing).find("aufgerundet.\rDas Instrument"),
+            std::string::npos);
+  EXPECT_EQ(Description(TPXPicture::Listing).find('\n'), std::string::npos);
 }
