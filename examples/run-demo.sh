@@ -40,8 +40,8 @@ if [ -z "$shot" ] && [ -z "${DISPLAY:-}" ]; then
 fi
 
 # The simulated device: a sine on #1 (it also prints what the program sends), a random value
-# on #2, a counter on #3, a text on #10 and a numbered console line on #0 every two seconds,
-# all towards the demo's UDP port 127.0.0.1:15005.
+# on #2, a counter on #3, a square wave between 0 and 1 on #4, a text on #10 and a numbered
+# console line on #0 every two seconds, all towards the demo's UDP port 127.0.0.1:15005.
 # Everything started here is stopped when the script ends, also on Ctrl-C or a TERM signal.
 pids=()
 stop_all() {
@@ -58,6 +58,9 @@ pids+=($!)
   --rate 2 --quiet &
 pids+=($!)
 "$sim" udp --listen 127.0.0.1:15008 --channels 3 --wave counter --rate 1 --quiet &
+pids+=($!)
+"$sim" udp --listen 127.0.0.1:15011 --channels 4 --wave square --amplitude 0.5 --offset 0.5 \
+  --period 4 --rate 4 --quiet &
 pids+=($!)
 "$sim" udp --listen 127.0.0.1:15009 --channels 10 --wave text --text "Anlage läuft" --rate 1 \
   --quiet &

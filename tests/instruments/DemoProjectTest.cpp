@@ -14,9 +14,11 @@
 #include "instruments/uPXInOut.h"
 #include "instruments/uPXNumericDisp.h"
 #include "instruments/uPXNumericOut.h"
+#include "instruments/uPXPicture.h"
 #include "instruments/uPXRemoteLabel.h"
 #include "instruments/uPXStringSend.h"
 #include "instruments/uPXSwitch.h"
+#include "instruments/uPXled.h"
 #include "ports/uUDPPort.h"
 #include "protocol/uCompile.h"
 
@@ -122,10 +124,48 @@ TPXBargraph* Bar(const std::string& name, int mode, int orientation, int x, int 
   return b;
 }
 
+/// An LED named name on rule with colors lit colours, side pixels square.
+TPXled* Led(const std::string& name, const std::string& rule, int colors, int x, int y, int side) {
+  auto* led = New<TPXled>();
+  Place(led, name, rule, x, y, side, side);
+  led->SetShowName(true);
+  led->SetColorQty(colors);
+  TFontDesc font = Font(9, true);
+  font.Color = 0x00808080; // grey: readable on the lit and the night colours
+  led->SetFont(font);
+  return led;
+}
+
+/// The LEDs and the picture of the sheet "Schalter": a lamp on the square wave, a running light
+/// of four lamps and a lamp of three colours on the counter, and a pump that runs with the
+/// square wave (pictures in examples/, next to the project).
+void BuildLedsAndPicture() {
+  Led("Takt", "#4", 1, 520, 20, 60)->SetFrameWidth(4);
+  for (int j = 1; j <= 4; ++j) {
+    // Lit while the counter modulo 4 is j: 2 sin((n - j + 1) pi / 2) is 2 there and at most
+    // about 0 elsewhere.
+    Led(std::to_string(j), "if(2*sin((#3-" + std::to_string(j - 1) + ")*pi()/2)>1;1;0)", 1,
+        600 + 55 * (j - 1), 25, 50);
+  }
+  auto* colours = Led("Farbe", "2+sin(#3*pi()/2)", 3, 830, 20, 60);
+  colours->SetFrameWidth(4);
+  auto* pump = New<TPXPicture>();
+  Place(pump, "Pumpe", "#4+1", 520, 100, 192, 152);
+  TFontDesc font = Font(10); // the caption stays hidden: the pictures say what they show
+  font.Color = 0x0000FF00;
+  pump->SetFont(font);
+  pump->SetPicQty(2);
+  FileLoad.CurrentIndex = 1;
+  pump->SetIndexedFile("pumpe_aus.png");
+  FileLoad.CurrentIndex = 2;
+  pump->SetIndexedFile("pumpe_ein.png");
+}
+
 /// Sheets that show what the program does with the simulator's channels (see
-/// examples/run-demo.sh): a sine on #1, a random value on #2, a counter on #3, a text on #10.
-/// What the switches send on #40 to #43, and the slider and the bar graph on #44 and #45, the
-/// simulator prints. The sheet "Verlauf" records the sine into verlauf.csv beside the project.
+/// examples/run-demo.sh): a sine on #1, a random value on #2, a counter on #3, a square wave
+/// between 0 and 1 on #4, a text on #10. What the switches send on #40 to #43, and the slider
+/// and the bar graph on #44 and #45, the simulator prints. The sheet "Verlauf" records the sine
+/// into verlauf.csv beside the project.
 void BuildDemo() {
   TUDPPort* port = TUDPPort::Factory();
   port->LocalIp = "127.0.0.1";
@@ -184,6 +224,7 @@ void BuildDemo() {
   horn->SetShowSource(true);
   horn->SetDoubleNotify(true);
   horn->SetFont(Font(12, true));
+  BuildLedsAndPicture();
 
   SheetFactory();
   SetSheetName(3, "Verlauf");
@@ -258,4 +299,15 @@ TEST_F(InstrumentTest, DemoProjectIsWhatTheProgramWrites) {
   ASSERT_TRUE(FileHandling->OpenProjectFile(DemoFile));
   EXPECT_EQ(SheetList.Count(), 5);
   EXPECT_EQ(SaveText("demo-again.pexa"), written);
+  // The pump's pictures lie next to the project and are found there.
+  int pictures = 0;
+  ForAllElements([&](TPXElement* e) {
+    auto* pump = dynamic_cast<TPXPicture*>(e);
+    if (!pump) return;
+    for (int i = 0; i < 2; ++i)
+      EXPECT_EQ(pump->Pictures[i]->Picture.size(), QSize(180, 140)) << pump->PicFiles[i];
+    EXPECT_EQ(pump->size(), QSize(192, 152));
+    ++pictures;
+  });
+  EXPECT_EQ(pictures, 1);
 }

@@ -14,9 +14,11 @@
 #include "instruments/uPXInOut.h"
 #include "instruments/uPXNumericDisp.h"
 #include "instruments/uPXNumericOut.h"
+#include "instruments/uPXPicture.h"
 #include "instruments/uPXRemoteLabel.h"
 #include "instruments/uPXStringSend.h"
 #include "instruments/uPXSwitch.h"
+#include "instruments/uPXled.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -90,6 +92,17 @@ void BuildProject() {
   send->SetEditBackColor(0x00E0FFFF);
   send->SetEditText("Start;Stop \"jetzt\"");
 
+  auto* led = As<TPXled>(TPXled::FileSet->Factory());
+  SetBase(led, 10);
+  led->SetShowName(true);
+  led->SetShowSource(true);
+  led->SetColorQty(4);
+  for (int k = 0; k <= TPXled::MaxColors; ++k) {
+    FileLoad.CurrentIndex = k;
+    led->SetIndexedColor(0x00203040 + k);
+  }
+  led->SetFont(Font("DejaVu Sans", 7, 0x00808000, true, true));
+
   auto* rec = As<TPXFileRec>(TPXFileRec::FileSet->Factory());
   SetBase(rec, 4); // the recorder's record has no colours or frame width: those stay unsaved
   rec->SetShowName(false);
@@ -97,6 +110,18 @@ void BuildProject() {
   rec->SetOrdinal(false);
   rec->SetTimestamp(true);
   rec->SetCsvFile(true);
+
+  auto* picture = As<TPXPicture>(TPXPicture::FileSet->Factory());
+  SetBase(picture, 11);
+  picture->SetShowName(true);
+  picture->SetViewMode(TPXPicture::vmFit);
+  picture->SetPicQty(3);
+  for (int i = 1; i <= 3; ++i) {
+    FileLoad.CurrentIndex = i;
+    picture->SetIndexedFile("bild" + std::to_string(i) + ".png"); // not there: names only
+  }
+  picture->SetStartValue(2); // a whole number: the file is the same in every locale
+  picture->SetFont(Font("DejaVu Sans Mono", 12, 0x00FF00FF, false, true));
 
   auto* relay = As<TPXInOut>(TPXInOut::FileSet->Factory());
   relay->SetDenom("Weiter");

@@ -44,6 +44,8 @@ LC_ALL=C sort >"$dir/want" <<LIST
 -rw-r--r-- root/root ./usr/share/man/man1/pexaro.1.gz
 -rw-r--r-- root/root ./usr/share/mime/packages/pexaro.xml
 -rw-r--r-- root/root ./usr/share/pexaro/examples/demo.pexa
+-rw-r--r-- root/root ./usr/share/pexaro/examples/pumpe_aus.png
+-rw-r--r-- root/root ./usr/share/pexaro/examples/pumpe_ein.png
 LIST
 dpkg-deb -c "$deb" >"$dir/contents"
 grep -v '^d' "$dir/contents" | awk '{print $1, $2, $NF}' | LC_ALL=C sort >"$dir/got"
