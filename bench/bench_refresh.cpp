@@ -2,6 +2,8 @@
 // long the whole tick takes (refresh_ms) with 200 dirty instruments of one class; and for the
 // graphic instruments the tick with the sheet painted into an image, with and without the cached
 // faces of their drawings.
+// The LED is not refreshed by the tick: its case delivers a burst of values to 200 LEDs under the
+// lock and then lets the GUI thread run the queued colour changes.
 #include "document/uSheet.h"
 #include "instruments/uPXAnalogDisp.h"
 #include "instruments/uPXBargraph.h"
@@ -9,13 +11,16 @@
 #include "instruments/uPXFileRec.h"
 #include "instruments/uPXInstrument.h"
 #include "instruments/uPXNumericDisp.h"
+#include "instruments/uPXPicture.h"
 #include "instruments/uPXRemoteLabel.h"
 #include "instruments/uPXSwitch.h"
+#include "instruments/uPXled.h"
 #include "protocol/uCompile.h"
 #include "protocol/uCore.h"
 #include "protocol/uTerminal.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QImage>
 #include <QWidget>
 
@@ -137,6 +142,53 @@ void BM_RefreshPainted(benchmark::State& state, bool cacheFace) {
       [&] { client->render(&image); });
 }
 
+/// 200 LEDs each receive ValuesPerLed values under DecoderLock (lock_ms, as receive threads
+/// would deliver them between two events of the GUI thread); then the GUI thread handles its
+/// events, which shows the colours (refresh_ms). posts counts the queued calls per round: one
+/// per LED, however many values it received.
+void BM_LedBurst(benchmark::State& state) {
+  constexpr int ValuesPerLed = 10;
+  RunSheet();
+  TTerminal& terminal = InitCore();
+  std::vector<TPXled*> leds;
+  for (int i = 0; i < InstrumentCount; ++i) {
+    auto* e = new TPXled(CurrentSheet); // owned by the sheet
+    e->move((i % 20) * 60, (i / 20) * 60);
+    e->SetColorQty(10);
+    leds.push_back(e);
+  }
+  QCoreApplication::processEvents();
+  double value = 0;
+  long posts = 0;
+  std::chrono::nanoseconds locked{0}, whole{0};
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    {
+      std::lock_guard<std::mutex> lock(terminal.DecoderLock);
+      for (int k = 0; k < ValuesPerLed; ++k) {
+        value = value >= 10 ? 0 : value + 1;
+        for (TPXled* e : leds)
+          e->SetValue(value);
+      }
+    }
+    const auto delivered = std::chrono::steady_clock::now();
+    QCoreApplication::processEvents();
+    locked += delivered - start;
+    whole += std::chrono::steady_clock::now() - delivered;
+  }
+  for (TPXled* e : leds)
+    posts += e->ColorPosts;
+  const auto ms = [&](std::chrono::nanoseconds total) {
+    return benchmark::Counter(std::chrono::duration<double, std::milli>(total).count(),
+                              benchmark::Counter::kAvgIterations);
+  };
+  state.counters["lock_ms"] = ms(locked);
+  state.counters["refresh_ms"] = ms(whole);
+  state.counters["posts"] =
+      benchmark::Counter(static_cast<double>(posts), benchmark::Counter::kAvgIterations);
+  CurrentSheet->ClearElements();
+}
+
 template <class T> void Register(const char* name, TFeed feed) {
   benchmark::RegisterBenchmark((std::string("BM_Refresh/") + name).c_str(), BM_Refresh<T>, feed)
       ->Unit(benchmark::kMillisecond);
@@ -151,9 +203,11 @@ int main(int argc, char** argv) {
   Register<TPXNumericDisp>("NumericDisp", TFeed::Number);
   Register<TPXRemoteLabel>("RemoteLabel", TFeed::Text);
   Register<TPXAnalogDisp>("AnalogDisp", TFeed::Number);
-  Register<TPXButton>("Button", TFeed::Number);   // output only: nothing to refresh
+  Register<TPXButton>("Button", TFeed::Number); // output only: nothing to refresh
+  benchmark::RegisterBenchmark("BM_Refresh/Led", BM_LedBurst)->Unit(benchmark::kMillisecond);
   Register<TPXFileRec>("FileRec", TFeed::Number); // not connected: takes the values, no file
-  Register<TPXSwitch>("Switch", TFeed::Number);   // output only: nothing to refresh
+  Register<TPXPicture>("Picture", TFeed::Number);
+  Register<TPXSwitch>("Switch", TFeed::Number); // output only: nothing to refresh
   Register<TPXBargraph>("Bargraph", TFeed::Number);
   // A sheet of graphic instruments painted at every tick.
   for (const bool cache : {true, false})

@@ -1,7 +1,8 @@
 // Edit mode as a user meets it in the main window: instruments added from the ribbon, selected,
 // moved, copied, pasted, reordered and deleted through the run sheet's menus, found through the
-// channel list, the sheet background opened from the ribbon, and the file recorder added from
-// the ribbon and run through the link.
+// channel list, the sheet background opened from the ribbon, the file recorder added from the
+// ribbon and run through the link; the LED and the picture built, copied and run through the
+// same paths.
 #include "AppFixture.h"
 #include "TestSupport.h"
 
@@ -19,7 +20,9 @@
 #include "instruments/uPXButton.h"
 #include "instruments/uPXFileRec.h"
 #include "instruments/uPXNumericDisp.h"
+#include "instruments/uPXPicture.h"
 #include "instruments/uPXSwitch.h"
+#include "instruments/uPXled.h"
 #include "propertypanel/uPropertyEditor.h"
 
 #include <QAction>
@@ -393,4 +396,86 @@ TEST_F(AppTest, GraphicInstrumentsFromTheRibbon) {
   QTest::mouseClick(MainForm->ButtonValReset, Qt::LeftButton);
   EXPECT_EQ(analog->Control->InFraction, 0);
   EXPECT_EQ(bar->Control->LitSegments(), 0);
+}
+
+// The LED and the picture as a user builds them: added from the ribbon, selected onto their
+// pages, copied and pasted with every property, found in the channel list, coloured by the
+// compile state in run mode and reset by "Werte löschen".
+TEST_F(AppTest, LedAndPictureAreBuiltCopiedAndRunLikeTheOtherInstruments) {
+  QApplication::clipboard()->clear();
+  auto* led = dynamic_cast<TPXled*>(AddFromRibbon(MainForm->Popup_Optische, "LED-Anzeige"));
+  auto* pic = dynamic_cast<TPXPicture*>(AddFromRibbon(MainForm->Popup_Optische, "Bildanzeige"));
+  ASSERT_TRUE(led && pic);
+  led->SetLeft(300);
+  pic->SetLeft(400);
+  QTest::mouseClick(Overlay(led), Qt::LeftButton, Qt::NoModifier, Centre(Overlay(led)));
+  EXPECT_EQ(TPropertyEditor::CurrentListing, TPXled::Listing);
+  QTest::mouseClick(Overlay(pic), Qt::LeftButton, Qt::NoModifier, Centre(Overlay(pic)));
+  EXPECT_EQ(TPropertyEditor::CurrentListing, TPXPicture::Listing);
+
+  led->SetSource("#7");
+  led->SetColorQty(3);
+  FileLoad.CurrentIndex = 3;
+  led->SetIndexedColor(0x00ABCDEF);
+  QTemporaryDir dir;
+  QImage picture(40, 20, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  const QString file = dir.filePath(QStringLiteral("b.png"));
+  ASSERT_TRUE(picture.save(file));
+  pic->SetSource("#8");
+  pic->SetPicQty(2);
+  FileLoad.CurrentIndex = 2;
+  pic->SetIndexedFile(file.toStdString());
+
+  // Copies through the element menu and the background menu, each at 0,0.
+  for (TPXElement* original : {static_cast<TPXElement*>(led), static_cast<TPXElement*>(pic)}) {
+    ChooseFromElementMenu(original, "Kopieren");
+    QTest::mouseClick(EditPanelOf(CurrentSheet), Qt::RightButton, Qt::NoModifier, QPoint(600, 300));
+    Item(RunSheet->PopupMenu2, "Einfügen")->trigger();
+    RunSheet->PopupMenu2->hide();
+    EXPECT_EQ(Elements().back()->pos(), QPoint(0, 0));
+    Elements().back()->SetTop(original == led ? 200 : 300); // out of each other's way
+  }
+  ASSERT_EQ(CurrentSheet->Elements.Count(), 4);
+  auto* ledCopy = dynamic_cast<TPXled*>(Elements()[2]);
+  auto* picCopy = dynamic_cast<TPXPicture*>(Elements()[3]);
+  ASSERT_TRUE(ledCopy && picCopy);
+  EXPECT_EQ(ledCopy->RuleText, "#7");
+  EXPECT_EQ(ledCopy->ColorQty, 3);
+  EXPECT_EQ(ledCopy->LedColors[3], 0x00ABCDEF);
+  EXPECT_EQ(picCopy->PicQty, 2);
+  EXPECT_EQ(picCopy->PicFiles[1], file.toStdString());
+  EXPECT_EQ(picCopy->Pictures[1]->Picture.size(), QSize(40, 20)) << "read for the copy too";
+
+  // The channel list finds the readers of both.
+  MainForm->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm));
+  QTest::mouseClick(MainForm->ButtonKanalliste, Qt::LeftButton);
+  std::vector<int> channels;
+  for (TChannelSet* row : ChannelTable->InputSets.Sets)
+    channels.push_back(row->ChannelNo);
+  EXPECT_EQ(channels, (std::vector<int>{7, 8}));
+  QTest::mouseClick(ChannelTable->InputSets.Sets[0], Qt::LeftButton);
+  EXPECT_EQ(Marked.size(), 2u) << "the LED and its copy";
+  QTest::mouseClick(MainForm->ButtonKanalliste, Qt::LeftButton);
+
+  // Run mode colours the outlines by the compile state.
+  pic->SetSource("#8*(");
+  ledCopy->SetSource("");
+  MainForm->SelectPage(tpRun);
+  EXPECT_EQ(led->Frame->PenColor(), ColorRuleValid);
+  EXPECT_EQ(ledCopy->Frame->PenColor(), ColorRuleEmpty);
+  EXPECT_EQ(pic->Frame->PenColor(), ColorRuleInvalid);
+  EXPECT_EQ(picCopy->Frame->PenColor(), ColorRuleValid);
+
+  // "Werte löschen" shows every start value at once: the night colour, picture 1.
+  led->RedisplayAfter([&] { led->SetValue(2); });
+  picCopy->RedisplayAfter([&] { picCopy->SetValue(2); });
+  ASSERT_EQ(led->Frame->BrushColor(), led->LedColors[2]);
+  ASSERT_EQ(picCopy->CurrentPicture, 2);
+  QTest::mouseClick(MainForm->ButtonValReset, Qt::LeftButton);
+  EXPECT_EQ(led->Frame->BrushColor(), led->LedColors[0]);
+  EXPECT_EQ(picCopy->CurrentPicture, 1);
+  MainForm->SelectPage(tpEdit);
+  EXPECT_EQ(led->Frame->PenColor(), led->FrameColor);
 }
