@@ -24,17 +24,12 @@ TPXNumericDisp::TPXNumericDisp(TSheet* sheet) : TPXClass(sheet) {
   Value = 0;
   IsNumber = true;
   TimedRefresh = true;
+  RedrawEveryTick = true;
   Streaming = false;
   HiddenAtRun = false;
   Redisplay();
   show(); // instruments are visible from the start; run mode hides some
   CreateEditComp();
-}
-
-void TPXNumericDisp::TakeDelivered() {
-  const bool dirty = Dirty;
-  TPXInstrument::TakeDelivered();
-  Dirty = dirty;
 }
 
 void TPXNumericDisp::UpdateDisplay() {

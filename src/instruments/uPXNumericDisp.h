@@ -11,9 +11,6 @@ public:
 
   explicit TPXNumericDisp(TSheet* sheet);
 
-  /// Takes the delivered value; Dirty stays as it is, so once a value arrived the timed refresh
-  /// redraws the display on every tick.
-  void TakeDelivered() override;
   /// Shows the taken value cut to Decimals (padded with FixedDecimals), with the unit when shown.
   void UpdateDisplay() override;
   /// Always back to 0, whatever the start value.

@@ -107,18 +107,13 @@ TPXPicture::TPXPicture(TSheet* sheet) : TPXClass(sheet) {
   Value = 1.0;
   ShownValue = 1.0;
   TimedRefresh = true;
+  RedrawEveryTick = true;
   Streaming = false;
   HiddenAtRun = false;
   NameChanged();
   Layout();
   show();
   CreateEditComp();
-}
-
-void TPXPicture::TakeDelivered() {
-  const bool dirty = Dirty;
-  TPXInstrument::TakeDelivered();
-  Dirty = dirty;
 }
 
 void TPXPicture::UpdateDisplay() {

@@ -42,8 +42,6 @@ public:
 
   explicit TPXPicture(TSheet* sheet);
 
-  /// Keeps Dirty: once a value arrived the picture is chosen again at every refresh tick.
-  void TakeDelivered() override;
   /// Chooses the picture for the value taken; 0 hides the instrument at run time.
   void UpdateDisplay() override;
   void NameChanged() override;

@@ -21,17 +21,12 @@ TPXRemoteLabel::TPXRemoteLabel(TSheet* sheet) : TPXClass(sheet) {
   Text = EmptyText;
   IsNumber = false;
   TimedRefresh = true;
+  RedrawEveryTick = true;
   Streaming = false;
   HiddenAtRun = false;
   Redisplay();
   show(); // instruments are visible from the start; run mode hides some
   CreateEditComp();
-}
-
-void TPXRemoteLabel::TakeDelivered() {
-  const bool dirty = Dirty;
-  TPXElement::TakeDelivered();
-  Dirty = dirty;
 }
 
 void TPXRemoteLabel::UpdateDisplay() {

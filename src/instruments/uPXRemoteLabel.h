@@ -11,9 +11,6 @@ public:
 
   explicit TPXRemoteLabel(TSheet* sheet);
 
-  /// Takes the delivered text; Dirty stays as it is, so once a text arrived every refresh tick
-  /// redraws it.
-  void TakeDelivered() override;
   /// Shows the taken text.
   void UpdateDisplay() override;
   /// Back to "leer".

@@ -33,13 +33,14 @@ public:
     Dirty = true;
   }
   /// GUI thread, under DecoderLock: takes what the decoding thread stored (value, text, kind of
-  /// the last delivery) into the display copy and clears Dirty. Only copies, never draws, so
-  /// the lock is held briefly; a class with more delivered state takes that here as well.
+  /// the last delivery) into the display copy and clears Dirty (unless RedrawEveryTick). Only
+  /// copies, never draws, so the lock is held briefly; a class with more delivered state takes
+  /// that here as well.
   virtual void TakeDelivered() {
     ShownValue = Value;
     ShownText = Text;
     ShownIsNumber = IsNumber;
-    Dirty = false;
+    if (!RedrawEveryTick) Dirty = false;
   }
   /// GUI thread, DecoderLock released: draws what TakeDelivered took (the Shown fields), never
   /// Value or Text, which a receive thread may be writing.
@@ -63,6 +64,9 @@ public:
   bool IsSubElement = false;
   bool HiddenAtRun = false;
   bool Streaming = false;
+  /// Dirty is never cleared: once a value arrived, the timed refresh shows it again at every
+  /// tick (displays that show the newest value as it stands, such as the numeric display).
+  bool RedrawEveryTick = false;
 
   // Delivered value; written by the decoding thread, read by the GUI thread, both under
   // DecoderLock.
