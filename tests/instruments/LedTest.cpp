@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <limits>
+#include <thread>
 
 namespace {
 
@@ -243,11 +244,15 @@ TEST_F(InstrumentTest, LedColourArrivesFromTheReceiveThreadCoalesced) {
     const std::string msg = "#5F" + std::to_string(i == Burst - 1 ? 4 : 1 + i % 3) + ";";
     ASSERT_TRUE(device.Send(msg));
   }
-  // WaitFor handles no events: the GUI thread stays busy while the burst is decoded.
-  const bool decoded = WaitFor([&] {
-    const auto lock = LockDecoder();
-    return led->Value == 4;
-  });
+  // The GUI thread stays busy (waiting for a thread that polls) while the burst is decoded, so
+  // no queued call runs in between.
+  bool decoded = false;
+  std::thread([&] {
+    decoded = WaitFor([&] {
+      const auto lock = LockDecoder();
+      return led->Value == 4;
+    });
+  }).join();
   ASSERT_TRUE(decoded) << "the last value of the burst was decoded";
   EXPECT_EQ(led->ColorPosts, postsBefore + 1) << "one pending call, however many values";
   EXPECT_EQ(led->Frame->BrushColor(), led->LedColors[2]) << "nothing drawn by the receive thread";
