@@ -11,31 +11,68 @@
 /// The members of one family, registered once per class. Each entry and row carries its member
 /// number in Index, which the registry and the panel publish in CurrentIndex before they call
 /// the accessors; the accessors pick the member by it.
+///
+/// How many members are in use is a count of the object: the members numbered below First +
+/// count. The entries and the rows are shared by every object of the class, so they follow the
+/// count of the object being served, by two accessors of the count: the record's, which a save
+/// reads before the members' entries of each object it writes, and the page's, which the panel
+/// reads only for the object it shows. A save of other objects thus never changes the page.
 class TIndexedFamily {
 public:
+  /// first: the number of the first counted member (those below it are always in use);
+  /// newCount: the count of a new object.
+  TIndexedFamily(int first, int newCount) : First(first), NewCount(newCount) {}
+
   /// Makes entry (just added to the registering set) the member with number index.
   template <class E> E* Entry(E* entry, int index) {
     entry->Index = index;
+    entry->Written = InUse(index, NewCount);
     Entries.push_back(entry);
     return entry;
   }
   /// Makes row (just added to the page being built) the member with number index.
   template <class R> R* Row(R* row, int index) {
     row->Index = index;
+    row->setHidden(!InUse(index, NewCount));
     Rows.push_back(row);
     Listing = TPropertyEditor::BuildingListing;
     return row;
   }
 
-  /// Members numbered up to last are written to the file and shown on the page, the others
-  /// neither. The page is laid out again when it is the one the panel shows. Called whenever
-  /// the count is read or set, so a save writes the members of the object it is writing.
-  void SetInUse(int last) {
-    for (TFLEintrag* e : Entries)
-      e->Written = e->Index <= last;
+  /// The accessor of the count's record entry: reading the count marks the members in use as
+  /// written, so a save writes the members of the object it is writing.
+  TFLAccessor<int32_t> CountEntry(TFLAccessor<int32_t> count) {
+    count.Get = [this, get = std::move(count.Get)](TFLObject o) {
+      const int32_t n = get(o);
+      for (TFLEintrag* e : Entries)
+        e->Written = InUse(e->Index, n);
+      return n;
+    };
+    return count;
+  }
+  /// The accessor of the count's page row: reading the count (when the page is shown, and again
+  /// after it was edited there) shows the rows of the members in use and hides the others, and
+  /// lays the page out again when it is the one the panel shows.
+  TFLAccessor<int32_t> CountRow(TFLAccessor<int32_t> count) {
+    count.Get = [this, get = std::move(count.Get)](TFLObject o) {
+      const int32_t n = get(o);
+      ShowRows(n);
+      return n;
+    };
+    return count;
+  }
+  /// The count of o was set to count (not through the page): the rows follow when o is the
+  /// object the panel shows.
+  void CountChanged(TFLObject o, int count) {
+    if (o && o == TPropertyEditor::TargetObject) ShowRows(count);
+  }
+
+private:
+  bool InUse(int index, int count) const { return index < First + count; }
+  void ShowRows(int count) {
     bool changed = false;
     for (TEEEintrag* r : Rows) {
-      const bool hidden = r->Index > last;
+      const bool hidden = !InUse(r->Index, count);
       if (r->isHidden() == hidden) continue;
       r->setHidden(hidden);
       changed = true;
@@ -44,7 +81,8 @@ public:
       TPropertyEditor::RelayoutListing();
   }
 
-private:
+  int First;
+  int NewCount;
   std::vector<TFLEintrag*> Entries;
   std::vector<TEEEintrag*> Rows;
   TEEListing* Listing = nullptr;

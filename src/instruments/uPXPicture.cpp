@@ -11,7 +11,7 @@
 
 namespace {
 /// The file entries ("picFile1" ... "picFile10") and their rows.
-TIndexedFamily Files;
+TIndexedFamily Files(1, 1);
 /// The "Abmaße" row of the page, whose fields follow the view mode.
 TEEEIntPaar* SizeRow = nullptr;
 
@@ -29,7 +29,7 @@ int RoundedWithin(double x, double limit) {
 namespace Props {
 using P = TPXPicture;
 constexpr auto ViewMode = Prop(&P::GetViewMode, &P::SetViewMode);
-constexpr auto PicQty = Prop(&P::GetPicQty, &P::SetPicQty);
+constexpr auto PicQty = Prop(&P::PicQty, &P::SetPicQty);
 constexpr auto File = Prop(&P::IndexedFile, &P::SetIndexedFile);
 constexpr auto Font = Prop(&P::Font, &P::SetFont);
 } // namespace Props
@@ -280,12 +280,7 @@ int TPXPicture::GetViewMode() const {
 
 void TPXPicture::SetPicQty(int value) {
   PicQty = std::clamp(value, 1, MaxPictures);
-  Files.SetInUse(PicQty);
-}
-
-int TPXPicture::GetPicQty() const {
-  Files.SetInUse(PicQty);
-  return PicQty;
+  Files.CountChanged(AsObject(), PicQty);
 }
 
 std::string TPXPicture::IndexedFile() const {
@@ -316,14 +311,13 @@ void TPXPicture::RegisterEntries() {
       "viewMode", std::vector<std::string>{"fit", "stretch", "fixWidth", "fixHeight", "orig"},
       Props::ViewMode);
   RegisterPlacementKeys();
-  FileLoad.Add<TFLEInteger>("picQty", Props::PicQty);
+  FileLoad.Add<TFLEInteger>("picQty", Files.CountEntry(Props::PicQty));
   for (int i = 1; i <= MaxPictures; ++i)
     Files.Entry(FileLoad.Add<TFLEString>("picFile" + std::to_string(i), Props::File), i);
   RegisterStartValue("init");
   FileLoad.Add<TFLEFont>("font", Props::Font);
   RegisterFrameColor();
   RegisterFrameWidth();
-  Files.SetInUse(1);
 }
 
 void TPXPicture::ListRows() {
@@ -337,7 +331,7 @@ void TPXPicture::ListRows() {
   TEEELinie::Add();
   SizeRow = ListPositionRows();
   TEEELinie::Add();
-  TEEEIntFeld::Add("Anzahl Bilder", Props::PicQty);
+  TEEEIntFeld::Add("Anzahl Bilder", Files.CountRow(Props::PicQty));
   for (int i = 1; i <= MaxPictures; ++i)
     Files.Row(TEEEBildDatei::Add("Bilddatei (=" + std::to_string(i) + ")", Props::File), i);
   TEEELinie::Add();
@@ -352,5 +346,4 @@ void TPXPicture::ListRows() {
                   "Instrument aus, ein Wert von 1 zeigt Bild 1 usw.. Zwischenwerte werden "
                   "aufgerundet.\rDas Instrument ist genauso zur statischen Anzeige eines Bildes "
                   "geeignet. Der Eingang bleibt in diesem Fall frei.");
-  Files.SetInUse(1);
 }

@@ -66,10 +66,8 @@ public:
   void SetViewMode(int mode);
   /// Reading the mode also adjusts the "Abmaße" fields of the panel.
   int GetViewMode() const;
-  /// Clamped to 1 ... MaxPictures; entries and page rows of the files follow.
+  /// Clamped to 1 ... MaxPictures.
   void SetPicQty(int value);
-  /// Reading the count also marks the file entries and rows in use (a save, the panel).
-  int GetPicQty() const;
   /// The file name of the member CurrentIndex (1 ... 10).
   std::string IndexedFile() const;
   /// Stores the name of the member CurrentIndex unchanged and reads that picture.

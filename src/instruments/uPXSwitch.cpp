@@ -1,6 +1,7 @@
 // The switch bar.
 #include "instruments/uPXSwitch.h"
 
+#include "instruments/uIndexedFamily.h"
 #include "instruments/uPXGraphic.h"
 #include "propertypanel/uPropertyEditor.h"
 
@@ -24,17 +25,9 @@ TFLAccessor<std::string> SwitchCaptionOfIndex() {
           }};
 }
 
-/// The switch count, whose reading also runs then(count): the record writer reads it before
-/// the caption entries, the page before the caption rows.
-TFLAccessor<int32_t> SwitchQtyThen(void (*then)(int)) {
-  TFLAccessor<int32_t> qty = Props::SwitchQty;
-  qty.Get = [get = qty.Get, then](TFLObject o) {
-    const int32_t count = get(o);
-    then(count);
-    return count;
-  };
-  return qty;
-}
+/// The caption entries ("caption0" ... "caption9") and rows of the shown switches; a new bar
+/// shows two.
+TIndexedFamily Captions(0, 2);
 
 const std::vector<std::string> ModeNames = {"xor", "switchbar", "dipSwitch"};
 } // namespace
@@ -128,7 +121,7 @@ void TPXSwitch::SetSwitchQty(int value) {
   if (value == SwitchQty) return;
   SwitchQty = value;
   Layout();
-  if (TPropertyEditor::TargetObject == AsObject()) ShowCaptionRows(value);
+  Captions.CountChanged(AsObject(), value);
   SyncEditComp();
 }
 
@@ -170,29 +163,15 @@ void TPXSwitch::SetFont(const TFontDesc& font) {
   SyncEditComp();
 }
 
-void TPXSwitch::MarkCaptionEntries(int qty) {
-  for (int i = 0; i < MaxSwitches; ++i)
-    CaptionEntries[i]->Written = i < qty;
-}
-
-void TPXSwitch::ShowCaptionRows(int qty) {
-  for (int i = 0; i < MaxSwitches; ++i)
-    CaptionRows[i]->setVisible(i == 0 || i < qty);
-  if (TPropertyEditor::CurrentListing == Listing) TPropertyEditor::RelayoutListing();
-}
-
 void TPXSwitch::RegisterEntries() {
   RegisterNameRuleKeys();
   RegisterOrientation(Props::Orientation);
   FileLoad.Add<TFLEEnum>("mode", ModeNames, Props::Mode);
   RegisterPlacementKeys();
-  FileLoad.Add<TFLEInteger>("switchQty", SwitchQtyThen(&MarkCaptionEntries));
-  for (int i = 0; i < MaxSwitches; ++i) {
-    auto* caption = FileLoad.Add<TFLEString>("caption" + std::to_string(i), SwitchCaptionOfIndex());
-    caption->Index = i;
-    caption->Written = i < 2; // the switches a new bar shows
-    CaptionEntries[i] = caption;
-  }
+  FileLoad.Add<TFLEInteger>("switchQty", Captions.CountEntry(Props::SwitchQty));
+  for (int i = 0; i < MaxSwitches; ++i)
+    Captions.Entry(FileLoad.Add<TFLEString>("caption" + std::to_string(i), SwitchCaptionOfIndex()),
+                   i);
   FileLoad.Add<TFLEFont>("font", Props::Font);
   RegisterFrameKeys();
 }
@@ -208,12 +187,11 @@ void TPXSwitch::ListRows() {
   TEEELinie::Add();
   ListPositionRows();
   TEEELinie::Add();
-  TEEEIntFeld::Add("Schaltflächen", SwitchQtyThen(&ShowCaptionRows));
-  for (int i = 0; i < MaxSwitches; ++i) {
-    CaptionRows[i] =
-        TEEEZeichenfeld::Add("Beschriftung (=" + std::to_string(i) + ")", SwitchCaptionOfIndex());
-    CaptionRows[i]->Index = i;
-  }
+  TEEEIntFeld::Add("Schaltflächen", Captions.CountRow(Props::SwitchQty));
+  for (int i = 0; i < MaxSwitches; ++i)
+    Captions.Row(
+        TEEEZeichenfeld::Add("Beschriftung (=" + std::to_string(i) + ")", SwitchCaptionOfIndex()),
+        i);
   TEEELinie::Add();
   TEEEFont::Add("Schriftart", Props::Font);
   ListBackColorRow();

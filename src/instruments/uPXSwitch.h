@@ -64,11 +64,4 @@ public:
 private:
   /// The value text of the states after a click on switch i (mode "switchbar" and "dipSwitch").
   std::string StateValue(int i) const;
-  /// Only the caption entries of the shown switches are written to a record.
-  static void MarkCaptionEntries(int qty);
-  /// Only the caption rows of the shown switches are on the page (row 0 always).
-  static void ShowCaptionRows(int qty);
-
-  static inline std::array<TFLEintrag*, MaxSwitches> CaptionEntries{};
-  static inline std::array<TEEEZeichenfeld*, MaxSwitches> CaptionRows{};
 };

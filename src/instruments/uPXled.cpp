@@ -10,11 +10,11 @@
 
 namespace {
 /// The colour entries ("ledOff", "ledColor1" ... "ledColor10") and their rows.
-TIndexedFamily Colors;
+TIndexedFamily Colors(1, 1);
 
 namespace Props {
 using L = TPXled;
-constexpr auto ColorQty = Prop(&L::GetColorQty, &L::SetColorQty);
+constexpr auto ColorQty = Prop(&L::ColorQty, &L::SetColorQty);
 constexpr auto Color = Prop(&L::IndexedColor, &L::SetIndexedColor);
 constexpr auto Font = Prop(&L::Font, &L::SetFont);
 } // namespace Props
@@ -68,13 +68,8 @@ void TPXled::SetColorQty(int value) {
     const auto lock = LockDecoder();
     ColorQty = value;
   }
-  Colors.SetInUse(ColorQty);
+  Colors.CountChanged(AsObject(), ColorQty);
   SyncEditComp();
-}
-
-int TPXled::GetColorQty() const {
-  Colors.SetInUse(ColorQty);
-  return ColorQty;
 }
 
 int32_t TPXled::IndexedColor() const {
@@ -100,14 +95,13 @@ void TPXled::SetFont(const TFontDesc& font) {
 void TPXled::RegisterEntries() {
   RegisterNameRuleKeys();
   RegisterPlacementKeys();
-  FileLoad.Add<TFLEInteger>("colorQty", Props::ColorQty);
+  FileLoad.Add<TFLEInteger>("colorQty", Colors.CountEntry(Props::ColorQty));
   Colors.Entry(FileLoad.Add<TFLEColor>("ledOff", Props::Color), 0);
   for (int k = 1; k <= MaxColors; ++k)
     Colors.Entry(FileLoad.Add<TFLEColor>("ledColor" + std::to_string(k), Props::Color), k);
   FileLoad.Add<TFLEFont>("font", Props::Font);
   RegisterFrameColor();
   RegisterFrameWidth();
-  Colors.SetInUse(1);
 }
 
 void TPXled::ListRows() {
@@ -117,7 +111,7 @@ void TPXled::ListRows() {
   TEEELinie::Add();
   ListPositionRows();
   TEEELinie::Add();
-  TEEEIntFeld::Add("Anzahl Farben", Props::ColorQty);
+  TEEEIntFeld::Add("Anzahl Farben", Colors.CountRow(Props::ColorQty));
   Colors.Row(TEEEFarbe::Add("Nachtfarbe (=0)", Props::Color), 0);
   for (int k = 1; k <= MaxColors; ++k)
     Colors.Row(TEEEFarbe::Add("Leuchtfarbe (=" + std::to_string(k) + ")", Props::Color), k);
@@ -131,5 +125,4 @@ void TPXled::ListRows() {
                   "zeigt die Nachtfarbe, ein Wert von 1 die Leuchtfarbe 1 usw.. Zwischenwerte "
                   "werden aufgerundet. Die Anzeige wird direkt übernommen und sollte daher nicht "
                   "übertrieben oft aktualisiert werden.");
-  Colors.SetInUse(1);
 }

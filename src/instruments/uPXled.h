@@ -26,10 +26,8 @@ public:
   void NameChanged() override;
   void Layout() override;
 
-  /// Clamped to 1 ... MaxColors; entries and page rows of the colours follow.
+  /// Clamped to 1 ... MaxColors.
   void SetColorQty(int value);
-  /// Reading the count also marks the colour entries and rows in use (a save, the panel).
-  int GetColorQty() const;
   /// The colour of the member CurrentIndex (0 night colour, 1 ... 10 lit colours).
   int32_t IndexedColor() const;
   /// Stores the colour of the member CurrentIndex and shows the lamp's colour again at once.

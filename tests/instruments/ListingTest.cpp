@@ -22,6 +22,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -343,4 +344,56 @@ TEST_F(InstrumentTest, LedAndPicturePagesListTheirRowsInOrder) {
   EXPECT_NE(Description(TPXPicture::Listing).find("aufgerundet.\rDas Instrument"),
             std::string::npos);
   EXPECT_EQ(Description(TPXPicture::Listing).find('\n'), std::string::npos);
+}
+
+// The rows of a numbered family (colours, picture files, switch captions) belong to the class's
+// one page and follow the count of the instrument the page shows; copying another instrument of
+// the class, or setting its count, leaves them as they are.
+TEST_F(InstrumentTest, NumberedRowsFollowTheShownInstrumentOnly) {
+  struct TCase {
+    const char* Class;
+    TEEListing* (*Listing)();
+    TPXElement* (*New)();
+    void (*SetCount)(TPXElement*, int);
+    QString RowCaption;
+  };
+  const std::vector<TCase> cases = {
+      {"LED", [] { return TPXled::Listing; },
+       [] { return TPXElement::FromObject(TPXled::FileSet->Factory()); },
+       [](TPXElement* e, int n) { As<TPXled>(e->AsObject())->SetColorQty(n); },
+       QStringLiteral("Leuchtfarbe")},
+      {"picture", [] { return TPXPicture::Listing; },
+       [] { return TPXElement::FromObject(TPXPicture::FileSet->Factory()); },
+       [](TPXElement* e, int n) { As<TPXPicture>(e->AsObject())->SetPicQty(n); },
+       QStringLiteral("Bilddatei")},
+      {"switch bar", [] { return TPXSwitch::Listing; },
+       [] { return TPXElement::FromObject(TPXSwitch::FileSet->Factory()); },
+       [](TPXElement* e, int n) { As<TPXSwitch>(e->AsObject())->SetSwitchQty(n); },
+       QStringLiteral("Beschriftung")},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Class);
+    TPXElement* shown = c.New();
+    TPXElement* other = c.New();
+    c.SetCount(shown, 4);
+    c.SetCount(other, 1);
+    TEEListing* listing = c.Listing();
+    auto visible = [&] {
+      int n = 0;
+      for (TEEEintrag* e : listing->Entries)
+        if (e->Caption.startsWith(c.RowCaption) && !e->isHidden()) ++n;
+      return n;
+    };
+    TPropertyEditor::ShowListing(listing, shown->AsObject());
+    EXPECT_EQ(visible(), 4);
+    other->Duplicate(); // reads every entry of the other instrument, its count first
+    EXPECT_EQ(visible(), 4) << "after a copy of the other instrument";
+    c.SetCount(other, 5);
+    EXPECT_EQ(visible(), 4) << "after a count set on the other instrument";
+    c.SetCount(shown, 2);
+    EXPECT_EQ(visible(), 2) << "after a count set on the shown instrument";
+    TPropertyEditor::ShowListing(listing, other->AsObject());
+    EXPECT_EQ(visible(), 5);
+    TPropertyEditor::HidePanel();
+  }
 }
