@@ -63,11 +63,6 @@ std::vector<std::string> Rows(TEEListing* listing) {
       rows.push_back("IntFeld " + caption);
     } else if (dynamic_cast<TEEERealFeld*>(e)) {
       rows.push_back("RealFeld " + caption);
-    } else if (auto* b = dynamic_cast<TEEEAuswahlbox*>(e)) {
-      std::string items;
-      for (int i = 0; i < b->Box->count(); ++i)
-        items += "/" + b->Box->itemText(i).toStdString();
-      rows.push_back("Auswahlbox " + caption + items);
     } else if (dynamic_cast<TEEEBildDatei*>(e)) {
       rows.push_back("BildDatei " + caption);
     } else if (auto* a = dynamic_cast<TEEEAuswahlFeld*>(e)) {
@@ -78,11 +73,6 @@ std::vector<std::string> Rows(TEEListing* listing) {
       rows.push_back("Font " + caption);
     } else if (dynamic_cast<TEEEFarbe*>(e)) {
       rows.push_back("Farbe " + caption);
-    } else if (auto* b = dynamic_cast<TEEEAuswahlbox*>(e)) {
-      std::string items;
-      for (int i = 0; i < b->Box->count(); ++i)
-        items += "/" + b->Box->itemText(i).toStdString();
-      rows.push_back("Auswahlbox " + caption + items);
     } else {
       rows.push_back("?");
     }
