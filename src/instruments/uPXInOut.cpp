@@ -6,6 +6,8 @@
 #include "protocol/uTerminal.h"
 #include "widgets/uWidgetCommon.h"
 
+#include <cmath>
+
 TEEEIntPaar* TPXInOut::SizeRow = nullptr;
 
 namespace {
@@ -63,7 +65,8 @@ void TPXInOut::Forward(char kind, const std::string& payload) {
 void TPXInOut::SetValue(double value) {
   TPXElement::SetValue(value);
   std::string text;
-  if (FloatToStrOk(value, text)) Forward('F', text);
+  // NaN and infinity are forwarded as nothing: no receiver decodes them.
+  if (std::isfinite(value) && FloatToStrOk(value, text)) Forward('F', text);
 }
 
 void TPXInOut::SetText(const std::string& text) {

@@ -30,6 +30,11 @@ TSendOutcome SendChecked(bool ruleOk, bool valueOk, int channel, const std::stri
   return Terminal->Send(channel, msg) ? soSent : soNotConnected;
 }
 
+bool FiniteNumberText(const std::string& text) {
+  double value = 0;
+  return StrToFloatOk(text, value) && std::isfinite(value);
+}
+
 void SendFlash(QWidget* element, TSendOutcome outcome) {
   TAnim::Create(element, element->width(), 6, outcome);
 }
@@ -72,7 +77,8 @@ bool FormatReadout(double value, int decimals, bool pad, const std::string& unit
                    std::string& text) {
   std::string number;
   if (!FloatToStrOk(value, number)) return false;
-  text = FormatDecimals(number, decimals, pad) + unit;
+  // "Nan", "+Inf" and "-Inf" are no decimal numbers: shown as they are, without decimals.
+  text = (std::isfinite(value) ? FormatDecimals(number, decimals, pad) : number) + unit;
   return true;
 }
 
@@ -205,6 +211,7 @@ int TPXInstrument::CaptionAreaTop() const {
 TSendOutcome TPXInstrument::SendToOutput(const TElementBase& side, char kind,
                                          const std::string& payload, bool valueOk) {
   const int channel = side.OutputChannel;
+  if (kind == 'F') valueOk = valueOk && FiniteNumberText(payload);
   const TSendOutcome outcome =
       SendChecked(side.RuleOk, valueOk, channel, BuildMessage(channel, kind, payload));
   SendFlash(this, outcome);

@@ -23,6 +23,10 @@ std::string BuildMessage(int channel, char kind, const std::string& payload);
 /// (red); then green when a port took it, yellow otherwise. The link check comes first.
 TSendOutcome SendChecked(bool ruleOk, bool valueOk, int channel, const std::string& msg);
 
+/// True when text reads as a finite number. NaN and infinity go out from no output: no
+/// receiver decodes them, so they count as an invalid value (red).
+bool FiniteNumberText(const std::string& text);
+
 /// Runs the feedback strip of the outcome along the top edge of an instrument (bar height 6).
 void SendFlash(QWidget* element, TSendOutcome outcome);
 
@@ -38,7 +42,8 @@ int TextHeight(const QFont& font, const std::string& text);
 int LineHeight(const QFont& font);
 
 /// A read-out: value as FloatToStrOk writes it, cut to decimals fraction digits (padded with
-/// zeros when pad), unit appended directly. False when FloatToStrOk finds no text for it.
+/// zeros when pad), unit appended directly; "Nan", "+Inf" and "-Inf" without decimals. False
+/// when FloatToStrOk finds no text for it.
 bool FormatReadout(double value, int decimals, bool pad, const std::string& unit,
                    std::string& text);
 
@@ -114,7 +119,8 @@ protected:
   /// The unit or its visibility changed.
   virtual void UnitChanged() {}
   /// Builds "#" OutputChannel kind payload ";", sends it as SendChecked does and starts the
-  /// feedback strip. valueOk false: nothing is sent (red).
+  /// feedback strip. valueOk false, or a number (kind 'F') that is not finite: nothing is sent
+  /// (red).
   TSendOutcome SendToOutput(char kind, const std::string& payload, bool valueOk = true) {
     return SendToOutput(*this, kind, payload, valueOk);
   }

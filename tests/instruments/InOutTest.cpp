@@ -24,6 +24,10 @@ TEST_F(InstrumentTest, RelayForwardsNumbersAndTextsWhileConnected) {
       {"#5*2", "", true, "#5F3;", ""},
       {"#5*2", "#7+1", true, "#5F3;", ""},
       {"#5*2", "#7", false, "#5F3;", ""},
+      // NaN and infinity are forwarded as nothing.
+      {"#5/0", "#7", true, "#5F0;", ""},
+      {"sqrt(#5)", "#7", true, "#5F-1;", ""},
+      {"#5*10", "#7", true, "#5F1e308;", ""},
   };
   for (const auto& c : cases) {
     auto* relay = Add<TPXInOut>();

@@ -6,6 +6,8 @@
 #include "instruments/uPXNumericDisp.h"
 #include "protocol/uCompile.h"
 
+#include <cmath>
+
 namespace {
 
 struct TFormatCase {
@@ -17,10 +19,22 @@ struct TFormatCase {
 };
 
 const TFormatCase FormatCases[] = {
-    {13.3, 2, false, "", "13,3"},   {13.3, 2, true, "", "13,30"},   {2.678, 2, false, "", "2,67"},
-    {5, 2, false, "", "5"},         {5, 2, true, "", "5,00"},       {5.7, 0, false, "", "5"},
-    {1e20, 2, false, "", "1E20"},   {1e20, 2, true, "", "1,00E20"}, {-0.5, 2, true, "", "-0,50"},
-    {-2.999, 1, false, "", "-2,9"}, {12.5, 1, false, "V", "12,5V"}, {0, 3, true, "°C", "0,000°C"},
+    {13.3, 2, false, "", "13,3"},
+    {13.3, 2, true, "", "13,30"},
+    {2.678, 2, false, "", "2,67"},
+    {5, 2, false, "", "5"},
+    {5, 2, true, "", "5,00"},
+    {5.7, 0, false, "", "5"},
+    {1e20, 2, false, "", "1E20"},
+    {1e20, 2, true, "", "1,00E20"},
+    {-0.5, 2, true, "", "-0,50"},
+    {-2.999, 1, false, "", "-2,9"},
+    {12.5, 1, false, "V", "12,5V"},
+    {0, 3, true, "°C", "0,000°C"},
+    // Not numbers: no decimals appended.
+    {NAN, 2, true, "", "Nan"},
+    {INFINITY, 2, true, "V", "+InfV"},
+    {-INFINITY, 0, false, "", "-Inf"},
 };
 
 } // namespace

@@ -58,6 +58,8 @@ TEST_F(NumericOutTest, SendsTheTextAsTypedAndReportsTheOutcome) {
       {true, true, "", "1", soInvalid, ""},
       {true, true, "#5", "1,2,3", soInvalid, ""},
       {true, true, "#5", "", soInvalid, ""},
+      {true, true, "#5", "1e999", soInvalid, ""}, // infinity goes out from no output
+      {true, true, "#5", "-1e400", soInvalid, ""},
   };
   for (const auto& c : cases) {
     auto* o = Make(c.Rule);
