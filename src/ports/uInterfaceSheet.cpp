@@ -117,6 +117,17 @@ TPortBox::TPortBox(TPXPort* port, int portKind, const QString& iconName, const Q
   Indicator->hide();
 }
 
+void TPortBox::FitLabels() {
+  TitleLabel->adjustSize();
+  SettingsLabel->adjustSize();
+  FilterLabel->resize(FilterLabel->width(), TitleLabel->height());
+}
+
+void TPortBox::changeEvent(QEvent* event) {
+  QFrame::changeEvent(event);
+  if (event->type() == QEvent::FontChange) FitLabels();
+}
+
 void TPortBox::UpdateDisplay() {
   SettingsLabel->setText(SettingsLine());
   SettingsLabel->adjustSize();

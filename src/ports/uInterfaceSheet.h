@@ -50,6 +50,11 @@ protected:
   void mousePressEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  /// The box takes the page's font only once it is placed there: its labels are measured again.
+  void changeEvent(QEvent* event) override;
+
+private:
+  void FitLabels();
 };
 
 class TPBCom : public TPortBox {

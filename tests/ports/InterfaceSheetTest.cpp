@@ -78,6 +78,20 @@ TEST_F(InterfaceSheetTest, StacksBoxesAndShowsTheSelectedPortsPage) {
   }
 }
 
+TEST_F(InterfaceSheetTest, BoxLabelsFitTheirTextInTheFontTheyEndUpWith) {
+  // The page takes the main window's font; a box may exist before that and is made before it
+  // is placed on the page.
+  TComPort* before = TComPort::Factory();
+  Sheet->setFont(QFont(QStringLiteral("DejaVu Sans"), 14));
+  TUDPPort* after = TUDPPort::Factory();
+  for (TPortBox* box : {before->PortBox.data(), after->PortBox.data()})
+    for (QLabel* label : {box->TitleLabel, box->SettingsLabel}) {
+      EXPECT_EQ(label->font().pointSize(), 14);
+      EXPECT_GE(label->width(), QFontMetrics(label->font()).horizontalAdvance(label->text()))
+          << label->text().toStdString();
+    }
+}
+
 TEST_F(InterfaceSheetTest, FilterBoundsAcceptDigitsOnlyAndStayInRange) {
   TComPort* port = TComPort::Factory();
   Click(InterfaceSheet->BoxOf(port));
