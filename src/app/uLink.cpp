@@ -35,6 +35,19 @@ TLink::TLink(QObject* parent) : QObject(parent) {
   });
   LoopTimer.setInterval(LoopInterval);
   connect(&LoopTimer, &QTimer::timeout, this, &TLink::ConnectionLoopStep);
+  // A receive thread reports a lost device at once; the link is closed on the GUI thread.
+  PortList.OnLost = [this] {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (PortList.AnyLost()) Disconnect();
+        },
+        Qt::QueuedConnection);
+  };
+}
+
+TLink::~TLink() {
+  PortList.OnLost = nullptr;
 }
 
 bool TLink::IsConnected() const {
@@ -56,7 +69,7 @@ void TLink::Connect() {
     PortList.StartAll();
     StartStreams();
     if (MainForm) MainForm->ShowLinkState(TLinkState::Connected);
-    LoopTimer.start();
+    UpdateLoop();
     return;
   }
   UpdatePageIndicators();
@@ -69,7 +82,7 @@ void TLink::Disconnect() {
   if (!Terminal || !Terminal->Connected) return;
   PortList.DisconnectAll();
   Terminal->Connected = false;
-  LoopTimer.stop();
+  UpdateLoop();
   if (Term && Term->Active) Term->Flush(); // the bytes of the last moments before the close
   StopStreams();
   Terminal->RefreshTick(); // draw the last values
@@ -90,12 +103,24 @@ void TLink::StopStreams() {
 }
 
 void TLink::ConnectionLoopStep() {
-  if (!IsConnected()) {
+  if (!IsConnected() || !LoopNeeded()) {
     LoopTimer.stop();
     return;
   }
-  if (Term && Term->Active) Term->Flush();
-  if (PortList.AnyLost()) Disconnect();
+  Term->Flush();
+}
+
+bool TLink::LoopNeeded() const {
+  // Only the terminal page, while it collects traffic; a lost device is posted by its port.
+  return Term && Term->Active;
+}
+
+void TLink::UpdateLoop() {
+  if (IsConnected() && LoopNeeded()) {
+    if (!LoopTimer.isActive()) LoopTimer.start();
+  } else {
+    LoopTimer.stop();
+  }
 }
 
 void TLink::UpdatePageIndicators() {

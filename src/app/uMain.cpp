@@ -4,6 +4,7 @@
 
 #include "app/uAnchors.h"
 #include "app/uFormAbout.h"
+#include "app/uLink.h"
 #include "app/uSettings.h"
 #include "app/uSheetSelect.h"
 #include "app/uViewMode.h"
@@ -723,6 +724,7 @@ void TMainForm::ButtonClear1Click() {
 }
 void TMainForm::CheckBox1Change() {
   if (Term) Term->ActiveChanged();
+  if (Link) Link->UpdateLoop(); // the loop flushes the terminal page while it is active
 }
 void TMainForm::ButtonClearClick() {
   if (Term) Term->Clear();

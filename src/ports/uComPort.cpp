@@ -8,7 +8,8 @@
 #include <chrono>
 
 namespace {
-constexpr int ReadTimeOutMs = 10;
+/// After a device error the next read follows this much later.
+constexpr int ErrorPauseMs = 10;
 constexpr int SettleMs = 100;
 } // namespace
 
@@ -41,54 +42,57 @@ void RegisterComPortSet() {
 
 // ---- TComThread ----
 
-TComThread::TChar TComThread::ReadChar(char& c) {
-  while (!Terminated()) {
-    DeviceLock.LockRead();
-    const TSerialDevice::TReadResult result = Serial.ReadByte(c, ReadTimeOutMs);
-    const int error = Serial.LastError();
-    DeviceLock.Unlock();
-    if (result == TSerialDevice::TReadResult::Byte) {
-      Port->LogRaw(c);
-      return TChar::Byte;
-    }
-    if (result == TSerialDevice::TReadResult::TimeOut) continue;
-    if (error == EIO) LostFlag = true;
-    // A failing device would fail again at once; wait one read time-out before retrying.
-    std::this_thread::sleep_for(std::chrono::milliseconds(ReadTimeOutMs));
-    return TChar::Stop;
+void TComThread::ReadAvailable() {
+  const long n = Serial.Read(Buffer, sizeof Buffer);
+  if (n > 0) {
+    Cut(Buffer, static_cast<size_t>(n));
+    return;
   }
-  return TChar::Stop;
+  if (n == 0) return;
+  // A device error drops the fragment: closing it artificially would decode a cut-off number.
+  Collecting = false;
+  if (Serial.LastError() == EIO) MarkLost();
+  // A failing device would fail again at once.
+  Pause(ErrorPauseMs);
 }
 
-void TComThread::Execute() {
-  std::string msg;
-  msg.reserve(MaxMessageLength);
-  while (!Terminated()) {
-    char c = 0;
-    if (ReadChar(c) != TChar::Byte || c != '#') continue;
-    msg.assign(1, '#');
-    // Collect up to the first ";". A device error or the end of the thread drops the
-    // fragment: closing it artificially would decode a cut-off number.
-    bool complete = false;
-    while (msg.size() < static_cast<size_t>(MaxMessageLength)) {
-      if (ReadChar(c) != TChar::Byte) break;
-      msg += c;
-      if (c == ';') {
-        complete = true;
-        break;
+void TComThread::Cut(const char* data, size_t size) {
+  for (size_t i = 0; i < size; ++i) {
+    const char c = data[i];
+    Port->LogRaw(c);
+    if (!Collecting) {
+      if (c == '#') {
+        Message.assign(1, '#');
+        Collecting = true;
       }
+      continue;
     }
-    if (complete) Port->DeliverMessage(msg);
+    Message += c;
+    if (c == ';') {
+      Collecting = false;
+      Port->DeliverMessage(Message);
+    } else if (Message.size() >= static_cast<size_t>(MaxMessageLength)) {
+      Collecting = false; // too long: dropped, the next "#" starts afresh
+    }
   }
 }
 
-bool TComThread::Send(const std::string& msg) {
-  if (Terminated()) return false;
-  DeviceLock.LockSend();
-  const bool written = Serial.Write(msg);
-  if (!written && Serial.LastError() == EIO) LostFlag = true;
-  DeviceLock.Unlock();
-  return written;
+bool TComThread::WriteQueued() {
+  for (;;) {
+    TSendQueue::TBatch& batch = Queue.Pending();
+    if (batch.Empty()) return false;
+    const long n =
+        Serial.WriteSome(batch.Bytes.data() + batch.Done, batch.Bytes.size() - batch.Done);
+    if (n == 0) return true;
+    if (n > 0) {
+      Queue.Written(static_cast<size_t>(n));
+      continue;
+    }
+    // The device failed: what was queued for it is given up.
+    if (Serial.LastError() == EIO) MarkLost();
+    DebugTrace("COM: " + Port->PortName + ": " + Serial.LastErrorText());
+    Queue.Written(batch.Bytes.size() - batch.Done);
+  }
 }
 
 // ---- TComPort ----
@@ -155,7 +159,7 @@ bool TComPort::IsLost() const {
 bool TComPort::Send(const std::string& msg) {
   std::lock_guard<std::mutex> lock(SendLock);
   if (!Connected || !Thread) return false;
-  return Thread->Send(msg);
+  return Thread->Enqueue(msg);
 }
 
 std::string TComPort::Description() const {

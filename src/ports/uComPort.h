@@ -6,24 +6,32 @@
 
 class TComPort;
 
-/// Reads the device byte by byte, cuts "#" .. ";" messages and decodes them.
+/// Reads whatever the device has, cuts "#" .. ";" messages from it and decodes them; writes
+/// the queued messages as the device takes them.
 class TComThread : public TPortThread {
 public:
-  explicit TComThread(TComPort* port) : Port(port) {}
+  explicit TComThread(TComPort* port) : Port(port) { Message.reserve(MaxMessageLength); }
   ~TComThread() override { TerminateAndWait(); }
-  /// Writes msg under the device claim; true when all of it was written.
-  bool Send(const std::string& msg);
+
+  /// Cuts messages from the bytes read: from "#" up to the first ";" (a "#" inside does not
+  /// start a new one), at most 255 characters, bytes outside messages dropped. A message may
+  /// continue in the next portion.
+  void Cut(const char* data, size_t size);
 
   TComPort* Port;
   TSerialDevice Serial;
 
 protected:
-  void Execute() override;
+  int DeviceFd() const override { return Serial.Fd(); }
+  void ReadAvailable() override;
+  bool WriteQueued() override;
+  bool DeviceDrained() override { return Serial.OutputPending() == 0; }
+  void DropUnsent() override { Serial.DiscardOutput(); }
 
 private:
-  enum class TChar { Byte, Stop };
-  /// Reads one character; Stop when the thread ends or the device failed.
-  TChar ReadChar(char& c);
+  std::string Message;
+  bool Collecting = false;
+  char Buffer[4096];
 };
 
 /// Registers the "PXCOMPORT" record; its factory creates a serial port in PortList.

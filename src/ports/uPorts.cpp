@@ -1,5 +1,14 @@
-// The port base class, the device claim, and the class-level operations of the port list.
+// The port base class, the port thread and its outgoing queue, and the class-level operations of
+// the port list.
 #include "ports/uPorts.h"
+
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 
 std::atomic<TTermCollector*> TermCollector{nullptr};
 TPortList PortList;
@@ -34,39 +43,128 @@ void CollectPortItems(std::vector<TFLSaveItem>& items) {
   }
 }
 
-// ---- TDeviceLock ----
+// ---- TSendQueue ----
 
-void TDeviceLock::LockRead() {
-  std::unique_lock<std::mutex> lock(Mutex);
-  Changed.wait(lock, [this] { return !Busy && SendersWaiting == 0; });
-  Busy = true;
+bool TSendQueue::Push(std::string_view msg, bool& wasEmpty) {
+  std::lock_guard<std::mutex> lock(Lock);
+  wasEmpty = UnsentBytes == 0;
+  if (Closed || msg.empty() || UnsentBytes + msg.size() > Capacity) return false;
+  Incoming.Bytes.append(msg);
+  Incoming.Ends.push_back(Incoming.Bytes.size());
+  UnsentBytes += msg.size();
+  return true;
 }
 
-void TDeviceLock::LockSend() {
-  std::unique_lock<std::mutex> lock(Mutex);
-  ++SendersWaiting;
-  Changed.wait(lock, [this] { return !Busy; });
-  --SendersWaiting;
-  Busy = true;
+void TSendQueue::Close() {
+  std::lock_guard<std::mutex> lock(Lock);
+  Closed = true;
 }
 
-void TDeviceLock::Unlock() {
-  {
-    std::lock_guard<std::mutex> lock(Mutex);
-    Busy = false;
-  }
-  Changed.notify_all();
+size_t TSendQueue::Unsent() const {
+  std::lock_guard<std::mutex> lock(Lock);
+  return UnsentBytes;
+}
+
+TSendQueue::TBatch& TSendQueue::Pending() {
+  if (!Outgoing.Empty()) return Outgoing;
+  // Both batches keep their storage, so a steady flow of messages allocates nothing.
+  Outgoing.Bytes.clear();
+  Outgoing.Ends.clear();
+  Outgoing.Done = Outgoing.Next = 0;
+  std::lock_guard<std::mutex> lock(Lock);
+  std::swap(Incoming, Outgoing);
+  return Outgoing;
+}
+
+void TSendQueue::Written(size_t n) {
+  Outgoing.Done += n;
+  while (Outgoing.Next < Outgoing.Ends.size() && Outgoing.Ends[Outgoing.Next] <= Outgoing.Done)
+    ++Outgoing.Next;
+  std::lock_guard<std::mutex> lock(Lock);
+  UnsentBytes -= n;
 }
 
 // ---- TPortThread ----
 
+TPortThread::TPortThread() : WakeFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+
+TPortThread::~TPortThread() {
+  // The subclass has ended the thread already (its device had to outlive it).
+  if (WakeFd >= 0) close(WakeFd);
+}
+
 void TPortThread::Start() {
-  if (!Worker.joinable()) Worker = std::thread([this] { Execute(); });
+  if (!Worker.joinable()) Worker = std::thread([this] { Run(); });
 }
 
 void TPortThread::TerminateAndWait() {
   TerminateFlag = true;
+  Wake();
   if (Worker.joinable()) Worker.join();
+}
+
+bool TPortThread::Enqueue(std::string_view msg) {
+  bool wasEmpty = false;
+  if (Terminated() || !Queue.Push(msg, wasEmpty)) return false;
+  // The port's own thread (a relay in its decoder) writes before it sleeps again.
+  if (wasEmpty && std::this_thread::get_id() != Worker.get_id()) Wake();
+  return true;
+}
+
+void TPortThread::Wake() {
+  const uint64_t one = 1;
+  // Fails only when the counter is full, and then the thread is awake anyway.
+  if (write(WakeFd, &one, sizeof one) < 0) return;
+}
+
+TPortThread::TReady TPortThread::Wait(int fd, bool wantWrite, int timeoutMs) {
+  pollfd fds[2] = {{fd, static_cast<short>(POLLIN | (wantWrite ? POLLOUT : 0)), 0},
+                   {WakeFd, POLLIN, 0}};
+  TReady ready;
+  if (poll(fds, 2, timeoutMs) <= 0) return ready;
+  uint64_t count = 0;
+  // Resets the wake-up, so the next Wait sleeps again.
+  if ((fds[1].revents & POLLIN) && read(WakeFd, &count, sizeof count) < 0) count = 0;
+  ready.Readable = fds[0].revents & (POLLIN | POLLERR | POLLHUP);
+  ready.Writable = fds[0].revents & POLLOUT;
+  return ready;
+}
+
+void TPortThread::MarkLost() {
+  if (!LostFlag.exchange(true)) PortList.NotifyLost();
+}
+
+void TPortThread::Run() {
+  while (!Terminated()) {
+    const bool full = WriteQueued();
+    const TReady ready = Wait(DeviceFd(), full, -1);
+    if (ready.Readable && !Terminated()) ReadAvailable();
+  }
+  FinishWriting();
+}
+
+void TPortThread::FinishWriting() {
+  Queue.Close();
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(DrainMs);
+  // The driver's own buffer gives no signal when it empties: look again after this long.
+  constexpr int DrainPollMs = 5;
+  for (;;) {
+    const bool full = WriteQueued();
+    if (!full && Queue.Unsent() == 0 && DeviceDrained()) break;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) break;
+    if (full)
+      Wait(DeviceFd(), true, static_cast<int>(left));
+    else
+      Pause(static_cast<int>(std::min<long long>(left, DrainPollMs)));
+  }
+  while (!Queue.Pending().Empty()) {
+    TSendQueue::TBatch& batch = Queue.Pending();
+    Queue.Written(batch.Bytes.size() - batch.Done);
+  }
+  DropUnsent();
 }
 
 // ---- TPXPort ----
@@ -187,10 +285,14 @@ bool TPortList::SendAll(int channel, const std::string& msg) {
   bool sent = false;
   for (auto& port : Ports) {
     if (!ChannelFilter(*port, channel)) continue;
-    // Every admitted port gets the message; "sent" needs one that wrote all of it.
+    // Every admitted port gets the message; "sent" needs one that took all of it.
     if (port->Send(msg)) sent = true;
   }
   return sent;
+}
+
+void TPortList::NotifyLost() {
+  if (OnLost) OnLost();
 }
 
 void TPortList::SelectTerminalPort(int n) {

@@ -1,12 +1,12 @@
-// The port base class, the receive-thread base, the device claim shared by reader and
-// senders, and the port list that treats all ports as one link.
+// The port base class, the port thread with its bounded outgoing queue, and the port list that
+// treats all ports as one link.
 #pragma once
 
 #include "document/uFileLoader.h"
 #include "protocol/uTerminal.h"
 
 #include <atomic>
-#include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -46,42 +46,104 @@ public:
 /// Installed by the terminal page; nullptr means nobody collects.
 extern std::atomic<TTermCollector*> TermCollector;
 
-/// Claim on a device: the reader takes it for each single read, a sender for a whole
-/// message. Waiting senders go before the reader's next read, so a send waits at most for
-/// the read in progress and messages never interleave.
-class TDeviceLock {
+/// The outgoing messages of one port. Senders on any thread append whole messages; the port's
+/// own thread writes them to the device in order. Bounded: a message that does not fit whole is
+/// refused, so a device that stops reading never makes a sender wait.
+class TSendQueue {
 public:
-  void LockRead();
-  void LockSend();
-  void Unlock();
+  static constexpr size_t Capacity = 64 * 1024;
+
+  /// Sender: appends msg when it fits whole and the queue is open; wasEmpty tells that nothing
+  /// was waiting before, so the writer may be asleep.
+  bool Push(std::string_view msg, bool& wasEmpty);
+  /// Refuses every further message (the port is closing).
+  void Close();
+  /// Bytes taken and not yet written.
+  size_t Unsent() const;
+
+  /// The writer's messages: taken from the senders together, written out oldest first.
+  struct TBatch {
+    std::string Bytes;
+    std::vector<size_t> Ends; ///< where each message ends in Bytes
+    size_t Done = 0;          ///< bytes written (or dropped)
+    size_t Next = 0;          ///< the first message not written completely
+    bool Empty() const { return Done == Bytes.size(); }
+  };
+  /// Writer: the batch being written; once it is written completely, the messages appended
+  /// since. Empty when nothing waits.
+  TBatch& Pending();
+  /// Writer: n more bytes of the pending batch went out, or were given up.
+  void Written(size_t n);
 
 private:
-  std::mutex Mutex;
-  std::condition_variable Changed;
-  bool Busy = false;
-  int SendersWaiting = 0;
+  mutable std::mutex Lock;
+  TBatch Incoming; ///< appended by the senders under Lock
+  TBatch Outgoing; ///< the writer's only
+  size_t UnsentBytes = 0;
+  bool Closed = false;
 };
 
-/// A receive thread: created with the port's Connect, started by StartReceiving, asked to
-/// terminate and waited for by Disconnect.
+/// A port's own thread: created with the port's Connect, started by StartReceiving, asked to
+/// terminate and waited for by Disconnect. It sleeps until its device has data, its outgoing
+/// queue has something for a device that can take it, or it is woken; it reads, cuts and decodes
+/// what came and writes what was queued. Reading and writing happen on this thread only, so
+/// they never overlap and messages never interleave.
 class TPortThread {
 public:
-  virtual ~TPortThread() = default;
+  TPortThread();
+  virtual ~TPortThread();
+  TPortThread(const TPortThread&) = delete;
+  TPortThread& operator=(const TPortThread&) = delete;
+
   void Start();
-  /// Asks the loop to end and waits until it has (within one read time-out).
+  /// Asks the thread to end and waits until it has. It first writes what is still queued, for
+  /// at most DrainMs, and drops the rest: a message sent just before a disconnect still goes
+  /// out, and a device that does not read cannot hold the disconnect up.
   void TerminateAndWait();
   bool Terminated() const { return TerminateFlag; }
   /// True once a device operation failed because the device went away.
   bool Lost() const { return LostFlag; }
+  /// Any thread: takes msg whole into the outgoing queue. False when it does not fit or the
+  /// port is closing. Never waits for the device.
+  bool Enqueue(std::string_view msg);
 
-  TDeviceLock DeviceLock;
+  static constexpr int DrainMs = 200;
 
 protected:
-  virtual void Execute() = 0;
-  std::atomic<bool> TerminateFlag{false};
-  std::atomic<bool> LostFlag{false};
+  /// The device's handle for poll().
+  virtual int DeviceFd() const = 0;
+  /// The device has data (or an error to report): read and decode one portion.
+  virtual void ReadAvailable() = 0;
+  /// Writes queued messages until none is left or the device takes no more; true in the
+  /// latter case (wait for room before writing again).
+  virtual bool WriteQueued() = 0;
+  /// Closing: true when the device has sent everything it was given.
+  virtual bool DeviceDrained() { return true; }
+  /// Closing, after the drain: drops what the device still holds.
+  virtual void DropUnsent() {}
+
+  struct TReady {
+    bool Readable = false; ///< data, or an error a read will report
+    bool Writable = false;
+  };
+  /// Sleeps until fd is readable (or writable, when wantWrite), the thread is woken, or
+  /// timeoutMs passed (-1: no limit). fd -1 waits for the wake-up or the time only.
+  TReady Wait(int fd, bool wantWrite, int timeoutMs);
+  /// After a device error: the next attempt follows only after ms (or a wake-up).
+  void Pause(int ms) { Wait(-1, false, ms); }
+  /// The device went away: remembered for IsLost, and the port list tells the GUI at once.
+  void MarkLost();
+
+  TSendQueue Queue;
 
 private:
+  void Run();
+  void FinishWriting();
+  void Wake();
+
+  int WakeFd = -1;
+  std::atomic<bool> TerminateFlag{false};
+  std::atomic<bool> LostFlag{false};
   std::thread Worker;
 };
 
@@ -100,7 +162,8 @@ public:
   virtual void Disconnect() = 0;
   virtual void StartReceiving() = 0;
   virtual bool IsLost() const { return false; }
-  /// Writes msg to the device if connected; true when the whole message was written.
+  /// Hands msg to the port's outgoing queue if connected; true when it took the whole message.
+  /// Never waits for the device.
   virtual bool Send(const std::string& msg) = 0;
   /// One line for the terminal page's port choice.
   virtual std::string Description() const { return {}; }
@@ -145,6 +208,7 @@ public:
   void DisconnectAll();
   void StartAll();
   bool AnyLost() const;
+  /// Hands msg to every port whose filter admits channel; true when one took it.
   bool SendAll(int channel, const std::string& msg) override;
   /// Chooses the 1-based position n for the terminal page; 0 chooses none.
   void SelectTerminalPort(int n);
@@ -158,6 +222,11 @@ public:
 
   /// The interface page, told about every port; nullptr when there is none.
   TPortObserver* Observer = nullptr;
+
+  /// Receive thread: a port lost its device. Calls OnLost, which the link sets to hand the news
+  /// to the GUI thread, so the link closes without anyone polling for it.
+  void NotifyLost();
+  std::function<void()> OnLost;
 
 private:
   mutable std::mutex ListLock;

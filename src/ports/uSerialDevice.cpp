@@ -1,8 +1,11 @@
 // POSIX termios implementation of the serial device.
 #include "ports/uSerialDevice.h"
 
+#include "ports/uLineSpeed.h"
+
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -13,6 +16,11 @@
 bool TSerialDevice::Fail(int error) {
   Error = error;
   return false;
+}
+
+bool TSerialDevice::FailAndClose(int error) {
+  Close();
+  return Fail(error);
 }
 
 bool TSerialDevice::BaudConstant(int baudRate, unsigned& speed) {
@@ -67,24 +75,28 @@ void TSerialDevice::ApplyLineSettings(termios& tio, int dataBits, char parity, i
 bool TSerialDevice::Open(const std::string& path, int baudRate, int dataBits, char parity,
                          int stopBits) {
   Close();
-  unsigned speed = 0;
-  if (!BaudConstant(baudRate, speed)) return Fail(EINVAL);
+  Detail.clear();
+  if (baudRate <= 0) return Fail(EINVAL);
   Handle = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (Handle < 0) return Fail(errno);
 
   termios tio{};
-  if (tcgetattr(Handle, &tio) != 0) {
-    const int error = errno;
-    Close();
-    return Fail(error);
-  }
+  if (tcgetattr(Handle, &tio) != 0) return FailAndClose(errno);
+  // A rate without a speed constant is set below; until then the line keeps a standard one.
+  unsigned speed = B38400;
+  const bool standard = BaudConstant(baudRate, speed);
   cfsetispeed(&tio, speed);
   cfsetospeed(&tio, speed);
   ApplyLineSettings(tio, dataBits, parity, stopBits);
-  if (tcsetattr(Handle, TCSANOW, &tio) != 0) {
-    const int error = errno;
-    Close();
-    return Fail(error);
+  if (tcsetattr(Handle, TCSANOW, &tio) != 0) return FailAndClose(errno);
+  if (!standard) {
+    int error = 0, actual = 0;
+    if (!SetArbitraryLineSpeed(Handle, baudRate, error, actual)) {
+      if (actual > 0)
+        Detail = "Baudrate " + std::to_string(baudRate) +
+                 " vom Treiber nicht angenommen (eingestellt: " + std::to_string(actual) + ")";
+      return FailAndClose(error);
+    }
   }
   Error = 0;
   return true;
@@ -95,43 +107,65 @@ void TSerialDevice::Close() {
   Handle = -1;
 }
 
-TSerialDevice::TReadResult TSerialDevice::ReadByte(char& byte, int timeoutMs) {
-  if (Handle < 0) return Fail(EBADF), TReadResult::Error;
-  pollfd fd{Handle, POLLIN, 0};
-  const int ready = poll(&fd, 1, timeoutMs);
-  if (ready == 0 || (ready < 0 && errno == EINTR)) return TReadResult::TimeOut;
-  if (ready < 0) return Fail(errno), TReadResult::Error;
-  const ssize_t n = read(Handle, &byte, 1);
-  if (n == 1) {
-    Error = 0;
-    return TReadResult::Byte;
+long TSerialDevice::Read(char* buffer, size_t size) {
+  if (Handle < 0) {
+    Fail(EBADF);
+    return -1;
   }
-  if (n < 0 && (errno == EAGAIN || errno == EINTR)) return TReadResult::TimeOut;
+  const ssize_t n = read(Handle, buffer, size);
+  if (n > 0) {
+    Error = 0;
+    return static_cast<long>(n);
+  }
+  if (n < 0 && (errno == EAGAIN || errno == EINTR)) return 0;
   // End of file on a terminal means the other side hung up, as when an adapter is unplugged.
-  return Fail(n == 0 ? EIO : errno), TReadResult::Error;
+  Fail(n == 0 ? EIO : errno);
+  return -1;
+}
+
+long TSerialDevice::WriteSome(const char* data, size_t size) {
+  if (Handle < 0) {
+    Fail(EBADF);
+    return -1;
+  }
+  const ssize_t n = write(Handle, data, size);
+  if (n >= 0) {
+    Error = 0;
+    return static_cast<long>(n);
+  }
+  if (errno == EAGAIN || errno == EINTR) return 0;
+  Fail(errno);
+  return -1;
 }
 
 bool TSerialDevice::Write(const char* data, size_t size, int timeoutMs) {
-  if (Handle < 0) return Fail(EBADF);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   size_t done = 0;
   while (done < size) {
-    const ssize_t n = write(Handle, data + done, size - done);
-    if (n > 0) {
-      done += static_cast<size_t>(n);
-      continue;
-    }
-    if (n < 0 && errno != EAGAIN && errno != EINTR) return Fail(errno);
+    const long n = WriteSome(data + done, size - done);
+    if (n < 0) return false;
+    done += static_cast<size_t>(n);
+    if (done == size) break;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return Fail(ETIMEDOUT);
     pollfd fd{Handle, POLLOUT, 0};
     poll(&fd, 1, static_cast<int>(left.count()));
   }
-  Error = 0;
   return true;
 }
 
+int TSerialDevice::OutputPending() const {
+  int pending = 0;
+  if (Handle < 0 || ioctl(Handle, TIOCOUTQ, &pending) != 0) return 0;
+  return pending;
+}
+
+void TSerialDevice::DiscardOutput() {
+  if (Handle >= 0) tcflush(Handle, TCOFLUSH);
+}
+
 std::string TSerialDevice::LastErrorText() const {
-  return Error == 0 ? std::string("OK") : std::string(std::strerror(Error));
+  if (Error == 0) return "OK";
+  return Detail.empty() ? std::string(std::strerror(Error)) : Detail;
 }

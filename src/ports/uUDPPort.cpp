@@ -4,15 +4,15 @@
 #include "protocol/uDebugLog.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 namespace {
-constexpr int ReceiveTimeOutMs = 10;
-/// After a failed receive the thread waits this long before the next one, as the serial
-/// thread does after a device error, so a lasting error does not spin.
-constexpr int ErrorPauseMs = 10;
+/// The largest datagram, so none is ever cut.
 constexpr size_t DatagramSize = 65536;
+/// After a failed receive the next one follows this much later, as the serial thread does after
+/// a device error.
+constexpr int ErrorPauseMs = 10;
+/// Datagrams taken in one system call.
+constexpr unsigned DatagramsPerCall = 32;
 } // namespace
 
 // ---- record ----
@@ -36,30 +36,25 @@ void RegisterUDPPortSet() {
 
 // ---- TUDPThread ----
 
-void TUDPThread::Execute() {
-  std::vector<char> buffer(DatagramSize);
-  long failing = 0; // failed receives in a row
-  while (!Terminated()) {
-    sockaddr_in from{};
-    DeviceLock.LockRead();
-    const long n = Socket.Receive(buffer.data(), buffer.size(), ReceiveTimeOutMs, from);
-    const std::string error = n < 0 ? Socket.LastErrorText() : std::string();
-    DeviceLock.Unlock();
-    if (n < 0) {
-      // The first failure of a run is traced; the socket is tried again after a pause.
-      if (failing++ == 0) DebugTrace("UDP:Fehler beim Empfangen; " + error);
-      ++FailedReceives;
-      std::this_thread::sleep_for(std::chrono::milliseconds(ErrorPauseMs));
-      continue;
-    }
-    if (failing > 0) {
-      DebugTrace("UDP:Empfang wieder möglich nach " + std::to_string(failing) + " Fehlern");
-      failing = 0;
-    }
-    if (n == 0) continue;
+TUDPThread::TUDPThread(TUDPPort* port) : Port(port), Received(DatagramsPerCall, DatagramSize) {}
+
+void TUDPThread::ReadAvailable() {
+  if (Socket.ReceiveMany(Received) < 0) {
+    // The first failure of a run is traced; the socket is tried again after a pause, so a
+    // lasting error does not spin.
+    if (FailingReceives++ == 0) DebugTrace("UDP:Fehler beim Empfangen; " + Socket.LastErrorText());
+    ++FailedReceives;
+    Pause(ErrorPauseMs);
+    return;
+  }
+  if (FailingReceives > 0) {
+    DebugTrace("UDP:Empfang wieder möglich nach " + std::to_string(FailingReceives) + " Fehlern");
+    FailingReceives = 0;
+  }
+  for (unsigned i = 0; i < Received.Count; ++i) {
     // Only the configured device is listened to; its source port may vary.
-    if (from.sin_addr.s_addr != Client.sin_addr.s_addr) continue;
-    ScanDatagram(buffer.data(), static_cast<size_t>(n));
+    if (Received.From(i).sin_addr.s_addr != Client.sin_addr.s_addr) continue;
+    ScanDatagram(Received.Data(i), Received.Length(i));
   }
 }
 
@@ -86,14 +81,27 @@ void TUDPThread::ScanDatagram(char* data, size_t size) {
   if (logging) Port->LogRaw('\\');
 }
 
-bool TUDPThread::Send(const std::string& msg) {
-  if (Terminated()) return false;
-  DeviceLock.LockSend();
-  const bool sent = Socket.Send(msg);
-  const std::string error = sent ? std::string() : Socket.LastErrorText();
-  DeviceLock.Unlock();
-  if (!sent) DebugTrace("UDP.Connect:Fehler beim Senden; " + error);
-  return sent;
+bool TUDPThread::WriteQueued() {
+  std::string_view messages[TUdpSocket::MaxBatch];
+  for (;;) {
+    TSendQueue::TBatch& batch = Queue.Pending();
+    if (batch.Empty()) return false;
+    size_t count = 0, start = batch.Done;
+    for (size_t m = batch.Next; m < batch.Ends.size() && count < TUdpSocket::MaxBatch; ++m) {
+      messages[count++] = std::string_view(batch.Bytes).substr(start, batch.Ends[m] - start);
+      start = batch.Ends[m];
+    }
+    const long sent = Socket.SendMany(messages, count);
+    if (sent == 0) return true;
+    if (sent > 0) {
+      FailedSends = 0;
+      Queue.Written(batch.Ends[batch.Next + static_cast<size_t>(sent) - 1] - batch.Done);
+      continue;
+    }
+    // This message is given up; a lasting failure is traced once, not for every message.
+    if (FailedSends++ == 0) DebugTrace("UDP.Connect:Fehler beim Senden; " + Socket.LastErrorText());
+    Queue.Written(messages[0].size());
+  }
 }
 
 // ---- TUDPPort ----
@@ -121,6 +129,10 @@ void TUDPPort::Connect() {
     bool ok = Thread->Socket.Bind(LocalIp, LocalPort);
     if (ok) {
       DebugTrace("UDP:Bind erfolgreich");
+      const int granted = Thread->Socket.SetReceiveBuffer(ReceiveBufferSize);
+      if (granted < ReceiveBufferSize)
+        DebugTrace("UDP:Empfangspuffer " + std::to_string(granted >> 10) + " KiB statt " +
+                   std::to_string(ReceiveBufferSize >> 10) + " KiB (Grenze net.core.rmem_max)");
       ok = Thread->Socket.SetRemote(ClientIp, ClientPort);
       if (ok) {
         Thread->Client = Thread->Socket.Remote();
@@ -152,7 +164,7 @@ void TUDPPort::Disconnect() {
 bool TUDPPort::Send(const std::string& msg) {
   std::lock_guard<std::mutex> lock(SendLock);
   if (!Connected || !Thread) return false;
-  return Thread->Send(msg);
+  return Thread->Enqueue(msg);
 }
 
 int TUDPPort::BoundPort() const {

@@ -6,13 +6,12 @@
 
 class TUDPPort;
 
-/// Receives datagrams from the remote address only and decodes the messages in them.
+/// Receives datagrams from the remote address only, several per system call, and decodes the
+/// messages in them; sends every queued message as one datagram to the remote address.
 class TUDPThread : public TPortThread {
 public:
-  explicit TUDPThread(TUDPPort* port) : Port(port) {}
+  explicit TUDPThread(TUDPPort* port);
   ~TUDPThread() override { TerminateAndWait(); }
-  /// Sends msg as one datagram under the device claim; true when all of it was sent.
-  bool Send(const std::string& msg);
   /// Scans one datagram: control characters become blanks, every "#" .. ";" inside it is
   /// decoded, a fragment at its end is dropped.
   void ScanDatagram(char* data, size_t size);
@@ -25,7 +24,14 @@ public:
   sockaddr_in Client{};
 
 protected:
-  void Execute() override;
+  int DeviceFd() const override { return Socket.Fd(); }
+  void ReadAvailable() override;
+  bool WriteQueued() override;
+
+private:
+  TDatagramBatch Received;
+  long FailingReceives = 0; ///< failed receives in a row; the first of a run is traced
+  long FailedSends = 0;     ///< failed sends in a row; the first of a run is traced
 };
 
 /// Registers the "PXUDPPORT" record; its factory creates a UDP port in PortList.
@@ -55,6 +61,10 @@ public:
 
   /// The registry set of the class, built by RegisterUDPPortSet.
   static inline TFLSet* ClassSet = nullptr;
+
+  /// The receive buffer asked for: 100 ms of 100 000 one-message datagrams per second, twice
+  /// over, so a receive thread that is not scheduled for a while loses nothing.
+  static constexpr int ReceiveBufferSize = 16 << 20;
 
   /// The machine's own address and the device's in a fresh port: one private /24.
   static constexpr const char* DefaultLocalIp = "192.168.10.1";

@@ -7,8 +7,21 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+TDatagramBatch::TDatagramBatch(unsigned slots, size_t slotSize)
+    : SlotSize(slotSize), Buffer(slots * slotSize), Vectors(slots), Senders(slots), Headers(slots) {
+  for (unsigned i = 0; i < slots; ++i) {
+    Vectors[i] = {Data(i), SlotSize};
+    msghdr& h = Headers[i].msg_hdr;
+    h.msg_name = &Senders[i];
+    h.msg_namelen = sizeof(sockaddr_in);
+    h.msg_iov = &Vectors[i];
+    h.msg_iovlen = 1;
+  }
+}
 
 bool TUdpSocket::Fail(int error) {
   Error = error;
@@ -40,9 +53,6 @@ bool TUdpSocket::Bind(const std::string& ip, const std::string& port) {
   if (!Resolve(ip, port, local)) return Fail(EINVAL);
   Handle = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   if (Handle < 0) return Fail(errno);
-  // A larger receive buffer rides out bursts while the reader is decoding.
-  const int bufferSize = 4 << 20;
-  setsockopt(Handle, SOL_SOCKET, SO_RCVBUF, &bufferSize, sizeof bufferSize);
   if (bind(Handle, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
     const int error = errno;
     Close();
@@ -88,6 +98,65 @@ long TUdpSocket::Receive(char* buffer, size_t size, int timeoutMs, sockaddr_in& 
   }
   // An empty datagram carries nothing and reads as "nothing arrived".
   return static_cast<long>(n);
+}
+
+long TUdpSocket::ReceiveMany(TDatagramBatch& batch) {
+  batch.Count = 0;
+  if (Handle < 0) {
+    Fail(EBADF);
+    return -1;
+  }
+  for (mmsghdr& header : batch.Headers)
+    header.msg_hdr.msg_namelen = sizeof(sockaddr_in);
+  const int n = recvmmsg(Handle, batch.Headers.data(), static_cast<unsigned>(batch.Headers.size()),
+                         MSG_DONTWAIT, nullptr);
+  if (n < 0) {
+    if (errno == EAGAIN || errno == EINTR) return 0;
+    Fail(errno);
+    return -1;
+  }
+  batch.Count = static_cast<unsigned>(n);
+  return n;
+}
+
+long TUdpSocket::SendMany(const std::string_view* messages, size_t count) {
+  if (Handle < 0) {
+    Fail(EBADF);
+    return -1;
+  }
+  if (!HasRemote) {
+    Fail(EDESTADDRREQ);
+    return -1;
+  }
+  count = std::min(count, MaxBatch);
+  mmsghdr headers[MaxBatch] = {};
+  iovec vectors[MaxBatch] = {};
+  for (size_t i = 0; i < count; ++i) {
+    vectors[i].iov_base = const_cast<char*>(messages[i].data());
+    vectors[i].iov_len = messages[i].size();
+    msghdr& h = headers[i].msg_hdr;
+    h.msg_name = &RemoteAddr;
+    h.msg_namelen = sizeof RemoteAddr;
+    h.msg_iov = &vectors[i];
+    h.msg_iovlen = 1;
+  }
+  const int n = sendmmsg(Handle, headers, static_cast<unsigned>(count), MSG_DONTWAIT);
+  if (n < 0) {
+    if (errno == EAGAIN || errno == EINTR) return 0;
+    Fail(errno);
+    return -1;
+  }
+  return n;
+}
+
+int TUdpSocket::SetReceiveBuffer(int bytes) {
+  if (Handle < 0) return 0;
+  setsockopt(Handle, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+  int granted = 0;
+  socklen_t size = sizeof granted;
+  getsockopt(Handle, SOL_SOCKET, SO_RCVBUF, &granted, &size);
+  // The system reports twice the usable size (it keeps room for its own bookkeeping).
+  return granted / 2;
 }
 
 bool TUdpSocket::Send(const char* data, size_t size) {

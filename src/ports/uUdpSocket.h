@@ -1,11 +1,35 @@
-// A small blocking UDP/IPv4 socket on POSIX sockets: bind, remote address, receive one
-// datagram with a time-out, send, last error. Used by the UDP port and the device simulator.
+// A small UDP/IPv4 socket on POSIX sockets: bind, remote address, receive one datagram with a
+// time-out or several at once, send one datagram or several at once, last error. Used by the UDP
+// port and the device simulator.
 #pragma once
 
 #include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <cstddef>
 #include <string>
+#include <string_view>
+#include <vector>
+
+/// Room for several datagrams taken in one system call (TUdpSocket::ReceiveMany).
+class TDatagramBatch {
+public:
+  /// slots datagrams of up to slotSize bytes each; a longer one is cut.
+  TDatagramBatch(unsigned slots, size_t slotSize);
+  /// Datagrams held after the last ReceiveMany.
+  unsigned Count = 0;
+  char* Data(unsigned i) { return Buffer.data() + i * SlotSize; }
+  size_t Length(unsigned i) const { return Headers[i].msg_len; }
+  const sockaddr_in& From(unsigned i) const { return Senders[i]; }
+
+private:
+  friend class TUdpSocket;
+  size_t SlotSize;
+  std::vector<char> Buffer;
+  std::vector<iovec> Vectors;
+  std::vector<sockaddr_in> Senders;
+  std::vector<mmsghdr> Headers;
+};
 
 class TUdpSocket {
 public:
@@ -21,9 +45,20 @@ public:
   /// Waits up to timeoutMs for one datagram. Returns its length, 0 on time-out, -1 on error.
   /// from receives the sender's address.
   long Receive(char* buffer, size_t size, int timeoutMs, sockaddr_in& from);
+  /// Takes the datagrams that are waiting, as many as batch holds, without waiting. Returns
+  /// how many (empty ones count too), 0 when none is waiting, -1 on error.
+  long ReceiveMany(TDatagramBatch& batch);
   /// Sends data as one datagram to the remote address; true when all of it was sent.
   bool Send(const char* data, size_t size);
   bool Send(const std::string& data) { return Send(data.data(), data.size()); }
+  /// Sends each message as its own datagram to the remote address, as many as the socket takes
+  /// now without waiting (at most MaxBatch). Returns how many went, 0 when the socket's buffer is
+  /// full, -1 when the first one failed (LastError says why).
+  long SendMany(const std::string_view* messages, size_t count);
+  static constexpr size_t MaxBatch = 64;
+  /// Asks for a receive buffer of bytes; returns what the system granted (it may cap it).
+  int SetReceiveBuffer(int bytes);
+  int Fd() const { return Handle; }
   void Close();
 
   bool IsOpen() const { return Handle >= 0; }

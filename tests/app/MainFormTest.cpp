@@ -398,7 +398,7 @@ TEST_F(AppTest, FailedConnectShowsGetrenntAndTheInterfacePage) {
   EXPECT_FALSE(Link->RefreshTimer.isActive());
 }
 
-TEST_F(AppTest, LostDeviceDisconnectsFromTheConnectionLoop) {
+TEST_F(AppTest, LostDeviceClosesTheLink) {
   // A pseudo-terminal stands in for a USB adapter; closing its master side loses the device.
   int master = -1, slave = -1;
   char name[128] = {};
@@ -412,7 +412,8 @@ TEST_F(AppTest, LostDeviceDisconnectsFromTheConnectionLoop) {
   MainForm->SelectPage(tpRun);
   Link->Connect();
   ASSERT_TRUE(Terminal->Connected);
-  EXPECT_TRUE(Link->LoopTimer.isActive());
+  // Nothing needs the 10 ms loop: the port reports the loss itself.
+  EXPECT_FALSE(Link->LoopTimer.isActive());
   close(slave);
   close(master);
   EXPECT_TRUE(QTest::qWaitFor([] { return !Terminal->Connected; }));

@@ -3,9 +3,12 @@
 #include "PortTestSupport.h"
 
 #include "ports/uComPort.h"
+#include "ports/uLineSpeed.h"
 
 #include <termios.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -55,6 +58,34 @@ TEST_F(ComPortTest, CutsTheByteStreamIntoMessages) {
       EXPECT_DOUBLE_EQ(ValueOf(channel), value) << channel;
     for (const auto& [channel, text] : c.Texts)
       EXPECT_EQ(TextOf(channel), text) << channel;
+  }
+}
+
+TEST_F(ComPortTest, CutsMessagesThatSpanSeveralReads) {
+  // Each entry of Reads is one portion as a single read returns it.
+  const struct {
+    const char* Name;
+    std::vector<std::string> Reads;
+    std::vector<std::pair<int, double>> Values;
+  } cases[] = {
+      {"a message split between two reads", {"#1F1", "2;"}, {{1, 12}}},
+      {"a # in the second part does not restart it", {"#2F2", "#3F3;"}, {{2, 0}, {3, 0}}},
+      {"bytes around messages in both reads", {"a#4F4;b", "c#5F5;d"}, {{4, 4}, {5, 5}}},
+      {"255 characters counted across reads",
+       {"#6F1" + std::string(200, '0'), std::string(100, '0') + ";#7F7;"},
+       {{6, 0}, {7, 7}}},
+      {"a message ends exactly at 255",
+       {"#8F1" + std::string(200, '0'), std::string(50, '0') + ";"},
+       {{8, 1e250}}},
+  };
+  TComPort* port = TComPort::Factory();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TComThread thread(port); // never started: only its message cutter runs
+    for (const std::string& read : c.Reads)
+      thread.Cut(read.data(), read.size());
+    for (const auto& [channel, value] : c.Values)
+      EXPECT_DOUBLE_EQ(ValueOf(channel), value) << channel;
   }
 }
 
@@ -115,6 +146,22 @@ TEST_F(ComPortTest, OpensTheDeviceWithItsSettings) {
   EXPECT_EQ(cfgetospeed(&tio), static_cast<speed_t>(B9600));
 }
 
+TEST_F(ComPortTest, OpensAtAnyRateTheDriverTakes) {
+  // 7200 and 14400 are offered on the interface page; the others are usual for
+  // microcontroller boards. None of the first three has a speed constant.
+  const int rates[] = {7200, 14400, 250000, 1000000, 2000000, 921600};
+  PtyPair pty;
+  TComPort* port = TComPort::Factory();
+  port->PortName = pty.SlavePath;
+  for (const int rate : rates) {
+    port->BaudRate = rate;
+    port->Connect();
+    EXPECT_TRUE(port->Connected) << rate;
+    EXPECT_EQ(ReadLineSpeed(pty.Slave), rate);
+    port->Disconnect();
+  }
+}
+
 TEST_F(ComPortTest, FailsOnADeviceItCannotOpen) {
   const char* names[] = {"/nonexistent/ttyX", "COM0x"};
   for (const char* name : names) {
@@ -127,7 +174,7 @@ TEST_F(ComPortTest, FailsOnADeviceItCannotOpen) {
   PtyPair pty;
   TComPort* port = TComPort::Factory();
   port->PortName = pty.SlavePath;
-  port->BaudRate = 12345; // no such line speed on this system
+  port->BaudRate = 0; // no line speed at all
   port->Connect();
   EXPECT_FALSE(port->Connected);
 }
@@ -183,15 +230,73 @@ TEST_F(ComPortTest, SendsWholeMessagesWhileReading) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return ValueOf(20) == incoming; }));
 }
 
+TEST_F(ComPortTest, ADeviceThatStopsReadingNeverHoldsUpASender) {
+  using Clock = std::chrono::steady_clock;
+  PtyPair pty; // its far end reads nothing until told below
+  TComPort* port = OpenPort(pty);
+  port->StartReceiving();
+  // Sends are taken until the port's queue and the terminal's own buffer are full. The old
+  // port waited up to 1 s in each send once the terminal was full.
+  Clock::duration longest{};
+  const auto send = [&longest](const std::string& msg) {
+    const Clock::time_point start = Clock::now();
+    const bool sent = PortList.SendAll(10, msg);
+    longest = std::max(longest, Clock::now() - start);
+    return sent;
+  };
+  int taken = 0, refused = 0;
+  std::string expected;
+  for (int i = 1; i <= 100000; ++i) {
+    const std::string msg = "#10F" + std::to_string(i) + ";";
+    // Refused: the queue is full (yellow). Go on once the port made room; stop when it makes
+    // none, because the terminal takes nothing more either.
+    if (!send(msg)) {
+      ++refused;
+      if (!QTest::qWaitFor([&] { return send(msg); }, 1000)) break;
+    }
+    ++taken;
+    expected += msg;
+  }
+  EXPECT_GT(refused, 0) << "the queue never filled";
+  EXPECT_GE(expected.size(), TSendQueue::Capacity);
+  EXPECT_LT(longest, std::chrono::milliseconds(500));
+
+  // Reading again, the far end gets every message that was taken, whole and in order.
+  std::string out;
+  QTest::qWaitFor(
+      [&] {
+        out += pty.ReadSome(10);
+        return out.size() >= expected.size();
+      },
+      20000);
+  EXPECT_TRUE(out == expected) << out.size() << " of " << expected.size() << " bytes";
+
+  // Full again: a disconnect waits only briefly for a device that does not read.
+  while (PortList.SendAll(10, "#10F1;")) {
+  }
+  const Clock::time_point start = Clock::now();
+  port->Disconnect();
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+}
+
 TEST_F(ComPortTest, ALostDeviceClosesTheLinkAndAReconnectWorks) {
+  std::atomic<int> reported{0};
+  const TSwapGuard<std::function<void()>> onLost(PortList.OnLost, [&reported] { ++reported; });
   auto pty = std::make_unique<PtyPair>();
   TComPort* port = TComPort::Factory();
   port->PortName = pty->SlavePath;
   ASSERT_TRUE(PortList.ConnectAll());
   PortList.StartAll();
   EXPECT_FALSE(PortList.AnyLost());
+  // A fragment cut off by the loss is dropped, not closed and decoded.
+  RecordingCollector collector;
+  PortList.SelectTerminalPort(1);
+  pty->Write("#5F12");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return collector.Raw() == "#5F12"; }));
   pty->CloseMaster();
-  ASSERT_TRUE(QTest::qWaitFor([] { return PortList.AnyLost(); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return reported == 1; }));
+  EXPECT_TRUE(PortList.AnyLost());
+  EXPECT_EQ(ValueOf(5), 0);
   PortList.DisconnectAll();
   EXPECT_FALSE(port->Connected);
   EXPECT_FALSE(PortList.AnyLost());

@@ -2,9 +2,12 @@
 // terminal port choice, the connection test, and list changes during a send.
 #include "PortTestSupport.h"
 
+#include "ports/uComPort.h"
 #include "ports/uInterfaceSheet.h"
 #include "ports/uUDPPort.h"
 
+#include <algorithm>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -82,6 +85,7 @@ TEST_F(PortListTest, SendAllFollowsTheChannelFilter) {
   TUDPPort* b = LoopbackPort(peerB);
   a->SetFilter(true, 50, 99);
   ASSERT_TRUE(PortList.ConnectAll());
+  PortList.StartAll();
   struct Case {
     int Channel;
     bool BFiltered, ToA, ToB, Sent;
@@ -100,6 +104,43 @@ TEST_F(PortListTest, SendAllFollowsTheChannelFilter) {
     EXPECT_EQ(ReceivedBefore(peerA, marker).size(), c.ToA ? 1u : 0u);
     EXPECT_EQ(ReceivedBefore(peerB, marker).size(), c.ToB ? 1u : 0u);
   }
+}
+
+TEST_F(PortListTest, ASendNeverWaitsForAnIdleReader) {
+  // A serial and a UDP port, connected and receiving, with nothing arriving. The old readers
+  // held their devices for a 10 ms receive time-out, so a send waited about 5 ms on average.
+  PtyPair pty;
+  TComPort* serial = TComPort::Factory();
+  serial->PortName = pty.SlavePath;
+  LoopbackPeer peer;
+  LoopbackPort(peer);
+  ASSERT_TRUE(PortList.ConnectAll());
+  PortList.StartAll();
+  constexpr int count = 200;
+  std::vector<std::chrono::steady_clock::duration> times;
+  std::string expected;
+  for (int i = 1; i <= count; ++i) {
+    const std::string msg = "#1F" + std::to_string(i) + ";";
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(PortList.SendAll(1, msg));
+    times.push_back(std::chrono::steady_clock::now() - start);
+    expected += msg;
+    // Pacing, so that both readers are back waiting for data before the next send.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  std::nth_element(times.begin(), times.begin() + count / 2, times.end());
+  EXPECT_LT(times[count / 2], std::chrono::milliseconds(1));
+
+  std::string serialOut;
+  WaitFor([&] {
+    serialOut += pty.ReadSome(10);
+    return serialOut.size() >= expected.size();
+  });
+  EXPECT_EQ(serialOut, expected);
+  std::string udpOut;
+  for (int i = 0; i < count; ++i)
+    udpOut += peer.Receive(2000);
+  EXPECT_EQ(udpOut, expected);
 }
 
 TEST_F(PortListTest, SentNeedsAPortThatWrote) {

@@ -19,6 +19,7 @@ void PortFixture::SetUp() {
 void PortFixture::TearDown() {
   PortList.FreeAll();
   Store->Ports = nullptr;
+  PortList.OnLost = nullptr;
 }
 
 double PortFixture::ValueOf(int channel) {

@@ -71,9 +71,10 @@ TEST_F(UDPPortTest, CopiesRawTrafficWithADatagramSeparator) {
   TUDPPort* port = OpenPort();
   PortList.SelectTerminalPort(1);
   Peer.SendTo(port->LocalPort, "xy#1F1;");
+  Peer.SendTo(port->LocalPort, ""); // an empty datagram still ends with a separator
   Peer.SendTo(port->LocalPort, "a\rb");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return collector.Raw().size() == 12; }));
-  EXPECT_EQ(collector.Raw(), "xy#1F1;\\a b\\");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return collector.Raw().size() == 13; }));
+  EXPECT_EQ(collector.Raw(), "xy#1F1;\\\\a b\\");
   EXPECT_EQ(collector.Messages(), std::vector<std::string>{"'#1F1;'"});
 }
 
@@ -137,8 +138,9 @@ int SocketBoundTo(int port) {
 
 TEST_F(UDPPortTest, ALastingReceiveErrorIsTracedOnceAndPaused) {
   // On loopback an unconnected UDP socket (the port's, as it must accept any source port of
-  // the device) reports no ICMP error at all, so the test makes the error last: a pipe takes
-  // the socket's place under the running thread and every receive fails with ENOTSOCK.
+  // the device) reports no ICMP error at all, so the test makes the error last: a pipe whose
+  // writing end is closed takes the socket's place under the running thread, so it is always
+  // ready and every receive fails with ENOTSOCK.
   std::mutex lock;
   std::vector<std::string> trace;
   SetDebugTraceSink([&](std::string_view text) {
@@ -161,6 +163,10 @@ TEST_F(UDPPortTest, ALastingReceiveErrorIsTracedOnceAndPaused) {
   int pipeFds[2];
   ASSERT_EQ(pipe(pipeFds), 0);
   ASSERT_EQ(dup2(pipeFds[0], fd), fd);
+  close(pipeFds[1]);
+  // The thread sleeps until something arrives: a datagram (to the socket, still open as
+  // socketFd) wakes it, and it finds the pipe in the socket's place.
+  Peer.SendTo(port->LocalPort, "#1F1;");
 
   ASSERT_TRUE(QTest::qWaitFor([&] { return port->FailedReceives() > 0; }));
   const auto start = std::chrono::steady_clock::now();
@@ -181,7 +187,7 @@ TEST_F(UDPPortTest, ALastingReceiveErrorIsTracedOnceAndPaused) {
   Peer.SendTo(port->LocalPort, "#1F5;");
   EXPECT_TRUE(QTest::qWaitFor([&] { return ValueOf(1) == 5; }));
   EXPECT_EQ(traced("UDP:Empfang wieder möglich nach "), 1);
-  for (int f : {socketFd, pipeFds[0], pipeFds[1]})
+  for (int f : {socketFd, pipeFds[0]})
     close(f);
 }
 

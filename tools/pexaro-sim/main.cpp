@@ -233,7 +233,9 @@ int main(int argc, char** argv) {
   const bool flood = o.Count >= 0 && !o.RateGiven;
   const auto start = std::chrono::steady_clock::now();
   long long sent = 0, failed = 0;
-  std::string datagram;
+  // What is due goes out in groups of datagrams, one system call each on UDP.
+  constexpr size_t Group = 64;
+  std::vector<std::string> datagrams;
   while (!Stop && (o.Count < 0 || sent < o.Count)) {
     const double t =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -244,12 +246,15 @@ int main(int argc, char** argv) {
       std::this_thread::sleep_for(std::chrono::microseconds(500));
       continue;
     }
-    datagram.clear();
+    datagrams.clear();
     const int inDatagram = o.Mode == "udp" ? o.Batch : 1;
-    for (int k = 0; k < inDatagram && sent < due; ++k, ++sent)
-      datagram +=
-          o.Wave.Message(o.Channels[static_cast<size_t>(sent) % o.Channels.size()], t, sent);
-    if (!link->Send(datagram)) ++failed;
+    while (datagrams.size() < Group && sent < due) {
+      std::string& datagram = datagrams.emplace_back();
+      for (int k = 0; k < inDatagram && sent < due; ++k, ++sent)
+        datagram +=
+            o.Wave.Message(o.Channels[static_cast<size_t>(sent) % o.Channels.size()], t, sent);
+    }
+    failed += link->SendEach(datagrams);
   }
   std::fprintf(stderr, "pexaro-sim: sent %lld messages (%lld writes failed)\n", sent, failed);
   Stop = true;

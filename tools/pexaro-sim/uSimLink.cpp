@@ -20,11 +20,35 @@ bool SplitAddress(const std::string& text, std::string& ip, std::string& port) {
   return true;
 }
 
+long TSimLink::SendEach(const std::vector<std::string>& pieces) {
+  long failed = 0;
+  for (const std::string& piece : pieces)
+    failed += Send(piece) ? 0 : 1;
+  return failed;
+}
+
 namespace {
 
 class TUdpLink : public TSimLink {
 public:
   bool Send(const std::string& data) override { return Socket.Send(data); }
+  long SendEach(const std::vector<std::string>& pieces) override {
+    std::vector<std::string_view> views(pieces.begin(), pieces.end());
+    long failed = 0;
+    size_t done = 0;
+    while (done < views.size()) {
+      const long n = Socket.SendMany(views.data() + done, views.size() - done);
+      if (n > 0) {
+        done += static_cast<size_t>(n);
+      } else if (n == 0) {
+        pollfd fd{Socket.Fd(), POLLOUT, 0}; // the socket's buffer is full: wait for room
+        poll(&fd, 1, 100);
+      } else {
+        ++failed, ++done;
+      }
+    }
+    return failed;
+  }
   std::string Receive(int timeoutMs) override {
     char buffer[65536];
     sockaddr_in from{};
@@ -69,11 +93,13 @@ class TSerialLink : public TSimLink {
 public:
   bool Send(const std::string& data) override { return Device.Write(data); }
   std::string Receive(int timeoutMs) override {
-    std::string out;
-    char c = 0;
-    while (Device.ReadByte(c, out.empty() ? timeoutMs : 0) == TSerialDevice::TReadResult::Byte)
-      out += c;
-    return out;
+    pollfd fd{Device.Fd(), POLLIN, 0};
+    if (poll(&fd, 1, timeoutMs) <= 0) return {};
+    char buffer[4096];
+    const long n = Device.Read(buffer, sizeof buffer);
+    if (n > 0) return std::string(buffer, static_cast<size_t>(n));
+    if (n < 0) std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+    return {};
   }
   std::string Describe() const override { return "serial device " + Name; }
   TSerialDevice Device;

@@ -7,12 +7,16 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class TSimLink {
 public:
   virtual ~TSimLink() = default;
   /// Writes data (one datagram on UDP); false when it could not be written.
   virtual bool Send(const std::string& data) = 0;
+  /// Writes each piece as Send does (UDP: several datagrams per system call); returns how many
+  /// could not be written.
+  virtual long SendEach(const std::vector<std::string>& pieces);
   /// Waits up to timeoutMs for input; returns the bytes read (empty when none came).
   virtual std::string Receive(int timeoutMs) = 0;
   /// One line for the user: where the simulator sends to.
