@@ -125,7 +125,7 @@ std::string TComPort::DevicePath(const std::string& portName) {
 void TComPort::Connect() {
   if (Connected) return;
   {
-    std::lock_guard<std::mutex> lock(SendLock);
+    std::lock_guard<std::shared_mutex> lock(SendLock);
     Thread = std::make_unique<TComThread>(this);
     const bool opened = Thread->Serial.Open(DevicePath(PortName), BaudRate, DataBits, Parity,
                                             StopBits == 2 ? 2 : 1);
@@ -146,18 +146,18 @@ void TComPort::Disconnect() {
   if (!Thread) return;
   // The thread ends before the device closes, so no read runs on a closed handle.
   Thread->TerminateAndWait();
-  std::lock_guard<std::mutex> lock(SendLock);
+  std::lock_guard<std::shared_mutex> lock(SendLock);
   Thread->Serial.Close();
   Thread.reset();
 }
 
 bool TComPort::IsLost() const {
-  std::lock_guard<std::mutex> lock(SendLock);
+  std::shared_lock<std::shared_mutex> lock(SendLock);
   return Thread && Thread->Lost();
 }
 
 bool TComPort::Send(const std::string& msg) {
-  std::lock_guard<std::mutex> lock(SendLock);
+  std::shared_lock<std::shared_mutex> lock(SendLock);
   if (!Connected || !Thread) return false;
   return Thread->Enqueue(msg);
 }

@@ -226,7 +226,7 @@ TPortList::~TPortList() {
 TPXPort* TPortList::Adopt(std::unique_ptr<TPXPort> port) {
   TPXPort* raw = port.get();
   {
-    std::lock_guard<std::mutex> lock(ListLock);
+    std::lock_guard<std::shared_mutex> lock(ListLock);
     Ports.push_back(std::move(port));
   }
   if (Observer) Observer->PortAdded(raw);
@@ -247,7 +247,7 @@ void TPortList::Remove(TPXPort* port) {
   if (Observer) Observer->PortRemoved(port);
   std::unique_ptr<TPXPort> removed;
   {
-    std::lock_guard<std::mutex> lock(ListLock);
+    std::lock_guard<std::shared_mutex> lock(ListLock);
     removed = std::move(Ports[static_cast<size_t>(index)]);
     Ports.erase(Ports.begin() + index);
   }
@@ -281,7 +281,7 @@ bool TPortList::AnyLost() const {
 }
 
 bool TPortList::SendAll(int channel, const std::string& msg) {
-  std::lock_guard<std::mutex> lock(ListLock);
+  std::shared_lock<std::shared_mutex> lock(ListLock);
   bool sent = false;
   for (auto& port : Ports) {
     if (!ChannelFilter(*port, channel)) continue;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -184,8 +185,9 @@ public:
   void LogRaw(char c);
 
 protected:
-  /// Guards the thread's lifetime against a Send from another thread.
-  mutable std::mutex SendLock;
+  /// Guards the thread's lifetime against a Send from another thread. Senders share it, so a
+  /// relay's receive thread and the GUI thread never wait for each other here.
+  mutable std::shared_mutex SendLock;
 };
 
 /// All ports in creation order; owns them. Changed on the GUI thread only; a SendAll from
@@ -229,7 +231,9 @@ public:
   std::function<void()> OnLost;
 
 private:
-  mutable std::mutex ListLock;
+  /// Shared by the senders (SendAll from the GUI thread and from relays on receive threads),
+  /// taken alone by a change of the list.
+  mutable std::shared_mutex ListLock;
   std::vector<std::unique_ptr<TPXPort>> Ports;
   bool Testing = false;
 };

@@ -124,7 +124,7 @@ void TUDPPort::Connect() {
     return;
   }
   {
-    std::lock_guard<std::mutex> lock(SendLock);
+    std::lock_guard<std::shared_mutex> lock(SendLock);
     Thread = std::make_unique<TUDPThread>(this);
     bool ok = Thread->Socket.Bind(LocalIp, LocalPort);
     if (ok) {
@@ -156,19 +156,19 @@ void TUDPPort::Disconnect() {
   Connected = false;
   if (!Thread) return;
   Thread->TerminateAndWait();
-  std::lock_guard<std::mutex> lock(SendLock);
+  std::lock_guard<std::shared_mutex> lock(SendLock);
   Thread->Socket.Close();
   Thread.reset();
 }
 
 bool TUDPPort::Send(const std::string& msg) {
-  std::lock_guard<std::mutex> lock(SendLock);
+  std::shared_lock<std::shared_mutex> lock(SendLock);
   if (!Connected || !Thread) return false;
   return Thread->Enqueue(msg);
 }
 
 int TUDPPort::BoundPort() const {
-  std::lock_guard<std::mutex> lock(SendLock);
+  std::shared_lock<std::shared_mutex> lock(SendLock);
   return Thread && Connected ? ntohs(Thread->Socket.LocalAddress().sin_port) : 0;
 }
 
