@@ -240,6 +240,7 @@ TInterfaceSheet::TInterfaceSheet(QWidget* parent) : QWidget(parent) {
   BoxArea = new QWidget;
   BoxArea->installEventFilter(this);
   ScrollBoxPB->setWidget(BoxArea);
+  ScrollBoxPB->viewport()->installEventFilter(this);
   Frame = new QFrame(BoxArea);
   Fill(Frame, FrameColor);
 
@@ -578,5 +579,7 @@ bool TInterfaceSheet::eventFilter(QObject* watched, QEvent* event) {
       (watched == Background->widget() || watched == BoxArea))
     ClearSelection();
   if (event->type() == QEvent::Resize && watched == Background->widget()) LayoutSheet();
+  // The box area's visible width is known only once the page is shown: the boxes follow it.
+  if (event->type() == QEvent::Resize && watched == ScrollBoxPB->viewport()) ArrangeBoxes();
   return QWidget::eventFilter(watched, event);
 }

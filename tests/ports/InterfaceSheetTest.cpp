@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -90,6 +91,20 @@ TEST_F(InterfaceSheetTest, BoxLabelsFitTheirTextInTheFontTheyEndUpWith) {
       EXPECT_GE(label->width(), QFontMetrics(label->font()).horizontalAdvance(label->text()))
           << label->text().toStdString();
     }
+}
+
+TEST_F(InterfaceSheetTest, BoxesSpanTheBoxAreaOnceThePageIsShown) {
+  // As at start-up: the ports get their boxes while the page has never been shown.
+  Sheet.reset();
+  Sheet = std::make_unique<TInterfaceSheet>(nullptr);
+  Sheet->resize(1000, 520);
+  Sheet->ApplyDeviceDefaults();
+  TComPort* port = TComPort::Factory();
+  Sheet->show();
+  const int areaWidth = Sheet->ScrollBoxPB->viewport()->width();
+  EXPECT_GT(areaWidth, 300);
+  EXPECT_EQ(port->PortBox->width(), areaWidth);
+  EXPECT_EQ(Sheet->Frame->width(), areaWidth);
 }
 
 TEST_F(InterfaceSheetTest, FilterBoundsAcceptDigitsOnlyAndStayInRange) {
