@@ -244,6 +244,13 @@ TEST_F(MonitorTest, SerialBytesAndMessagesReachBothPages) {
   ASSERT_TRUE(QTest::qWaitFor([] { return Term->MessageCounter == 2; }));
   EXPECT_EQ(Rows(), (std::vector<std::string>{"1 | '#1F5;'|", "2 | '#0SHallo;'|x"}));
   EXPECT_EQ(ConsoleLines(), QStringList{QStringLiteral("Hallo")});
+
+  // The 10 ms loop runs only while the terminal collects, so an idle link stays asleep.
+  EXPECT_TRUE(Link->LoopTimer.isActive());
+  SetBox(MainForm->CheckBox1, false);
+  EXPECT_FALSE(Link->LoopTimer.isActive());
+  SetBox(MainForm->CheckBox1, true);
+  EXPECT_TRUE(Link->LoopTimer.isActive());
 }
 
 TEST_F(MonitorTest, UdpDatagramsReachTheTerminalInOrder) {
