@@ -8,45 +8,36 @@
 #include "ports/uUDPPort.h"
 #include "protocol/uCompile.h"
 
-#include <QApplication>
+#include "bench_sim.h"
+
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
 
 #include <poll.h>
 #include <pty.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::TCountingElement;
+using bench::TSimFlood;
+using bench::UntilQuiet;
 
 double Seconds(Clock::duration d) {
   return std::chrono::duration<double>(d).count();
 }
-
-/// Counts every value delivered to its channel (under DecoderLock, like every element).
-class TCountingElement : public TElementBase {
-public:
-  void SetValue(double value) override {
-    TElementBase::SetValue(value);
-    ++Stored;
-  }
-  long long Stored = 0;
-};
 
 /// The channel store with its port list, connected, and a sheet for the relay.
 struct TLinkWorld {
@@ -65,12 +56,6 @@ struct TLinkWorld {
     PortList.FreeAll();
     CurrentSheet->ClearElements();
     Terminal = nullptr;
-  }
-  /// A counting reader of channel; owned by the caller.
-  void Count(TCountingElement& counter, int channel) {
-    counter.RuleText = "#" + std::to_string(channel);
-    CompileElement(counter);
-    Store.AddReader(channel, &counter);
   }
   long long Stored(const TCountingElement& counter) {
     std::lock_guard<std::mutex> lock(Store.DecoderLock);
@@ -126,71 +111,6 @@ private:
   std::thread Reader;
 };
 
-/// pexaro-sim sending count "#5F..." messages to port, ten per datagram, rate messages per
-/// second.
-class TSimFlood {
-public:
-  TSimFlood(int port, long long count, long long rate) {
-    std::vector<std::string> args = {PEXARO_SIM,
-                                     "udp",
-                                     "--listen",
-                                     "127.0.0.1:0",
-                                     "--peer",
-                                     "127.0.0.1:" + std::to_string(port),
-                                     "--channels",
-                                     "5",
-                                     "--wave",
-                                     "counter",
-                                     "--quiet",
-                                     "--count",
-                                     std::to_string(count),
-                                     "--batch",
-                                     "10",
-                                     "--rate",
-                                     std::to_string(rate)};
-    std::vector<char*> argv;
-    for (std::string& a : args)
-      argv.push_back(a.data());
-    argv.push_back(nullptr);
-    Started = posix_spawn(&Pid, PEXARO_SIM, nullptr, nullptr, argv.data(), environ) == 0;
-  }
-  ~TSimFlood() {
-    if (Running()) kill(Pid, SIGTERM);
-    if (Started) waitpid(Pid, nullptr, 0);
-  }
-  bool Running() {
-    if (!Started || Ended) return false;
-    int status = 0;
-    if (waitpid(Pid, &status, WNOHANG) == Pid) Ended = true;
-    return !Ended;
-  }
-
-private:
-  bool Started = false;
-  pid_t Pid = 0;
-  bool Ended = false;
-};
-
-/// Waits until running() is false and progress() stood still for 300 ms (at most 60 s);
-/// returns when progress() last changed.
-template <class R, class P> Clock::time_point UntilQuiet(R running, P progress) {
-  const Clock::time_point start = Clock::now();
-  long long last = -1;
-  Clock::time_point changed = start;
-  while (Clock::now() - start < std::chrono::seconds(60)) {
-    const bool still = running();
-    const long long now = progress();
-    if (now != last) {
-      last = now;
-      changed = Clock::now();
-    } else if (!still && Clock::now() - changed > std::chrono::milliseconds(300)) {
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return changed;
-}
-
 /// A relay (#5 to #7) on a sheet forwarding through ports UDP ports, each with a receiving
 /// socket as its device; connected. The flood goes to the first port.
 struct TRelayWorld : TLinkWorld {
@@ -199,14 +119,15 @@ struct TRelayWorld : TLinkWorld {
     relay->SetSource("#5");
     relay->SetOutSource("#7");
     CompileAll();
-    Count(Received, 5); // after CompileAll, which rebuilds the reader lists
+    // After CompileAll, which rebuilds the reader lists.
+    Received = std::make_unique<TCountingElement>(Store);
     for (int i = 0; i < ports; ++i)
       LoopbackPort(Receivers.Port(i));
     Store.Connected = PortList.ConnectAll();
     PortList.StartAll();
   }
   int FloodPort() const { return static_cast<TUDPPort*>(PortList.At(0))->BoundPort(); }
-  TCountingElement Received;
+  std::unique_ptr<TCountingElement> Received;
   TReceivers Receivers;
 };
 
@@ -219,10 +140,11 @@ void BM_RelayForwarding(benchmark::State& state) {
   for (auto _ : state) {
     TRelayWorld world(ports);
     const Clock::time_point start = Clock::now();
-    TSimFlood sim(world.FloodPort(), rate * 5, rate);
+    TSimFlood sim(world.FloodPort(), {"--count", std::to_string(rate * 5), "--batch", "10",
+                                      "--rate", std::to_string(rate)});
     const Clock::time_point last =
         UntilQuiet([&] { return sim.Running(); }, [&] { return world.Receivers.Received(); });
-    const long long received = world.Stored(world.Received);
+    const long long received = world.Stored(*world.Received);
     const long long forwarded = world.Receivers.Received();
     state.SetIterationTime(Seconds(last - start));
     state.SetItemsProcessed(forwarded);
@@ -245,7 +167,7 @@ void BM_GuiSendsDuringRelayFlood(benchmark::State& state) {
   constexpr int sends = 1000;
   for (auto _ : state) {
     TRelayWorld world(1);
-    TSimFlood sim(world.FloodPort(), 1500000, 150000);
+    TSimFlood sim(world.FloodPort(), {"--count", "1500000", "--batch", "10", "--rate", "150000"});
     std::vector<double> ms;
     int taken = 0;
     for (int i = 0; i < sends; ++i) {
@@ -305,8 +227,7 @@ void BM_SerialPty(benchmark::State& state) {
   const long long floodBytes = 20 << 20;
   for (auto _ : state) {
     TLinkWorld world;
-    TCountingElement stored;
-    world.Count(stored, 5);
+    TCountingElement stored(world.Store);
     TPty pty;
     TComPort* port = TComPort::Factory();
     port->PortName = pty.Path;
@@ -370,12 +291,3 @@ BENCHMARK(BM_SerialPty)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
