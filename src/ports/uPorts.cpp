@@ -86,6 +86,11 @@ void TSendQueue::Written(size_t n) {
 
 // ---- TPortThread ----
 
+namespace {
+/// The port thread running on this thread, if any.
+thread_local const TPortThread* CurrentPortThread = nullptr;
+} // namespace
+
 TPortThread::TPortThread() : WakeFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
 
 TPortThread::~TPortThread() {
@@ -107,7 +112,7 @@ bool TPortThread::Enqueue(std::string_view msg) {
   bool wasEmpty = false;
   if (Terminated() || !Queue.Push(msg, wasEmpty)) return false;
   // The port's own thread (a relay in its decoder) writes before it sleeps again.
-  if (wasEmpty && std::this_thread::get_id() != Worker.get_id()) Wake();
+  if (wasEmpty && CurrentPortThread != this) Wake();
   return true;
 }
 
@@ -135,6 +140,7 @@ void TPortThread::MarkLost() {
 }
 
 void TPortThread::Run() {
+  CurrentPortThread = this;
   while (!Terminated()) {
     const bool full = WriteQueued();
     const TReady ready = Wait(DeviceFd(), full, -1);

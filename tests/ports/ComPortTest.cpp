@@ -300,6 +300,7 @@ TEST_F(ComPortTest, ALostDeviceClosesTheLinkAndAReconnectWorks) {
   PortList.DisconnectAll();
   EXPECT_FALSE(port->Connected);
   EXPECT_FALSE(PortList.AnyLost());
+  PortList.SelectTerminalPort(0); // the collector is not needed any more
 
   pty = std::make_unique<PtyPair>();
   port->PortName = pty->SlavePath;
