@@ -7,6 +7,7 @@
 #include "ports/uComPort.h"
 #include "ports/uUDPPort.h"
 #include "protocol/uCompile.h"
+#include "protocol/uCore.h"
 
 #include "bench_sim.h"
 
@@ -48,20 +49,19 @@ struct TLinkWorld {
       return w;
     }();
     (void)window;
-    Terminal = &Store;
     Store.Ports = &PortList;
   }
   ~TLinkWorld() {
     Store.Connected = false;
     PortList.FreeAll();
     CurrentSheet->ClearElements();
-    Terminal = nullptr;
+    Store.Ports = nullptr;
   }
   long long Stored(const TCountingElement& counter) {
     std::lock_guard<std::mutex> lock(Store.DecoderLock);
     return counter.Stored;
   }
-  TTerminal Store;
+  TTerminal& Store = InitCore();
 };
 
 /// A UDP port on 127.0.0.1 (a free port) whose remote is 127.0.0.1:clientPort.

@@ -2,7 +2,6 @@
 // the port list.
 #include "ports/uPorts.h"
 
-
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>

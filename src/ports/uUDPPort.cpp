@@ -173,7 +173,7 @@ int TUDPPort::BoundPort() const {
 }
 
 long TUDPPort::FailedReceives() const {
-  std::lock_guard<std::mutex> lock(SendLock);
+  std::shared_lock<std::shared_mutex> lock(SendLock);
   return Thread ? Thread->FailedReceives.load() : 0;
 }
 

@@ -85,7 +85,7 @@ TEST_F(InterfaceSheetTest, BoxLabelsFitTheirTextInTheFontTheyEndUpWith) {
   TComPort* before = TComPort::Factory();
   Sheet->setFont(QFont(QStringLiteral("DejaVu Sans"), 14));
   TUDPPort* after = TUDPPort::Factory();
-  for (TPortBox* box : {before->PortBox.data(), after->PortBox.data()})
+  for (TPortBox* box : {Sheet->BoxOf(before), Sheet->BoxOf(after)})
     for (QLabel* label : {box->TitleLabel, box->SettingsLabel}) {
       EXPECT_EQ(label->font().pointSize(), 14);
       EXPECT_GE(label->width(), QFontMetrics(label->font()).horizontalAdvance(label->text()))
@@ -103,7 +103,7 @@ TEST_F(InterfaceSheetTest, BoxesSpanTheBoxAreaOnceThePageIsShown) {
   Sheet->show();
   const int areaWidth = Sheet->ScrollBoxPB->viewport()->width();
   EXPECT_GT(areaWidth, 300);
-  EXPECT_EQ(port->PortBox->width(), areaWidth);
+  EXPECT_EQ(Sheet->BoxOf(port)->width(), areaWidth);
   EXPECT_EQ(Sheet->Frame->width(), areaWidth);
 }
 
