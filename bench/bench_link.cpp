@@ -80,7 +80,12 @@ public:
   explicit TReceivers(int count) : Sockets(static_cast<size_t>(count)) {
     for (TUdpSocket& s : Sockets) {
       s.Bind("127.0.0.1", "0");
-      s.SetReceiveBuffer(TUDPPort::ReceiveBufferSize);
+      // These sockets only measure: where allowed (as root) their buffer goes beyond the
+      // system's limit, so that a busy machine not scheduling this thread in time does not
+      // count as the relay's loss.
+      const int size = 64 << 20;
+      if (setsockopt(s.Fd(), SOL_SOCKET, SO_RCVBUFFORCE, &size, sizeof size) != 0)
+        s.SetReceiveBuffer(size);
     }
     Reader = std::thread([this] { Run(); });
   }
