@@ -262,13 +262,7 @@ TEST_F(ComPortTest, ADeviceThatStopsReadingNeverHoldsUpASender) {
   EXPECT_LT(longest, std::chrono::milliseconds(500));
 
   // Reading again, the far end gets every message that was taken, whole and in order.
-  std::string out;
-  QTest::qWaitFor(
-      [&] {
-        out += pty.ReadSome(10);
-        return out.size() >= expected.size();
-      },
-      20000);
+  const std::string out = pty.ReadAtLeast(expected.size(), 20000);
   EXPECT_TRUE(out == expected) << out.size() << " of " << expected.size() << " bytes";
 
   // Full again: a disconnect waits only briefly for a device that does not read.

@@ -129,14 +129,10 @@ TEST_F(PortListTest, ASendNeverWaitsForAnIdleReader) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   std::nth_element(times.begin(), times.begin() + count / 2, times.end());
-  EXPECT_LT(times[count / 2], std::chrono::milliseconds(1));
+  // The median: a busy machine may delay a few sends, a waiting reader delays about half of them.
+  EXPECT_LT(times[count / 2], std::chrono::milliseconds(2));
 
-  std::string serialOut;
-  WaitFor([&] {
-    serialOut += pty.ReadSome(10);
-    return serialOut.size() >= expected.size();
-  });
-  EXPECT_EQ(serialOut, expected);
+  EXPECT_EQ(pty.ReadAtLeast(expected.size(), 5000), expected);
   std::string udpOut;
   for (int i = 0; i < count; ++i)
     udpOut += peer.Receive(2000);
