@@ -4,11 +4,13 @@
 
 #include "ports/uComPort.h"
 #include "ports/uLineSpeed.h"
+#include "protocol/uDebugLog.h"
 
 #include <termios.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -171,12 +173,18 @@ TEST_F(ComPortTest, FailsOnADeviceItCannotOpen) {
     EXPECT_FALSE(port->Connected) << name;
     EXPECT_FALSE(port->Send("#1F1;"));
   }
+  // A rate that cannot be set: red, with the port and the reason in the debug log.
+  std::vector<std::string> trace;
+  SetDebugTraceSink([&trace](std::string_view text) { trace.emplace_back(text); });
+  const TScopeExit noSink([] { SetDebugTraceSink(nullptr); });
   PtyPair pty;
   TComPort* port = TComPort::Factory();
   port->PortName = pty.SlavePath;
   port->BaudRate = 0; // no line speed at all
   port->Connect();
   EXPECT_FALSE(port->Connected);
+  EXPECT_EQ(trace,
+            std::vector<std::string>{"COM: " + pty.SlavePath + ": " + std::strerror(EINVAL)});
 }
 
 TEST_F(ComPortTest, NamesAndDescription) {
