@@ -226,7 +226,8 @@ public:
   TPortObserver* Observer = nullptr;
 
   /// Receive thread: a port lost its device. Calls OnLost, which the link sets to hand the news
-  /// to the GUI thread, so the link closes without anyone polling for it.
+  /// to the GUI thread, so the link closes without anyone polling for it. OnLost is set or
+  /// cleared only while no port's thread runs (it is read on those threads without a lock).
   void NotifyLost();
   std::function<void()> OnLost;
 

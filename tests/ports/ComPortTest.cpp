@@ -310,6 +310,9 @@ TEST_F(ComPortTest, ALostDeviceClosesTheLinkAndAReconnectWorks) {
   PortList.StartAll();
   pty->Write("#3F3;");
   EXPECT_TRUE(QTest::qWaitFor([&] { return ValueOf(3) == 3; }));
+  // The port's thread ends before OnLost is put back: closing the pseudo-terminal with the
+  // thread still running would report a loss into the guard's restore.
+  PortList.DisconnectAll();
 }
 
 } // namespace
