@@ -40,8 +40,9 @@ if [ -z "$shot" ] && [ -z "${DISPLAY:-}" ]; then
 fi
 
 # The simulated device: a sine on #1 (it also prints what the program sends), a random value
-# on #2, a counter on #3, a square wave between 0 and 1 on #4, a text on #10 and a numbered
-# console line on #0 every two seconds, all towards the demo's UDP port 127.0.0.1:15005.
+# on #2, a counter on #3, a square wave between 0 and 1 on #4, a text on #10, a numbered console
+# line on #0 every two seconds, a ramp on #11 and a square wave on #12, all towards the demo's UDP
+# port 127.0.0.1:15005.
 # Everything started here is stopped when the script ends, also on Ctrl-C or a TERM signal.
 pids=()
 stop_all() {
@@ -67,6 +68,12 @@ pids+=($!)
 pids+=($!)
 "$sim" udp --listen 127.0.0.1:15010 --channels 0 --wave text --text 'Zyklus {n}: Anlage läuft\n' \
   --rate 0.5 --quiet &
+pids+=($!)
+"$sim" udp --listen 127.0.0.1:15012 --channels 11 --wave ramp --amplitude 30 --offset 5 \
+  --period 8 --rate 10 --quiet &
+pids+=($!)
+"$sim" udp --listen 127.0.0.1:15013 --channels 12 --wave square --amplitude 10 --offset 80 \
+  --period 6 --rate 5 --quiet &
 pids+=($!)
 
 # The program runs in the background too, so that a signal to this script can end it.

@@ -6,12 +6,14 @@
 #include "instruments/uPXButton.h"
 #include "instruments/uPXFileRec.h"
 #include "instruments/uPXInOut.h"
+#include "instruments/uPXMultiTimeChart.h"
 #include "instruments/uPXNumericDisp.h"
 #include "instruments/uPXNumericOut.h"
 #include "instruments/uPXPicture.h"
 #include "instruments/uPXRemoteLabel.h"
 #include "instruments/uPXStringSend.h"
 #include "instruments/uPXSwitch.h"
+#include "instruments/uPXTimeChart.h"
 #include "instruments/uPXled.h"
 
 #include <cstring>
@@ -29,6 +31,8 @@ const std::vector<TInstrumentClass>& InstrumentClasses() {
   static const std::vector<TInstrumentClass> classes = {
       Class<TPXAnalogDisp>("TPXAnalogDisp"),
       Class<TPXNumericDisp>("TPXNumericDisp"),
+      Class<TPXTimeChart>("TPXTimeChart"),
+      Class<TPXMultiTimeChart>("TPXMultiTimeChart"),
       Class<TPXRemoteLabel>("TPXRemoteLabel"),
       Class<TPXStringSend>("TPXStringSend"),
       Class<TPXButton>("TPXButton"),

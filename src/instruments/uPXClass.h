@@ -14,10 +14,16 @@
 
 #include <QScrollArea>
 
+#include <utility>
+
 template <class T, class Base> class TPXClass : public Base {
 public:
-  /// Creates the instrument on sheet and gives it the class's record set.
-  explicit TPXClass(TSheet* sheet) : Base(sheet) { this->FileLoadSet = FileSet; }
+  /// Creates the instrument on sheet (further arguments go to Base) and gives it the class's
+  /// record set.
+  template <class... A>
+  explicit TPXClass(TSheet* sheet, A&&... args) : Base(sheet, std::forward<A>(args)...) {
+    this->FileLoadSet = FileSet;
+  }
 
   TEEListing* GetListing() override { return Listing; }
 

@@ -37,6 +37,7 @@ void TCompareTimer::SetActive(bool active) {
 }
 
 void TCompareTimer::Reset() {
+  std::lock_guard<std::mutex> tick(FTickLock);
   std::lock_guard<std::mutex> lock(FLock);
   const int64_t now = FClock();
   FAccumulated = 0;
@@ -59,6 +60,7 @@ void TCompareTimer::Run() {
       if (!SleepFor(100)) return;
     }
     while (FActive) {
+      std::unique_lock<std::mutex> tick(FTickLock);
       int64_t elapsed = -1;
       {
         std::lock_guard<std::mutex> lock(FLock);
@@ -71,9 +73,10 @@ void TCompareTimer::Run() {
       }
       if (elapsed >= 0) {
         OnTick(elapsed);
-      } else if (!SleepFor(5)) {
-        return;
+        continue;
       }
+      tick.unlock();
+      if (!SleepFor(5)) return;
     }
   }
 }

@@ -27,7 +27,8 @@ public:
   /// thread, so the inactive time ends exactly at this call.
   void SetActive(bool active);
   bool Active() const { return FActive; }
-  /// Restarts the clock at 0.
+  /// Restarts the clock at 0. Waits for a tick in progress, so no tick computed with the old
+  /// clock follows; the caller must not hold a lock that OnTick takes.
   void Reset();
 
   /// Tick period in milliseconds; set by the owner.
@@ -46,6 +47,7 @@ private:
   std::atomic<bool> FActive{false};
   std::atomic<bool> FTerminated{false};
   std::mutex FLock; // guards the clock values and the transitions of FActive
+  std::mutex FTickLock; // held from computing a tick's elapsed time until OnTick returns
   std::condition_variable FWake;
   int64_t FStartTime = 0;
   int64_t FNextTick = 0;

@@ -12,12 +12,14 @@
 #include "instruments/uPXFileRec.h"
 #include "instruments/uPXGraphic.h"
 #include "instruments/uPXInOut.h"
+#include "instruments/uPXMultiTimeChart.h"
 #include "instruments/uPXNumericDisp.h"
 #include "instruments/uPXNumericOut.h"
 #include "instruments/uPXPicture.h"
 #include "instruments/uPXRemoteLabel.h"
 #include "instruments/uPXStringSend.h"
 #include "instruments/uPXSwitch.h"
+#include "instruments/uPXTimeChart.h"
 #include "instruments/uPXled.h"
 #include "ports/uUDPPort.h"
 #include "protocol/uCompile.h"
@@ -163,9 +165,9 @@ void BuildLedsAndPicture() {
 
 /// Sheets that show what the program does with the simulator's channels (see
 /// examples/run-demo.sh): a sine on #1, a random value on #2, a counter on #3, a square wave
-/// between 0 and 1 on #4, a text on #10. What the switches send on #40 to #43, and the slider
-/// and the bar graph on #44 and #45, the simulator prints. The sheet "Verlauf" records the sine
-/// into verlauf.csv beside the project.
+/// between 0 and 1 on #4, a text on #10, a ramp on #11 and a square wave on #12. What the
+/// switches send on #40 to #43, and the slider and the bar graph on #44 and #45, the simulator
+/// prints. The sheet "Verlauf" records the sine into verlauf.csv beside the project.
 void BuildDemo() {
   TUDPPort* port = TUDPPort::Factory();
   port->LocalIp = "127.0.0.1";
@@ -233,6 +235,22 @@ void BuildDemo() {
   recorder->SetFileName("verlauf.csv");
   recorder->SetTimestamp(true);
   recorder->SetCsvFile(true);
+  auto* chart = New<TPXTimeChart>();
+  Place(chart, "Temperatur", "#1", 20, 80, 440, 300);
+  chart->SetUnitText("°C");
+  chart->SetShowName(true);
+  chart->SetShowUnit(true);
+  chart->SetShowSource(true);
+  chart->SetDutycycle(0.1);
+  chart->SetScaleTMax(30);
+  chart->SetScaleYMax(100);
+  auto* multi = New<TPXMultiTimeChart>();
+  Place(multi, "Vier Kurven", "#1", 480, 80, 440, 300);
+  multi->SetCurveSource(1, "#2");
+  multi->SetCurveSource(2, "#11");
+  multi->SetCurveSource(3, "#12");
+  multi->SetShowName(true);
+  multi->SetScaleYMax(100);
 
   SheetFactory();
   SetSheetName(4, "Anzeigen");
@@ -289,7 +307,7 @@ TEST_F(InstrumentTest, DemoProjectIsWhatTheProgramWrites) {
       EXPECT_EQ(e->Frame->PenColor(), ColorRuleValid) << e->Denom << " " << e->RuleText;
     });
   }
-  const std::string written = SaveText("demo.pexa");
+  const std::string written = PointDecimals(SaveText("demo.pexa"));
   if (qEnvironmentVariableIntValue("PEXARO_WRITE_DEMO") == 1) {
     ASSERT_TRUE(WriteFileAtomic(DemoFile, written));
   }
@@ -298,7 +316,7 @@ TEST_F(InstrumentTest, DemoProjectIsWhatTheProgramWrites) {
   FileHandling->NewProject();
   ASSERT_TRUE(FileHandling->OpenProjectFile(DemoFile));
   EXPECT_EQ(SheetList.Count(), 5);
-  EXPECT_EQ(SaveText("demo-again.pexa"), written);
+  EXPECT_EQ(PointDecimals(SaveText("demo-again.pexa")), written);
   // The pump's pictures lie next to the project and are found there.
   int pictures = 0;
   ForAllElements([&](TPXElement* e) {

@@ -12,6 +12,7 @@
 #include "protocol/uCore.h"
 
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 QWidget* InstrumentTest::MainWindow = nullptr;
@@ -75,6 +76,15 @@ std::string InstrumentTest::SaveText(const std::string& name) {
   std::stringstream s;
   s << f.rdbuf();
   return s.str();
+}
+
+std::string InstrumentTest::PointDecimals(const std::string& text) {
+  static const std::regex real(R"(^([A-Za-z0-9]+ -?[0-9]+),([0-9]+(E[-+]?[0-9]+)?)$)");
+  std::istringstream in(text);
+  std::string out, line;
+  while (std::getline(in, line))
+    out += std::regex_replace(line, real, "$1.$2") + "\n";
+  return out;
 }
 
 void InstrumentTest::SaveAndReopen(const std::string& name) {

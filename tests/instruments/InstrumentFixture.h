@@ -47,6 +47,9 @@ protected:
   bool Decode(const std::string& msg);
   /// Saves the project to a temporary file and returns its text.
   std::string SaveText(const std::string& name);
+  /// text with the decimal separator of every real entry (a line "key number") as a point, so
+  /// that one checked-in project file stands for what every locale writes.
+  static std::string PointDecimals(const std::string& text);
   /// Saves, starts a new project and opens the file again.
   void SaveAndReopen(const std::string& name);
   /// A file name in the test's own temporary directory.

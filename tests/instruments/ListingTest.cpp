@@ -7,12 +7,14 @@
 #include "instruments/uPXButton.h"
 #include "instruments/uPXFileRec.h"
 #include "instruments/uPXInOut.h"
+#include "instruments/uPXMultiTimeChart.h"
 #include "instruments/uPXNumericDisp.h"
 #include "instruments/uPXNumericOut.h"
 #include "instruments/uPXPicture.h"
 #include "instruments/uPXRemoteLabel.h"
 #include "instruments/uPXStringSend.h"
 #include "instruments/uPXSwitch.h"
+#include "instruments/uPXTimeChart.h"
 #include "instruments/uPXled.h"
 #include "propertypanel/uPropertyEditor.h"
 
@@ -189,6 +191,44 @@ TEST_F(InstrumentTest, PagesListTheirRowsInOrder) {
             "(entsprechend Modus einstellen). Bei Verwendung als Ausgabe wird der Wert bei "
             "Loslassen der Maustaste gesendet.\r\nDieses Instrument verarbeitet und sendet als "
             "Zahlenwert (\"F\") formatierte Werte. ");
+  const std::vector<std::string> chartScale = {"Linie",
+                                               "RealFeld Abtastperiode/Sek",
+                                               "Linie",
+                                               "RealPaar Zeitskala X/Min/Max",
+                                               "RealPaar Werteskala Y/Min/Max",
+                                               "Linie",
+                                               "IntPaar Skalenteilung/Zeit X/Wert Y",
+                                               "Linie",
+                                               "Farbe Hintergrundfarbe",
+                                               "Farbe Kurvenhintergrund"};
+  EXPECT_EQ(Rows(TPXTimeChart::Listing),
+            Join({{"Titel Zeitdiagramm", "Linie", "ZeichenUAuswahl Name/Zeigen",
+                   "EingangUAuswahl Eingang/Zeigen", "ZeichenUAuswahl Einheit/Zeigen", "Linie"},
+                  PositionRows,
+                  chartScale,
+                  {"Farbe Farbe Messkurve", "Farbe Rahmenfarbe", "IntFeld Rahmenbreite", "Linie",
+                   "Beschreibung 180", "Linie"}}));
+  EXPECT_EQ(Rows(TPXMultiTimeChart::Listing),
+            Join({{"Titel Mehrfach-Zeitdiagramm", "Linie", "ZeichenUAuswahl Name/Zeigen",
+                   "EingangUAuswahl Eingang Kanal 1/Aktiv", "EingangUAuswahl Eingang Kanal 2/Aktiv",
+                   "EingangUAuswahl Eingang Kanal 3/Aktiv", "EingangUAuswahl Eingang Kanal 4/Aktiv",
+                   "ZeichenUAuswahl Einheit/Zeigen", "Linie"},
+                  PositionRows,
+                  chartScale,
+                  {"Farbe Farbe Messkurve 1", "Farbe Farbe Messkurve 2", "Farbe Farbe Messkurve 3",
+                   "Farbe Farbe Messkurve 4", "Farbe Rahmenfarbe", "IntFeld Rahmenbreite", "Linie",
+                   "Beschreibung 160", "Linie"}}));
+  EXPECT_EQ(Description(TPXTimeChart::Listing),
+            "Zeichnet Zahlenwerte (\"F\") auf, die sich aus der in Eingang definierten "
+            "Berechnungsvorschrift bestimmen. Die Aufzeichnung erfolgt in Intervallen definiert in "
+            "\"Abtastperiode\" (in Sekunden) aus dem internen Speicher, es ist keine "
+            "Aktualisierung über den Eingang in gleichem Maße erforderlich.\r\nBsp: Eingang "
+            "\"#5\" führt mit Befehl \"#5F12,3;\" zur Aufzeichnung von \"12,3\"");
+  EXPECT_EQ(Description(TPXMultiTimeChart::Listing),
+            "Aufzeichnung in gleicher Weise wie Zeitdiagramm, jedoch mit vier Kurven, die sich "
+            "aus der jeweiligen Formel bestimmen. Die Aufzeichnung erfolgt in Intervallen "
+            "definiert in \"Abtastperiode\" (in Sekunden).\r\nBsp: Eingang \"#5\" führt mit "
+            "Befehl \"#5F12,3;\" zur Aufzeichnung von \"12,3\"");
   EXPECT_EQ(
       Rows(TPXFileRec::Listing),
       Join({{"Titel Dateirekorder", "Linie", "ZeichenUAuswahl Name/Zeigen",

@@ -12,12 +12,14 @@
 #include "instruments/uPXFileRec.h"
 #include "instruments/uPXGraphic.h"
 #include "instruments/uPXInOut.h"
+#include "instruments/uPXMultiTimeChart.h"
 #include "instruments/uPXNumericDisp.h"
 #include "instruments/uPXNumericOut.h"
 #include "instruments/uPXPicture.h"
 #include "instruments/uPXRemoteLabel.h"
 #include "instruments/uPXStringSend.h"
 #include "instruments/uPXSwitch.h"
+#include "instruments/uPXTimeChart.h"
 #include "instruments/uPXled.h"
 
 #include <cstdlib>
@@ -213,13 +215,48 @@ void BuildProject() {
   bargraph->SetScaleBckGndColor(0x00303030);
   bargraph->SetLightColor(0x0000FF00);
   bargraph->SetDarkColor(0x00005000);
+  auto* chart = As<TPXTimeChart>(TPXTimeChart::FileSet->Factory());
+  SetBase(chart, 12);
+  chart->SetUnitText("°C");
+  chart->SetShowName(true);
+  chart->SetShowSource(true);
+  chart->SetShowUnit(true);
+  chart->SetDutycycle(0.05);
+  chart->SetScaleTMin(-5.5);
+  chart->SetScaleTMax(60);
+  chart->SetScaleYMin(-1.25);
+  chart->SetScaleYMax(120);
+  chart->SetSpacingT(7);
+  chart->SetSpacingY(3);
+  chart->SetCurveBackColor(0x00EEDDCC);
+  chart->SetCurveColor(0, 0x00112233);
+
+  auto* multi = As<TPXMultiTimeChart>(TPXMultiTimeChart::FileSet->Factory());
+  SetBase(multi, 13);
+  for (int i = 1; i < 4; ++i)
+    multi->SetCurveSource(i, "#" + std::to_string(70 + i) + "/2");
+  multi->SetUnitText("V");
+  multi->SetShowName(true);
+  multi->SetShowUnit(true);
+  multi->SetCurveActive(0, false);
+  multi->SetCurveActive(2, false);
+  multi->SetDutycycle(1.5);
+  multi->SetScaleTMin(10);
+  multi->SetScaleTMax(70);
+  multi->SetScaleYMin(-24);
+  multi->SetScaleYMax(24);
+  multi->SetSpacingT(6);
+  multi->SetSpacingY(8);
+  multi->SetCurveBackColor(0x00FAFAFA);
+  for (int i = 0; i < 4; ++i)
+    multi->SetCurveColor(i, 0x00010203 * (i + 1));
 }
 
 } // namespace
 
 TEST_F(InstrumentTest, EveryClassWritesTheCheckedInProjectFile) {
   BuildProject();
-  const std::string text = SaveText("every.pexa");
+  const std::string text = PointDecimals(SaveText("every.pexa"));
   if (std::getenv("PEXARO_WRITE_FIXTURES")) {
     std::ofstream(FixtureFile, std::ios::binary) << text;
     GTEST_SKIP() << "wrote " << FixtureFile;
@@ -228,5 +265,5 @@ TEST_F(InstrumentTest, EveryClassWritesTheCheckedInProjectFile) {
 
   FileHandling->NewProject();
   ASSERT_TRUE(FileHandling->OpenProjectFile(FixtureFile));
-  EXPECT_EQ(SaveText("every2.pexa"), text);
+  EXPECT_EQ(PointDecimals(SaveText("every2.pexa")), text);
 }

@@ -7,11 +7,13 @@
 #include "instruments/uPXFileRec.h"
 #include "instruments/uPXGraphic.h"
 #include "instruments/uPXInOut.h"
+#include "instruments/uPXMultiTimeChart.h"
 #include "instruments/uPXNumericDisp.h"
 #include "instruments/uPXNumericOut.h"
 #include "instruments/uPXRemoteLabel.h"
 #include "instruments/uPXStringSend.h"
 #include "instruments/uPXSwitch.h"
+#include "instruments/uPXTimeChart.h"
 
 #include <QApplication>
 
@@ -317,4 +319,52 @@ TEST_F(InstrumentTest, DuplicateSwitchBarKeepsItsCaptions) {
   EXPECT_EQ(copy->Mode, swSwitchbar);
   for (int i = 0; i < 4; ++i)
     EXPECT_EQ(copy->SwitchCaption(i), "S" + std::to_string(i));
+}
+
+TEST_F(InstrumentTest, TimeChartRecords) {
+  auto* t = Add<TPXTimeChart>();
+  SetShared(t);
+  t->SetDutycycle(0.5);
+  t->SetScaleTMax(30);
+  t->SetSpacingT(6);
+  t->SetCurveColor(0, 0x00ABCDEF);
+  auto* m = Add<TPXMultiTimeChart>();
+  SetShared(m);
+  m->SetCurveSource(3, "#9");
+  m->SetCurveActive(1, false);
+  m->SetScaleYMin(-5);
+  m->SetSpacingY(9);
+  m->SetCurveColor(3, 0x00123456);
+  const std::string text = SaveText("charts.pexa");
+  const std::vector<std::string> scale = {"dutycycle",   "scaleTMin",     "scaleTMax",
+                                          "scaleYMin",   "scaleYMax",     "spacing",
+                                          "bckGndColor", "curveBackColor"};
+  std::vector<std::string> keys = {"denom", "source",   "unit",       "position",
+                                   "size",  "showName", "showSource", "showUnit"};
+  keys.insert(keys.end(), scale.begin(), scale.end());
+  keys.insert(keys.end(), {"curveColor", "frameColor", "framewidth"});
+  EXPECT_EQ(RecordKeys(text, "PXTIMECHART"), keys);
+  keys = {"denom",         "source1",       "source2",       "source3",      "source4",
+          "unit",          "position",      "size",          "showName",     "showUnit",
+          "source1Active", "source2Active", "source3Active", "source4Active"};
+  keys.insert(keys.end(), scale.begin(), scale.end());
+  keys.insert(keys.end(), {"curve1Color", "curve2Color", "curve3Color", "curve4Color", "frameColor",
+                           "framewidth"});
+  EXPECT_EQ(RecordKeys(text, "PXMULTITIMECHART"), keys);
+
+  SaveAndReopen("charts.pexa");
+  auto* rt = Only<TPXTimeChart>();
+  auto* rm = Only<TPXMultiTimeChart>();
+  ASSERT_TRUE(rt && rm);
+  EXPECT_EQ(rt->Dutycycle(), 0.5);
+  EXPECT_EQ(rt->Chart->xAxis->range(), QCPRange(0, 30));
+  EXPECT_EQ(rt->SpacingT, 6);
+  EXPECT_EQ(rt->CurveColor(0), 0x00ABCDEF);
+  EXPECT_EQ(rt->GetBackColor(), 0x0000FF00);
+  EXPECT_EQ(rm->CurveSource(0), "#12");
+  EXPECT_EQ(rm->CurveSource(3), "#9");
+  EXPECT_FALSE(rm->Curves[1]->visible());
+  EXPECT_EQ(rm->Chart->yAxis->range(), QCPRange(-5, 10));
+  EXPECT_EQ(rm->CurveColor(3), 0x00123456);
+  EXPECT_EQ(SaveText("charts2.pexa"), text);
 }

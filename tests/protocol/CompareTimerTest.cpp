@@ -4,8 +4,11 @@
 
 #include "TestSupport.h"
 
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -132,4 +135,34 @@ TEST(CompareTimerClock, DefaultClockIsTheSteadyMillisecondCount) {
   const int64_t now = TCompareTimer::NowMs();
   EXPECT_GE(now, before);
   EXPECT_LE(now, before + 1000);
+}
+
+// A reset from another thread while a tick runs: no tick computed with the old clock follows it.
+TEST_F(CompareTimer, ResetWaitsForATickInProgress) {
+  std::atomic<bool> inTick{false}, release{false}, resetDone{false};
+  const auto record = Log.Recorder();
+  Timer.Interval = 10;
+  Timer.OnTick = [&](int64_t ms) {
+    record(ms);
+    if (release) return;
+    inTick = true;
+    while (!release)
+      std::this_thread::yield();
+  };
+  Clock.Set(1000);
+  Timer.SetActive(true);
+  Clock.Set(1010); // one tick due, held in its handler
+  ASSERT_TRUE(WaitFor([&] { return inTick.load(); }));
+  std::thread resetter([&] {
+    Timer.Reset();
+    resetDone = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(resetDone) << "Reset returned while a tick of the old clock ran";
+  release = true;
+  resetter.join();
+  StepTo(1030, 3);
+  Timer.SetActive(false);
+  EXPECT_EQ(Log.Ticks(), (std::vector<int64_t>{10, 20, 20}))
+      << "the held tick, then two counted from the reset (not 30)";
 }

@@ -1,0 +1,331 @@
+// The shared pieces of the time chart and the multi time chart.
+#include "instruments/uPXChart.h"
+
+#include "propertypanel/uPropertyEditor.h"
+
+#include <algorithm>
+#include <cmath>
+
+// ---------------------------------------------------------------- points of a curve
+
+void TChartData::Append(const QCPGraphData* points, qsizetype count) {
+  if (count <= 0) return;
+  const qsizetype old = mData.size(), need = old + count;
+  // Growing by an eighth (at least 4096 points) instead of doubling keeps the slack small.
+  if (need > mData.capacity()) mData.reserve(need + std::max<qsizetype>(need / 8, 4096));
+  mData.resize(need);
+  std::copy(points, points + count, mData.begin() + old);
+}
+
+void TChartData::Release() {
+  clear();
+  mData.squeeze();
+}
+
+// ---------------------------------------------------------------- ranges
+
+namespace {
+
+/// Sets one end of [lo, hi] to m; when the other end would not lie beyond it, that end moves
+/// so that span stays. False, and nothing changed, when the result would be no usable range.
+bool SetRangeEnd(double m, bool lower, double& lo, double& hi, double& span) {
+  if (!std::isfinite(m)) return false;
+  double newLo = lo, newHi = hi;
+  if (lower) {
+    newLo = m;
+    if (newHi <= m) newHi = m + span;
+  } else {
+    newHi = m;
+    if (newLo >= m) newLo = m - span;
+  }
+  if (!QCPRange::validRange(newLo, newHi) || !std::isfinite(newHi - newLo)) return false;
+  lo = newLo;
+  hi = newHi;
+  span = hi - lo;
+  return true;
+}
+
+QPen CurvePen(int32_t color) {
+  return QPen(ColorToQColor(color), 0, Qt::SolidLine);
+}
+
+void StyleAxis(QCPAxis* axis, int32_t spacing) {
+  axis->setTickLabelFont(QFont(QStringLiteral("Arial"), 10));
+  axis->grid()->setPen(QPen(QColor(0x80, 0x80, 0x80), 0, Qt::SolidLine));
+  axis->grid()->setZeroLinePen(Qt::NoPen); // the line at 0 is a grid line like the others
+  axis->ticker()->setTickStepStrategy(QCPAxisTicker::tssMeetTickCount);
+  axis->ticker()->setTickCount(spacing);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- the chart
+
+TPXChart::TPXChart(TSheet* sheet, int curves) : TPXInstrument(sheet) {
+  RuleKind = rkNumber;
+  resize(300, 200);
+  Frame->SetBrushColor(0x00F0F0F0);
+  NameLabel = MakeLabel(this, Qt::AlignLeft | Qt::AlignVCenter, 0);
+  NameLabel->hide();
+
+  Chart = new QCustomPlot(this);
+  Chart->setBackground(ColorToQColor(0x00F0F0F0));
+  Chart->axisRect()->setBackground(Qt::white);
+  Chart->setNotAntialiasedElements(QCP::aeAll);
+  Chart->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+  StyleAxis(Chart->xAxis, SpacingT);
+  StyleAxis(Chart->yAxis, SpacingY);
+  for (int i = 0; i < curves; ++i) {
+    QCPGraph* curve = Chart->addGraph();
+    auto points = QSharedPointer<TChartData>::create();
+    CurveData.push_back(points.get());
+    curve->setData(points.staticCast<QCPGraphDataContainer>());
+    curve->setLineStyle(QCPGraph::lsLine);
+    Curves.push_back(curve);
+    SetCurveColor(i, DefaultCurveColor);
+  }
+  QObject::connect(Chart, &QCustomPlot::mouseDoubleClick, Chart, [this] { ShowLiveWindow(); });
+  ApplyExtent();
+
+  SampleTimer = std::make_unique<TCompareTimer>();
+  SampleTimer->Interval = std::llround(Dutycycle() * 1000);
+  SampleTimer->OnTick = [this](int64_t elapsed) { TakeSample(elapsed); };
+  Streaming = true;
+  TimedRefresh = true;
+  HiddenAtRun = false;
+}
+
+TPXChart::~TPXChart() {
+  SampleTimer.reset(); // joins the thread, which reads this chart and its sub-elements
+}
+
+void TPXChart::TakeSample(int64_t elapsedMs) {
+  TChartSample s;
+  s.Time = elapsedMs / 1000.0;
+  {
+    const auto lock = LockDecoder(); // the values belong to the decoding thread
+    for (size_t i = 0; i < Sampled.size(); ++i)
+      s.Values[i] = Sampled[i]->Value;
+  }
+  std::lock_guard<std::mutex> lock(FSamplerLock);
+  FSamplerTime += FDutycycle;
+  s.SampleTime = FSamplerTime;
+  FSamples.Add(s);
+}
+
+void TPXChart::TakeDelivered() {
+  const bool dirty = Dirty;
+  TPXInstrument::TakeDelivered();
+  Dirty = RefreshWhileSampling ? SampleTimer->Active() : dirty;
+  FSamples.Take(FTaken);
+}
+
+void TPXChart::UpdateDisplay() {
+  if (FTaken.empty()) return;
+  for (size_t c = 0; c < Curves.size(); ++c) {
+    FPoints.resize(FTaken.size());
+    for (size_t k = 0; k < FTaken.size(); ++k)
+      FPoints[k] = QCPGraphData(FTaken[k].Time, FTaken[k].Values[c]);
+    CurveData[c]->Append(FPoints.data(), static_cast<qsizetype>(FPoints.size()));
+  }
+  LastSampleTime = FTaken.back().SampleTime;
+  FTaken.clear();
+  Scroll();
+  Chart->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TPXChart::Scroll() {
+  const double edge = ExtentX.upper + PendingShift;
+  const double behind = LastSampleTime > edge ? std::ceil((LastSampleTime - edge) / TimeSpan) : 0;
+  if (Zoomed()) {
+    PendingShift += behind * TimeSpan;
+    return;
+  }
+  const double shift = PendingShift + behind * TimeSpan;
+  PendingShift = 0;
+  if (shift <= 0) return;
+  ExtentX += shift;
+  ApplyExtent();
+}
+
+bool TPXChart::Zoomed() const {
+  return Chart->xAxis->range() != ExtentX || Chart->yAxis->range() != ExtentY;
+}
+
+void TPXChart::ShowLiveWindow() {
+  ExtentX += PendingShift;
+  PendingShift = 0;
+  ApplyExtent();
+  Chart->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TPXChart::ApplyExtent() {
+  Chart->xAxis->setRange(ExtentX);
+  Chart->yAxis->setRange(ExtentY);
+}
+
+void TPXChart::Replot() {
+  const bool now = isVisible() && !FileLoad.Loading;
+  Chart->replot(now ? QCustomPlot::rpRefreshHint : QCustomPlot::rpQueuedReplot);
+  SyncEditComp();
+}
+
+void TPXChart::ResetValue() {
+  SampleTimer->Reset(); // no sample of the old clock follows
+  {
+    std::lock_guard<std::mutex> lock(FSamplerLock);
+    FSamplerTime = 0;
+    FSamples.Clear();
+  }
+  FTaken.clear();
+  for (TChartData* points : CurveData)
+    points->Release();
+  LastSampleTime = 0;
+  PendingShift = 0;
+  ExtentX = QCPRange(ScaleTMin, ScaleTMax);
+  ExtentY = QCPRange(ScaleYMin, ScaleYMax);
+  ApplyExtent();
+  Chart->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TPXChart::StreamStart() {
+  SampleTimer->Interval = std::llround(Dutycycle() * 1000);
+  if (RefreshWhileSampling) {
+    const auto lock = LockDecoder();
+    Dirty = true; // into the refresh from the first tick on
+  }
+  SampleTimer->SetActive(true);
+}
+
+void TPXChart::StreamStop() {
+  SampleTimer->SetActive(false);
+}
+
+void TPXChart::NameChanged() {
+  SetCaptionLine(CaptionLineText(true), ShowName || ShowSource || ShowUnit);
+  Layout();
+}
+
+void TPXChart::Layout() {
+  if (!Chart) return; // resize events during construction
+  const int f = FrameWidth, w = std::max(width() - 2 * f, 0);
+  PlaceCaptionLine();
+  if (CaptionHeight > 0)
+    Chart->setGeometry(f, CaptionAreaTop(), w, std::max(height() - 2 * f - CaptionHeight - 6, 0));
+  else
+    Chart->setGeometry(f, f, w, std::max(height() - 2 * f, 0));
+}
+
+void TPXChart::SetBackColor(int32_t color) {
+  Chart->setBackground(ColorToQColor(color));
+  TPXInstrument::SetBackColor(color);
+  Replot();
+}
+
+void TPXChart::SetDutycycle(double value) {
+  if (!std::isfinite(value)) return;
+  FDutycycle = std::clamp(value, 0.01, 60.0);
+  SyncEditComp();
+}
+
+void TPXChart::SetScaleTMin(double value) {
+  if (!SetRangeEnd(value, true, ScaleTMin, ScaleTMax, TimeSpan)) return;
+  ExtentX = QCPRange(ScaleTMin, ScaleTMax);
+  ApplyExtent();
+  Replot();
+}
+
+void TPXChart::SetScaleTMax(double value) {
+  if (!SetRangeEnd(value, false, ScaleTMin, ScaleTMax, TimeSpan)) return;
+  ExtentX = QCPRange(ScaleTMin, ScaleTMax);
+  ApplyExtent();
+  Replot();
+}
+
+void TPXChart::SetScaleYMin(double value) {
+  if (!SetRangeEnd(value, true, ScaleYMin, ScaleYMax, ValueSpan)) return;
+  ExtentY = QCPRange(ScaleYMin, ScaleYMax);
+  ApplyExtent();
+  Replot();
+}
+
+void TPXChart::SetScaleYMax(double value) {
+  if (!SetRangeEnd(value, false, ScaleYMin, ScaleYMax, ValueSpan)) return;
+  ExtentY = QCPRange(ScaleYMin, ScaleYMax);
+  ApplyExtent();
+  Replot();
+}
+
+void TPXChart::SetSpacingT(int32_t value) {
+  SpacingT = std::clamp(value, 1, 100);
+  Chart->xAxis->ticker()->setTickCount(SpacingT);
+  Replot();
+}
+
+void TPXChart::SetSpacingY(int32_t value) {
+  SpacingY = std::clamp(value, 1, 100);
+  Chart->yAxis->ticker()->setTickCount(SpacingY);
+  Replot();
+}
+
+int32_t TPXChart::CurveBackColor() const {
+  return QColorToColor(Chart->axisRect()->backgroundBrush().color());
+}
+
+void TPXChart::SetCurveBackColor(int32_t color) {
+  Chart->axisRect()->setBackground(ColorToQColor(color));
+  Replot();
+}
+
+int32_t TPXChart::CurveColor(int i) const {
+  return QColorToColor(Curves[i]->pen().color());
+}
+
+void TPXChart::SetCurveColor(int i, int32_t color) {
+  Curves[i]->setPen(CurvePen(color));
+  // Filled squares without an outline (a pen set explicitly: an unset one means the line's).
+  QCPScatterStyle points(QCPScatterStyle::ssSquare, 2);
+  points.setPen(Qt::NoPen);
+  points.setBrush(ColorToQColor(color));
+  Curves[i]->setScatterStyle(points);
+  Replot();
+}
+
+// ---------------------------------------------------------------- records and rows
+
+TFLAccessor<int32_t> ChartProps::CurveColor(int i) {
+  return {[i](TFLObject o) { return As<TPXChart>(o)->CurveColor(i); },
+          [i](TFLObject o, int32_t color) { As<TPXChart>(o)->SetCurveColor(i, color); }};
+}
+
+void RegisterChartScaleKeys() {
+  using namespace ChartProps;
+  FileLoad.Add<TFLEReal>("dutycycle", Dutycycle);
+  FileLoad.Add<TFLEReal>("scaleTMin", ScaleTMin);
+  FileLoad.Add<TFLEReal>("scaleTMax", ScaleTMax);
+  FileLoad.Add<TFLEReal>("scaleYMin", ScaleYMin);
+  FileLoad.Add<TFLEReal>("scaleYMax", ScaleYMax);
+  FileLoad.Add<TFLEIntXY>("spacing", SpacingT, SpacingY);
+}
+
+void RegisterChartBackKeys() {
+  TPXElement::RegisterBckGndColor();
+  FileLoad.Add<TFLEColor>("curveBackColor", ChartProps::CurveBackColor);
+}
+
+void ListChartScaleRows() {
+  using namespace ChartProps;
+  TEEELinie::Add();
+  TEEERealFeld::Add("Abtastperiode/Sek", Dutycycle);
+  TEEELinie::Add();
+  TEEERealPaar::Add("Zeitskala X", "Min", "Max", ScaleTMin, ScaleTMax);
+  TEEERealPaar::Add("Werteskala Y", "Min", "Max", ScaleYMin, ScaleYMax);
+  TEEELinie::Add();
+  TEEEIntPaar::Add("Skalenteilung", "Zeit X", "Wert Y", SpacingT, SpacingY);
+  TEEELinie::Add();
+}
+
+void ListChartBackRows() {
+  ListBackColorRow();
+  TEEEFarbe::Add("Kurvenhintergrund", ChartProps::CurveBackColor);
+}

@@ -1,0 +1,158 @@
+// The shared pieces of the time chart and the multi time chart: the chart control with its
+// curves, the sampling timer and the hand-over of its samples, page scrolling of the time
+// window, the range setters, the caption line, the layout and the record keys and page rows
+// both classes have.
+#pragma once
+
+#include "instruments/uPXInstrument.h"
+#include "instruments/uSampleBuffer.h"
+#include "protocol/uCompareTimer.h"
+
+#include <qcustomplot.h>
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+/// The points of one curve: the chart package's sorted container, appended to at its end only
+/// (time runs forward) and grown in steps of an eighth of its size, so that a long recording
+/// takes at most 18 bytes per point and an append never copies what is already stored.
+class TChartData : public QCPGraphDataContainer {
+public:
+  /// Appends count points whose keys are not below the last stored key.
+  void Append(const QCPGraphData* points, qsizetype count);
+  /// Removes every point and gives the memory back.
+  void Release();
+  /// Points the storage has room for.
+  qsizetype Capacity() const { return mData.capacity(); }
+};
+
+/// One sample: the elapsed time in seconds, the sample time after it (LastSampleTime) and the
+/// value of every curve.
+struct TChartSample {
+  double Time = 0;
+  double SampleTime = 0;
+  std::array<double, 4> Values{};
+};
+
+class TPXChart : public TPXInstrument {
+public:
+  /// A chart of curves curves (1 to 4) with the default window 0 to 20 s and range 0 to 10.
+  TPXChart(TSheet* sheet, int curves);
+  /// Stops the sampling thread before anything it reads goes.
+  ~TPXChart() override;
+
+  /// Also takes every sample stored since the last refresh.
+  void TakeDelivered() override;
+  /// Appends the taken samples to the curves in one step, scrolls the window and replots.
+  void UpdateDisplay() override;
+  /// Clock back to 0, every point and pending sample gone, the configured window shown again.
+  /// Waits for a sample in progress: never call it holding DecoderLock.
+  void ResetValue() override;
+  /// Starts sampling with the period round(dutycycle x 1000) ms.
+  void StreamStart() override;
+  void StreamStop() override;
+  /// Caption line: name, " in " unit, " =" rule, each when shown.
+  void NameChanged() override;
+  void Layout() override;
+  /// The element's background is also the chart's.
+  void SetBackColor(int32_t color) override;
+
+  /// The sampling tick (timer thread): advances LastSampleTime by dutycycle and stores the time
+  /// elapsedMs / 1000 with the current value of every curve.
+  void TakeSample(int64_t elapsedMs);
+
+  /// The visible range differs from the window the program last set (the user zoomed or
+  /// dragged the chart).
+  bool Zoomed() const;
+  /// Back from a zoom to the window the program keeps, with the scrolling owed meanwhile (a
+  /// double click on the chart).
+  void ShowLiveWindow();
+
+  double Dutycycle() const { return FDutycycle; }
+  /// Kept within 0.01 .. 60 s; a value that is not finite is ignored. The timer takes it at
+  /// the next StreamStart, LastSampleTime advances by it at once.
+  void SetDutycycle(double value);
+  /// The range setters never make an empty or reversed range: a new end at or beyond the other
+  /// end moves the other end so that the span stays. A value that would give no finite range
+  /// is ignored. The window shown becomes the configured one.
+  void SetScaleTMin(double value);
+  void SetScaleTMax(double value);
+  void SetScaleYMin(double value);
+  void SetScaleYMax(double value);
+  /// Tick counts of the time and the value axis, kept within 1 .. 100.
+  void SetSpacingT(int32_t value);
+  void SetSpacingY(int32_t value);
+  int32_t CurveBackColor() const;
+  void SetCurveBackColor(int32_t color);
+  /// Line and point colour of curve i (0-based).
+  int32_t CurveColor(int i) const;
+  void SetCurveColor(int i, int32_t color);
+
+  QCustomPlot* Chart = nullptr;
+  std::vector<QCPGraph*> Curves;
+  std::vector<TChartData*> CurveData; ///< owned by the curves
+  std::unique_ptr<TCompareTimer> SampleTimer;
+
+  double LastSampleTime = 0; ///< of the last sample drawn
+  double ScaleTMin = 0, ScaleTMax = 20, TimeSpan = 20;
+  double PendingShift = 0;
+  double ScaleYMin = 0, ScaleYMax = 10, ValueSpan = 10;
+  int32_t SpacingT = 5, SpacingY = 5;
+  /// The window the program shows (time) and the value range; the view differs while zoomed.
+  QCPRange ExtentX{0, 20}, ExtentY{0, 10};
+
+  static constexpr int32_t DefaultCurveColor = 0x001C46F0;
+
+protected:
+  /// The elements sampled for curves 1, 2, ... (this and the input sub-elements).
+  std::vector<const TElementBase*> Sampled;
+  /// Set by a class whose samples are drawn at every refresh while sampling runs, whether or
+  /// not its own rule delivered a value; otherwise they wait for the first value.
+  bool RefreshWhileSampling = false;
+
+  void UnitChanged() override { NameChanged(); }
+  /// Redraws the chart after a setting changed: at once when it is shown (so that the edit
+  /// overlay's snapshot has the change), later while a project is read or before it is shown.
+  void Replot();
+
+private:
+  void ApplyExtent();
+  /// Moves the time window forward by whole windows until LastSampleTime lies in it, or owes
+  /// that move while zoomed.
+  void Scroll();
+
+  std::atomic<double> FDutycycle{0.2};
+  std::mutex FSamplerLock; ///< the sampler's running LastSampleTime
+  double FSamplerTime = 0;
+  TSampleBuffer<TChartSample> FSamples;
+  std::vector<TChartSample> FTaken;
+  std::vector<QCPGraphData> FPoints;
+};
+
+/// The properties of the shared chart pieces.
+namespace ChartProps {
+inline constexpr auto Dutycycle = Prop(&TPXChart::Dutycycle, &TPXChart::SetDutycycle);
+inline constexpr auto ScaleTMin = Prop(&TPXChart::ScaleTMin, &TPXChart::SetScaleTMin);
+inline constexpr auto ScaleTMax = Prop(&TPXChart::ScaleTMax, &TPXChart::SetScaleTMax);
+inline constexpr auto ScaleYMin = Prop(&TPXChart::ScaleYMin, &TPXChart::SetScaleYMin);
+inline constexpr auto ScaleYMax = Prop(&TPXChart::ScaleYMax, &TPXChart::SetScaleYMax);
+inline constexpr auto SpacingT = Prop(&TPXChart::SpacingT, &TPXChart::SetSpacingT);
+inline constexpr auto SpacingY = Prop(&TPXChart::SpacingY, &TPXChart::SetSpacingY);
+inline constexpr auto CurveBackColor =
+    Prop(&TPXChart::CurveBackColor, &TPXChart::SetCurveBackColor);
+/// Line and point colour of curve i (0-based).
+TFLAccessor<int32_t> CurveColor(int i);
+} // namespace ChartProps
+
+/// "dutycycle", "scaleTMin", "scaleTMax", "scaleYMin", "scaleYMax", "spacing".
+void RegisterChartScaleKeys();
+/// "bckGndColor" and "curveBackColor".
+void RegisterChartBackKeys();
+/// The rows from "Abtastperiode/Sek" to "Skalenteilung", each group after a line, then the
+/// line before the colours.
+void ListChartScaleRows();
+/// "Hintergrundfarbe" and "Kurvenhintergrund".
+void ListChartBackRows();

@@ -1,0 +1,18 @@
+// The time chart: the value of one rule sampled at a fixed period and drawn over time, the
+// visible window moving on page by page.
+#pragma once
+
+#include "instruments/uPXChart.h"
+#include "instruments/uPXClass.h"
+
+class TPXTimeChart : public TPXClass<TPXTimeChart, TPXChart> {
+public:
+  static constexpr const char* Tag = "PXTIMECHART";
+
+  /// Samples start to be drawn once the rule delivered its first value; from then on every
+  /// refresh draws what was sampled.
+  explicit TPXTimeChart(TSheet* sheet);
+
+  static void RegisterEntries();
+  static void ListRows();
+};
