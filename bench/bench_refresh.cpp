@@ -3,17 +3,20 @@
 // graphic instruments the tick with the sheet painted into an image, with and without the cached
 // faces of their drawings.
 // The LED is not refreshed by the tick: its case delivers a burst of values to 200 LEDs under the
-// lock and then lets the GUI thread run the queued colour changes.
+// lock and then lets the GUI thread run the queued colour changes. A chart's tick appends the
+// samples its sampling thread took and queues the replot, which the event loop runs afterwards.
 #include "document/uSheet.h"
 #include "instruments/uPXAnalogDisp.h"
 #include "instruments/uPXBargraph.h"
 #include "instruments/uPXButton.h"
 #include "instruments/uPXFileRec.h"
 #include "instruments/uPXInstrument.h"
+#include "instruments/uPXMultiTimeChart.h"
 #include "instruments/uPXNumericDisp.h"
 #include "instruments/uPXPicture.h"
 #include "instruments/uPXRemoteLabel.h"
 #include "instruments/uPXSwitch.h"
+#include "instruments/uPXTimeChart.h"
 #include "instruments/uPXled.h"
 #include "protocol/uCompile.h"
 #include "protocol/uCore.h"
@@ -56,11 +59,12 @@ QWidget* RunSheet() {
 enum class TFeed { Number, Text };
 
 /// Times the refresh ticks of the instruments on the sheet: before each tick (not timed) deliver
-/// gives them new values under DecoderLock as a receive thread would; the tick and then paint
-/// (if any) are timed as a whole (refresh_ms) and the tick's locked part (lock_ms). The sheet is
-/// emptied afterwards.
+/// gives them new values under DecoderLock as a receive thread would, and sample (if any) runs
+/// after it, outside the lock, as a sampling thread would; the tick and then paint (if any) are
+/// timed as a whole (refresh_ms) and the tick's locked part (lock_ms). The sheet is emptied
+/// afterwards.
 void TimeTicks(benchmark::State& state, TTerminal& terminal, const std::function<void()>& deliver,
-               const std::function<void()>& paint) {
+               const std::function<void()>& paint, const std::function<void()>& sample = {}) {
   CompileAll(); // builds the refresh list
   std::chrono::nanoseconds locked{0}, whole{0};
   for (auto _ : state) {
@@ -69,6 +73,7 @@ void TimeTicks(benchmark::State& state, TTerminal& terminal, const std::function
       std::lock_guard<std::mutex> lock(terminal.DecoderLock);
       deliver();
     }
+    if (sample) sample();
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     terminal.RefreshTick();
@@ -108,6 +113,35 @@ template <class T> void BM_Refresh(benchmark::State& state, TFeed feed) {
           feed == TFeed::Number ? e->SetValue(value) : e->SetText(text);
       },
       nullptr);
+}
+
+/// 200 charts of class T, each given a new value and then one sample before every tick; the tick
+/// and the replot it queued, which the event loop runs, are timed together.
+template <class T> void BM_RefreshChart(benchmark::State& state) {
+  RunSheet();
+  TTerminal& terminal = InitCore();
+  std::vector<T*> charts;
+  for (int i = 0; i < InstrumentCount; ++i) {
+    auto* e = new T(CurrentSheet); // owned by the sheet
+    e->move((i % 10) * 150, (i / 10) * 45);
+    e->SetSource("#" + std::to_string(i + 1));
+    charts.push_back(e);
+  }
+  double value = 0;
+  int64_t elapsedMs = 0;
+  TimeTicks(
+      state, terminal,
+      [&] {
+        value += 1.25;
+        for (T* e : charts)
+          e->SetValue(value);
+      },
+      [] { QCoreApplication::processEvents(); },
+      [&] {
+        elapsedMs += 200;
+        for (T* e : charts)
+          e->TakeSample(elapsedMs);
+      });
 }
 
 /// 100 analog displays and 100 bar graphs, every one with a new value of its own before each
@@ -201,6 +235,10 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // One line per instrument class.
   Register<TPXNumericDisp>("NumericDisp", TFeed::Number);
+  benchmark::RegisterBenchmark("BM_Refresh/TimeChart", BM_RefreshChart<TPXTimeChart>)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_Refresh/MultiTimeChart", BM_RefreshChart<TPXMultiTimeChart>)
+      ->Unit(benchmark::kMillisecond);
   Register<TPXRemoteLabel>("RemoteLabel", TFeed::Text);
   Register<TPXAnalogDisp>("AnalogDisp", TFeed::Number);
   Register<TPXButton>("Button", TFeed::Number); // output only: nothing to refresh
