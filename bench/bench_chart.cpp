@@ -143,23 +143,16 @@ void BM_ChartMemory(benchmark::State& state) {
   const TChartData& points = *w.Chart->CurveData[0];
   for (auto _ : state)
     benchmark::DoNotOptimize(points.size());
-  state.counters["bytes_per_point"] =
-      double(points.Capacity()) * sizeof(QCPGraphData) / double(points.size());
+  const TChartData& overview = *points.Overview;
+  state.counters["bytes_per_point"] = double(points.Capacity() + overview.Capacity()) *
+                                      sizeof(QCPGraphData) / double(points.size());
   state.counters["rss_bytes_per_point"] = w.RssPerPoint;
 }
 
 } // namespace
 
 BENCHMARK(BM_ChartMemory)->Iterations(1);
-BENCHMARK(BM_ChartAppend)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChartReplotLive)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChartReplotAll)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+// Last, so that the replots see exactly the day's points; 1000 refreshes add 40 000 more.
+BENCHMARK(BM_ChartAppend)->Unit(benchmark::kMillisecond)->Iterations(1000);

@@ -15,11 +15,31 @@ void TChartData::Append(const QCPGraphData* points, qsizetype count) {
   if (need > mData.capacity()) mData.reserve(need + std::max<qsizetype>(need / 8, 4096));
   mData.resize(need);
   std::copy(points, points + count, mData.begin() + old);
+  if (Overview)
+    for (qsizetype k = 0; k < count; ++k)
+      AddToOverview(points[k]);
+}
+
+void TChartData::AddToOverview(const QCPGraphData& point) {
+  // NaN values (gaps) count only when the whole step is NaN; the step then stays a gap.
+  if (FStepFilled == 0) FFirst = FLow = FHigh = point;
+  if (!std::isnan(point.value)) {
+    if (std::isnan(FLow.value) || point.value < FLow.value) FLow = point;
+    if (std::isnan(FHigh.value) || point.value > FHigh.value) FHigh = point;
+  }
+  if (++FStepFilled < OverviewStep) return;
+  FStepFilled = 0;
+  QCPGraphData step[2] = {FLow, FHigh};
+  if (std::isnan(FLow.value)) step[0] = step[1] = FFirst;
+  if (step[1].key < step[0].key) std::swap(step[0], step[1]);
+  Overview->Append(step, 2);
 }
 
 void TChartData::Release() {
   clear();
   mData.squeeze();
+  FStepFilled = 0;
+  if (Overview) Overview->Release();
 }
 
 // ---------------------------------------------------------------- ranges
@@ -75,15 +95,22 @@ TPXChart::TPXChart(TSheet* sheet, int curves) : TPXInstrument(sheet) {
   Chart->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
   StyleAxis(Chart->xAxis, SpacingT);
   StyleAxis(Chart->yAxis, SpacingY);
-  for (int i = 0; i < curves; ++i) {
+  const auto addCurve = [this](std::vector<QCPGraph*>& graphs) {
     QCPGraph* curve = Chart->addGraph();
     auto points = QSharedPointer<TChartData>::create();
-    CurveData.push_back(points.get());
     curve->setData(points.staticCast<QCPGraphDataContainer>());
     curve->setLineStyle(QCPGraph::lsLine);
-    Curves.push_back(curve);
+    graphs.push_back(curve);
+    return points.get();
+  };
+  for (int i = 0; i < curves; ++i) {
+    CurveData.push_back(addCurve(Curves));
+    CurveData.back()->Overview = addCurve(Overviews);
+    CurveShown.push_back(true);
     SetCurveColor(i, DefaultCurveColor);
   }
+  ChooseDetail();
+  QObject::connect(Chart, &QCustomPlot::beforeReplot, Chart, [this] { ChooseDetail(); });
   QObject::connect(Chart, &QCustomPlot::mouseDoubleClick, Chart, [this] { ShowLiveWindow(); });
   ApplyExtent();
 
@@ -146,6 +173,21 @@ void TPXChart::Scroll() {
   if (shift <= 0) return;
   ExtentX += shift;
   ApplyExtent();
+}
+
+void TPXChart::ChooseDetail() {
+  const QCPRange view = Chart->xAxis->range();
+  const TChartData& points = *CurveData[0];
+  const bool overview = points.findEnd(view.upper) - points.findBegin(view.lower) > OverviewFrom;
+  for (size_t i = 0; i < Curves.size(); ++i) {
+    Curves[i]->setVisible(CurveShown[i] && !overview);
+    Overviews[i]->setVisible(CurveShown[i] && overview);
+  }
+}
+
+void TPXChart::SetCurveShown(int i, bool shown) {
+  CurveShown[i] = shown;
+  ChooseDetail();
 }
 
 bool TPXChart::Zoomed() const {
@@ -282,12 +324,14 @@ int32_t TPXChart::CurveColor(int i) const {
 }
 
 void TPXChart::SetCurveColor(int i, int32_t color) {
-  Curves[i]->setPen(CurvePen(color));
   // Filled squares without an outline (a pen set explicitly: an unset one means the line's).
   QCPScatterStyle points(QCPScatterStyle::ssSquare, 2);
   points.setPen(Qt::NoPen);
   points.setBrush(ColorToQColor(color));
-  Curves[i]->setScatterStyle(points);
+  for (QCPGraph* graph : {Curves[i], Overviews[i]}) {
+    graph->setPen(CurvePen(color));
+    graph->setScatterStyle(points);
+  }
   Replot();
 }
 

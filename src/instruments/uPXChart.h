@@ -19,14 +19,24 @@
 /// The points of one curve: the chart package's sorted container, appended to at its end only
 /// (time runs forward) and grown in steps of an eighth of its size, so that a long recording
 /// takes at most 18 bytes per point and an append never copies what is already stored.
+/// With an Overview it also keeps the lowest and the highest point of every OverviewStep points
+/// there, which a view over a long history draws instead of every point.
 class TChartData : public QCPGraphDataContainer {
 public:
   /// Appends count points whose keys are not below the last stored key.
   void Append(const QCPGraphData* points, qsizetype count);
-  /// Removes every point and gives the memory back.
+  /// Removes every point (and the overview's) and gives the memory back.
   void Release();
   /// Points the storage has room for.
   qsizetype Capacity() const { return mData.capacity(); }
+
+  static constexpr int OverviewStep = 64;
+  TChartData* Overview = nullptr;
+
+private:
+  void AddToOverview(const QCPGraphData& point);
+  int FStepFilled = 0; ///< points of the current step seen so far
+  QCPGraphData FLow, FHigh, FFirst;
 };
 
 /// One sample: the elapsed time in seconds, the sample time after it (LastSampleTime) and the
@@ -94,6 +104,11 @@ public:
   QCustomPlot* Chart = nullptr;
   std::vector<QCPGraph*> Curves;
   std::vector<TChartData*> CurveData; ///< owned by the curves
+  /// The same curves drawn from their overviews, shown instead of them while the view holds
+  /// more than OverviewFrom points.
+  std::vector<QCPGraph*> Overviews;
+  std::vector<bool> CurveShown; ///< a curve may be hidden (multi time chart)
+  static constexpr int OverviewFrom = 4096 * TChartData::OverviewStep;
   std::unique_ptr<TCompareTimer> SampleTimer;
 
   double LastSampleTime = 0; ///< of the last sample drawn
@@ -118,8 +133,13 @@ protected:
   /// overlay's snapshot has the change), later while a project is read or before it is shown.
   void Replot();
 
+  /// Shows curve i (or its overview) or hides both.
+  void SetCurveShown(int i, bool shown);
+
 private:
   void ApplyExtent();
+  /// Before every replot: the overviews when the view holds many points, else the curves.
+  void ChooseDetail();
   /// Moves the time window forward by whole windows until LastSampleTime lies in it, or owes
   /// that move while zoomed.
   void Scroll();

@@ -66,7 +66,7 @@ void TPXMultiTimeChart::SetCurveSource(int i, const std::string& text) {
 
 void TPXMultiTimeChart::SetCurveActive(int i, bool active) {
   Active[i] = active;
-  Curves[i]->setVisible(active);
+  SetCurveShown(i, active);
   Replot();
 }
 

@@ -444,3 +444,41 @@ TEST_F(TimeChartTest, MultiChartPageSwitchesCurvesAndKeepsTheTimeSpan) {
   EXPECT_EQ(time->Edit1->text().toStdString(), Loc("-22,5")) << "the page shows it";
   TPropertyEditor::HidePanel();
 }
+
+TEST_F(TimeChartTest, WideViewsDrawTheLowestAndHighestOfEveryStepOfPoints) {
+  auto* c = Add<TPXTimeChart>();
+  TChartData& data = *c->CurveData[0];
+  const int step = TChartData::OverviewStep;
+  // Step 0 rises, step 1 falls, step 2 is a gap, step 3 is not complete yet.
+  std::vector<QCPGraphData> points;
+  for (int k = 0; k < 3 * step + 5; ++k) {
+    const double v = k < step ? k : k < 2 * step ? 1000 - k : NaN;
+    points.emplace_back(k * 0.5, v);
+  }
+  data.Append(points.data(), static_cast<qsizetype>(points.size()));
+  TPoints overview;
+  for (auto it = data.Overview->constBegin(); it != data.Overview->constEnd(); ++it)
+    overview.emplace_back(it->key, it->value);
+  ASSERT_EQ(overview.size(), 6u);
+  EXPECT_EQ(overview[0], std::make_pair(0.0, 0.0));
+  EXPECT_EQ(overview[1], std::make_pair((step - 1) * 0.5, step - 1.0));
+  EXPECT_EQ(overview[2], std::make_pair(step * 0.5, 1000.0 - step)) << "in time order";
+  EXPECT_EQ(overview[3], std::make_pair((2 * step - 1) * 0.5, 1000.0 - (2 * step - 1)));
+  EXPECT_TRUE(std::isnan(overview[4].second) && std::isnan(overview[5].second));
+
+  // The chart draws the overview while its view holds more points than it shows pixels for.
+  points.assign(TPXChart::OverviewFrom, QCPGraphData(0, 1));
+  for (size_t k = 0; k < points.size(); ++k)
+    points[k].key = 100 + k * 0.01;
+  data.Append(points.data(), static_cast<qsizetype>(points.size()));
+  c->Chart->xAxis->setRange(0, 100 + points.size() * 0.01);
+  c->Chart->replot();
+  EXPECT_TRUE(c->Overviews[0]->visible());
+  EXPECT_FALSE(c->Curves[0]->visible());
+  c->ShowLiveWindow();
+  c->Chart->replot();
+  EXPECT_FALSE(c->Overviews[0]->visible());
+  EXPECT_TRUE(c->Curves[0]->visible());
+  c->ResetValue();
+  EXPECT_TRUE(data.Overview->isEmpty());
+}
