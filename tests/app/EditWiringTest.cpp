@@ -1,8 +1,8 @@
 // Edit mode as a user meets it in the main window: instruments added from the ribbon, selected,
 // moved, copied, pasted, reordered and deleted through the run sheet's menus, found through the
-// channel list, the sheet background opened from the ribbon, the file recorder added from the
-// ribbon and run through the link; the LED and the picture built, copied and run through the
-// same paths.
+// channel list, the sheet background opened from the ribbon, the file recorder and the charts
+// added from the ribbon and run through the link; the LED and the picture built, copied and
+// run through the same paths.
 #include "AppFixture.h"
 #include "TestSupport.h"
 
@@ -19,9 +19,11 @@
 #include "instruments/uPXBargraph.h"
 #include "instruments/uPXButton.h"
 #include "instruments/uPXFileRec.h"
+#include "instruments/uPXMultiTimeChart.h"
 #include "instruments/uPXNumericDisp.h"
 #include "instruments/uPXPicture.h"
 #include "instruments/uPXSwitch.h"
+#include "instruments/uPXTimeChart.h"
 #include "instruments/uPXled.h"
 #include "propertypanel/uPropertyEditor.h"
 
@@ -294,6 +296,73 @@ TEST_F(AppTest, SwitchingInstrumentsAreAddedCopiedListedAndColoured) {
   EXPECT_FALSE(bar->Switches[0]->Pressed());
   MainForm->SelectPage(tpEdit);
   EXPECT_EQ(bar->Frame->PenColor(), bar->FrameColor);
+}
+
+// The time chart and the multi time chart as the other classes: added from "Diagramme", their
+// pages, the clipboard, the channel list and the compile-state colours of run mode; connected,
+// they draw what arrives, and "Werte löschen" empties them.
+TEST_F(AppTest, ChartsAreAddedCopiedListedColouredAndDrawWhileConnected) {
+  QApplication::clipboard()->clear();
+  auto* chart =
+      static_cast<TPXTimeChart*>(AddFromRibbon(MainForm->Popup_Diagramme, "Zeitdiagramm"));
+  auto* multi = static_cast<TPXMultiTimeChart*>(
+      AddFromRibbon(MainForm->Popup_Diagramme, "Mehrfachzeitdiagramm"));
+  multi->SetLeft(320);
+  chart->SetSource("#1");
+  chart->SetDutycycle(0.01);
+  multi->SetCurveSource(0, "#1");
+  multi->SetCurveSource(1, "#1*2");
+  multi->SetCurveSource(2, "#7+");
+  multi->SetCurveActive(3, false);
+  multi->SetDutycycle(0.01);
+  QTest::mouseClick(Overlay(chart), Qt::LeftButton, Qt::NoModifier, Centre(Overlay(chart)));
+  EXPECT_EQ(TPropertyEditor::CurrentListing, TPXTimeChart::Listing);
+  QTest::mouseClick(Overlay(multi), Qt::LeftButton, Qt::NoModifier, Centre(Overlay(multi)));
+  EXPECT_EQ(TPropertyEditor::CurrentListing, TPXMultiTimeChart::Listing);
+
+  const int before = CurrentSheet->Elements.Count();
+  QTest::keyClick(CurrentSheet, Qt::Key_C, Qt::ControlModifier);
+  QTest::keyClick(CurrentSheet, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(CurrentSheet->Elements.Count(), before + 4) << "the copy with its three inputs";
+  auto* copy = dynamic_cast<TPXMultiTimeChart*>(Instruments().back());
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->CurveSource(1), "#1*2");
+  EXPECT_EQ(copy->CurveSource(2), "#7+");
+  EXPECT_FALSE(copy->CurveActive(3));
+  EXPECT_FALSE(copy->Curves[3]->visible());
+  copy->SetTop(250);
+
+  MainForm->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm));
+  QTest::mouseClick(MainForm->ButtonKanalliste, Qt::LeftButton);
+  std::vector<int> channels;
+  for (TChannelSet* row : ChannelTable->InputSets.Sets)
+    channels.push_back(row->ChannelNo);
+  ASSERT_EQ(channels, (std::vector<int>{1, 5})) << "#5+6 of curve 4 (hidden), none for #7+";
+  QTest::mouseClick(ChannelTable->InputSets.Sets[0], Qt::LeftButton);
+  EXPECT_EQ(Marked.size(), 3u) << "the chart and both multi charts read #1";
+  QTest::mouseClick(MainForm->ButtonKanalliste, Qt::LeftButton);
+
+  MainForm->SelectPage(tpRun);
+  EXPECT_EQ(chart->Frame->PenColor(), ColorRuleValid);
+  EXPECT_EQ(multi->Frame->PenColor(), ColorRuleInvalid) << "curve 3's rule is faulty";
+  Link->Connect();
+  ASSERT_TRUE(Terminal->Connected);
+  MainForm->EditSimulateRecv->setText(QStringLiteral("#1F3;"));
+  MainForm->SimulateReceive();
+  const auto lastValue = [](TPXChart* c, int curve) {
+    const TChartData& points = *c->CurveData[curve];
+    return points.isEmpty() ? -1.0 : (points.constEnd() - 1)->value;
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    return lastValue(chart, 0) == 3 && lastValue(multi, 0) == 3 && lastValue(multi, 1) == 6;
+  })) << "the curves draw the value that arrived";
+  MainForm->SelectPage(tpEdit);
+  EXPECT_FALSE(Terminal->Connected);
+  MainForm->ButtonValResetClick();
+  EXPECT_TRUE(chart->CurveData[0]->isEmpty());
+  EXPECT_TRUE(multi->CurveData[1]->isEmpty());
+  EXPECT_EQ(multi->Frame->PenColor(), multi->FrameColor);
 }
 
 // The recorder from its ribbon item through runs of the real link: hidden while running
