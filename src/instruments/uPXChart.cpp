@@ -89,6 +89,7 @@ TPXChart::TPXChart(TSheet* sheet, int curves) : TPXInstrument(sheet) {
   NameLabel->hide();
 
   Chart = new QCustomPlot(this);
+  Chart->show(); // the element is shown already, and a child added later is not
   Chart->setBackground(ColorToQColor(0x00F0F0F0));
   Chart->axisRect()->setBackground(Qt::white);
   Chart->setNotAntialiasedElements(QCP::aeAll);
@@ -111,6 +112,9 @@ TPXChart::TPXChart(TSheet* sheet, int curves) : TPXInstrument(sheet) {
   }
   ChooseDetail();
   QObject::connect(Chart, &QCustomPlot::beforeReplot, Chart, [this] { ChooseDetail(); });
+  // The edit overlay's picture shows the chart as last drawn: a replot that was put off (while
+  // a project loads) may come after the picture was taken, so every replot asks for a new one.
+  QObject::connect(Chart, &QCustomPlot::afterReplot, Chart, [this] { SyncEditComp(); });
   QObject::connect(Chart, &QCustomPlot::mouseDoubleClick, Chart, [this] { ShowLiveWindow(); });
   ApplyExtent();
 

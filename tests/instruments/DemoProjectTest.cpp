@@ -236,7 +236,7 @@ void BuildDemo() {
   recorder->SetTimestamp(true);
   recorder->SetCsvFile(true);
   auto* chart = New<TPXTimeChart>();
-  Place(chart, "Temperatur", "#1", 20, 80, 440, 300);
+  Place(chart, "Temperatur", "#1", 20, 75, 440, 275);
   chart->SetUnitText("°C");
   chart->SetShowName(true);
   chart->SetShowUnit(true);
@@ -245,7 +245,7 @@ void BuildDemo() {
   chart->SetScaleTMax(30);
   chart->SetScaleYMax(100);
   auto* multi = New<TPXMultiTimeChart>();
-  Place(multi, "Vier Kurven", "#1", 480, 80, 440, 300);
+  Place(multi, "Vier Kurven", "#1", 480, 75, 440, 275);
   multi->SetCurveSource(1, "#2");
   multi->SetCurveSource(2, "#11");
   multi->SetCurveSource(3, "#12");

@@ -295,9 +295,12 @@ TEST_F(TimeChartTest, ChartIsConfiguredAsItsPropertiesSay) {
   c->SetCurveBackColor(0x00405060);
   c->SetCurveColor(0, 0x00FF0000);
   plot->replot();
-  const QImage pixels = plot->grab().toImage();
-  EXPECT_EQ(pixels.pixelColor(1, 1), QColor(0x30, 0x20, 0x10)) << "the chart's own colour";
-  EXPECT_EQ(pixels.pixelColor(PlotCentre(c) + QPoint(7, 7)), QColor(0x60, 0x50, 0x40))
+  // The instrument's picture, as the sheet shows it: the chart is drawn in it.
+  const QImage pixels = c->grab().toImage();
+  const QPoint at = plot->pos();
+  EXPECT_EQ(pixels.pixelColor(at + QPoint(1, 1)), QColor(0x30, 0x20, 0x10))
+      << "the chart's own colour";
+  EXPECT_EQ(pixels.pixelColor(at + PlotCentre(c) + QPoint(7, 7)), QColor(0x60, 0x50, 0x40))
       << "the plotting area";
   EXPECT_EQ(c->CurveBackColor(), 0x00405060);
   EXPECT_EQ(c->Curves[0]->scatterStyle().brush().color(), QColor(0, 0, 0xFF));
