@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 // ---------------------------------------------------------------- points of a curve
 
@@ -118,9 +119,7 @@ TPXChart::TPXChart(TSheet* sheet, int curves) : TPXInstrument(sheet) {
   QObject::connect(Chart, &QCustomPlot::mouseDoubleClick, Chart, [this] { ShowLiveWindow(); });
   ApplyExtent();
 
-  SampleTimer = std::make_unique<TCompareTimer>();
-  SampleTimer->Interval = std::llround(Dutycycle() * 1000);
-  SampleTimer->OnTick = [this](int64_t elapsed) { TakeSample(elapsed); };
+  SetSampleClock(TCompareTimer::NowMs);
   Streaming = true;
   TimedRefresh = true;
   HiddenAtRun = false;
@@ -128,6 +127,12 @@ TPXChart::TPXChart(TSheet* sheet, int curves) : TPXInstrument(sheet) {
 
 TPXChart::~TPXChart() {
   SampleTimer.reset(); // joins the thread, which reads this chart and its sub-elements
+}
+
+void TPXChart::SetSampleClock(TCompareTimer::TClock clock) {
+  SampleTimer = std::make_unique<TCompareTimer>(std::move(clock));
+  SampleTimer->Interval = std::llround(Dutycycle() * 1000);
+  SampleTimer->OnTick = [this](int64_t elapsed) { TakeSample(elapsed); };
 }
 
 void TPXChart::TakeSample(int64_t elapsedMs) {

@@ -70,6 +70,10 @@ public:
   /// The element's background is also the chart's.
   void SetBackColor(int32_t color) override;
 
+  /// Samples on clock from now on (a new sampling timer, not active): the steady clock unless a
+  /// test steps one of its own.
+  void SetSampleClock(TCompareTimer::TClock clock);
+
   /// The sampling tick (timer thread): advances LastSampleTime by dutycycle and stores the time
   /// elapsedMs / 1000 with the current value of every curve.
   void TakeSample(int64_t elapsedMs);

@@ -333,27 +333,39 @@ TEST_F(TimeChartTest, EverySampleOfABurstReachesTheChartWhateverTheRefreshDelay)
   }
 }
 
+// The real sampling timer on a stepped clock: a period of 1 s, connected for 2.5 s,
+// disconnected for 10 s and connected again for 1 s gives samples at 1, 2 and 3.5 s.
 TEST_F(TimeChartTest, TimeAxisContinuesAcrossDisconnectAndConnect) {
-  auto* c = Receiving(0.01);
-  c->StreamStart();
-  ASSERT_TRUE(WaitFor([&] {
+  TSteppedClock clock;
+  auto* c = Receiving(1.0);
+  c->SetSampleClock(clock.Clock());
+  // Moves the clock to ms and waits until the chart drew count points and the timer has
+  // looked at the clock twice more without a further tick.
+  const auto stepTo = [&](int64_t ms, size_t count) {
+    clock.Set(ms);
+    ASSERT_TRUE(WaitFor([&] {
+      Refresh();
+      return Points(c).size() >= count;
+    })) << "at "
+        << ms;
+    const int64_t reads = clock.Reads();
+    ASSERT_TRUE(WaitFor([&] { return clock.Reads() >= reads + 2; })) << "at " << ms;
     Refresh();
-    return Points(c).size() >= 20;
-  }));
-  c->StreamStop();
-  Refresh();
-  const double stoppedAt = Points(c).back().first;
-  std::this_thread::sleep_for(std::chrono::milliseconds(500)); // disconnected for half a second
-  const size_t before = Points(c).size();
+    ASSERT_EQ(Points(c).size(), count) << "at " << ms;
+  };
   c->StreamStart();
-  ASSERT_TRUE(WaitFor([&] {
-    Refresh();
-    return Points(c).size() >= before + 5;
-  }));
+  stepTo(1000, 1);
+  stepTo(2000, 2);
+  stepTo(2500, 2);
   c->StreamStop();
-  const double resumedAt = Points(c)[before].first;
-  EXPECT_GE(resumedAt, stoppedAt);
-  EXPECT_LT(resumedAt - stoppedAt, 0.25) << "the disconnected time is left out";
+  clock.Set(12500);
+  Decode("#5F7;");
+  c->StreamStart();
+  stepTo(13000, 2);
+  stepTo(13500, 3);
+  c->StreamStop();
+  EXPECT_EQ(Points(c), (TPoints{{1, 1}, {2, 1}, {3.5, 7}}));
+  EXPECT_DOUBLE_EQ(c->LastSampleTime, 3.0) << "three periods of 1 s";
 }
 
 // ---------------------------------------------------------------- the multi time chart

@@ -13,31 +13,6 @@
 
 namespace {
 
-/// A clock that stands still until the test moves it; counts how often the timer read it.
-class TSteppedClock {
-public:
-  TCompareTimer::TClock Clock() {
-    return [this] {
-      std::lock_guard<std::mutex> lock(FLock);
-      ++FReads;
-      return FNow;
-    };
-  }
-  void Set(int64_t ms) {
-    std::lock_guard<std::mutex> lock(FLock);
-    FNow = ms;
-  }
-  int64_t Reads() {
-    std::lock_guard<std::mutex> lock(FLock);
-    return FReads;
-  }
-
-private:
-  std::mutex FLock;
-  int64_t FNow = 0;
-  int64_t FReads = 0;
-};
-
 /// The elapsed times the timer reported, in order.
 class TTickLog {
 public:

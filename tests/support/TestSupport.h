@@ -1,9 +1,12 @@
 // Shared helpers of the test programs: waiting for a condition with a deadline, a temporary
-// directory of a test's own, putting back state a test changed, number texts in the locale.
+// directory of a test's own, putting back state a test changed, number texts in the locale, a
+// clock the test steps.
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -57,6 +60,32 @@ public:
 
 private:
   std::function<void()> FAction;
+};
+
+/// A millisecond clock that stands still until the test moves it (for a sampling timer, whose
+/// clock is a function); counts how often it was read.
+class TSteppedClock {
+public:
+  std::function<int64_t()> Clock() {
+    return [this] {
+      std::lock_guard<std::mutex> lock(FLock);
+      ++FReads;
+      return FNow;
+    };
+  }
+  void Set(int64_t ms) {
+    std::lock_guard<std::mutex> lock(FLock);
+    FNow = ms;
+  }
+  int64_t Reads() {
+    std::lock_guard<std::mutex> lock(FLock);
+    return FReads;
+  }
+
+private:
+  std::mutex FLock;
+  int64_t FNow = 0;
+  int64_t FReads = 0;
 };
 
 /// The expected number text in the running locale: every "," becomes the locale separator.
