@@ -15,6 +15,13 @@
 #include <regex>
 #include <sstream>
 
+const std::vector<TFourRulesCase> FourRulesCases = {
+    {{"", "", "", ""}, ColorRuleEmpty},
+    {{"#5", "#5+2", "", "#5+6"}, ColorRuleValid},
+    {{"", "", "#5+", ""}, ColorRuleInvalid},
+    {{"#5", "#5+2", "#5+4", "#5+6"}, ColorRuleValid},
+};
+
 QWidget* InstrumentTest::MainWindow = nullptr;
 QWidget* InstrumentTest::RunSheet = nullptr;
 

@@ -16,6 +16,14 @@
 #include <string>
 #include <vector>
 
+/// Four rules and the compile-state colour of an instrument that reads all four.
+struct TFourRulesCase {
+  const char* Rules[4];
+  int32_t Color;
+};
+/// All empty, valid with one empty, one faulty among empties, all valid.
+extern const std::vector<TFourRulesCase> FourRulesCases;
+
 /// Stands in for the port list: records every message handed to it; Accept says whether a
 /// port wrote it.
 class TRecordingPorts : public TPortSender {

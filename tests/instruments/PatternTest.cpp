@@ -168,17 +168,7 @@ TEST_F(PatternTest, CompileStateColourOfCompiledRules) {
 }
 
 TEST_F(PatternTest, CompileStateColourOverFourRules) {
-  struct TCase {
-    const char* Rules[4];
-    int32_t Color;
-  };
-  const TCase cases[] = {
-      {{"", "", "", ""}, ColorRuleEmpty},
-      {{"#5", "#5+2", "", "#5+6"}, ColorRuleValid},
-      {{"", "", "#5+", ""}, ColorRuleInvalid},
-      {{"#5", "#5+2", "#5+4", "#5+6"}, ColorRuleValid},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : FourRulesCases) {
     auto* e = Add<TPXTestGauge>();
     TPXElement* in[3];
     for (auto*& sub : in)

@@ -419,17 +419,7 @@ TEST_F(TimeChartTest, MultiChartActiveSwitchHidesACurveThatGoesOnRecording) {
 }
 
 TEST_F(TimeChartTest, MultiChartCompileStateOverItsFourRules) {
-  struct TCase {
-    const char* Rules[4];
-    int32_t Color;
-  };
-  const TCase cases[] = {
-      {{"", "", "", ""}, ColorRuleEmpty},
-      {{"#5", "#5+2", "", "#5+6"}, ColorRuleValid},
-      {{"", "", "#5+", ""}, ColorRuleInvalid},
-      {{"#5", "#5+2", "#5+4", "#5+6"}, ColorRuleValid},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : FourRulesCases) {
     auto* m = Add<TPXMultiTimeChart>();
     for (int i = 0; i < 4; ++i)
       m->SetCurveSource(i, c.Rules[i]);
