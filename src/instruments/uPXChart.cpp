@@ -279,32 +279,29 @@ void TPXChart::SetDutycycle(double value) {
   SyncEditComp();
 }
 
-void TPXChart::SetScaleTMin(double value) {
-  if (!SetRangeEnd(value, true, ScaleTMin, ScaleTMax, TimeSpan)) return;
-  ExtentX = QCPRange(ScaleTMin, ScaleTMax);
+void TPXChart::SetScaleEnd(double value, bool lower, bool time) {
+  double& lo = time ? ScaleTMin : ScaleYMin;
+  double& hi = time ? ScaleTMax : ScaleYMax;
+  if (!SetRangeEnd(value, lower, lo, hi, time ? TimeSpan : ValueSpan)) return;
+  (time ? ExtentX : ExtentY) = QCPRange(lo, hi);
   ApplyExtent();
   Replot();
+}
+
+void TPXChart::SetScaleTMin(double value) {
+  SetScaleEnd(value, true, true);
 }
 
 void TPXChart::SetScaleTMax(double value) {
-  if (!SetRangeEnd(value, false, ScaleTMin, ScaleTMax, TimeSpan)) return;
-  ExtentX = QCPRange(ScaleTMin, ScaleTMax);
-  ApplyExtent();
-  Replot();
+  SetScaleEnd(value, false, true);
 }
 
 void TPXChart::SetScaleYMin(double value) {
-  if (!SetRangeEnd(value, true, ScaleYMin, ScaleYMax, ValueSpan)) return;
-  ExtentY = QCPRange(ScaleYMin, ScaleYMax);
-  ApplyExtent();
-  Replot();
+  SetScaleEnd(value, true, false);
 }
 
 void TPXChart::SetScaleYMax(double value) {
-  if (!SetRangeEnd(value, false, ScaleYMin, ScaleYMax, ValueSpan)) return;
-  ExtentY = QCPRange(ScaleYMin, ScaleYMax);
-  ApplyExtent();
-  Replot();
+  SetScaleEnd(value, false, false);
 }
 
 void TPXChart::SetSpacingT(int32_t value) {

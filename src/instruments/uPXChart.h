@@ -141,6 +141,8 @@ protected:
   void SetCurveShown(int i, bool shown);
 
 private:
+  /// One end (lower or upper) of the time window (time) or of the value range.
+  void SetScaleEnd(double value, bool lower, bool time);
   void ApplyExtent();
   /// Before every replot: the overviews when the view holds many points, else the curves.
   void ChooseDetail();
