@@ -122,6 +122,7 @@ TPXChart::TPXChart(TSheet* sheet, int curves) : TPXInstrument(sheet) {
   SetSampleClock(TCompareTimer::NowMs);
   Streaming = true;
   TimedRefresh = true;
+  RedrawEveryTick = true; // once the first value arrived, every refresh draws what was sampled
   HiddenAtRun = false;
 }
 
@@ -150,9 +151,8 @@ void TPXChart::TakeSample(int64_t elapsedMs) {
 }
 
 void TPXChart::TakeDelivered() {
-  const bool dirty = Dirty;
   TPXInstrument::TakeDelivered();
-  Dirty = RefreshWhileSampling ? SampleTimer->Active() : dirty;
+  if (RefreshWhileSampling) Dirty = SampleTimer->Active();
   FSamples.Take(FTaken);
 }
 
