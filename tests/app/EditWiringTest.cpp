@@ -11,6 +11,7 @@
 #include "app/uRunSheet.h"
 #include "app/uSheetSelect.h"
 #include "document/uFileHandling.h"
+#include "document/uFileLoader.h"
 #include "document/uPXControls.h"
 #include "document/uSheet.h"
 #include "editing/uChannelTable.h"
@@ -363,6 +364,33 @@ TEST_F(AppTest, ChartsAreAddedCopiedListedColouredAndDrawWhileConnected) {
   EXPECT_TRUE(chart->CurveData[0]->isEmpty());
   EXPECT_TRUE(multi->CurveData[1]->isEmpty());
   EXPECT_EQ(multi->Frame->PenColor(), multi->FrameColor);
+}
+
+// A chart shows on its overlay as it is drawn, also when its drawing was put off while a
+// project is read and the pictures of the instruments read before it were on their way first.
+TEST_F(AppTest, ChartOverlayShowsTheChartAsDrawn) {
+  TPXElement* display = AddFromRibbon(MainForm->Popup_AnalogDigital, "Numerische Anzeige");
+  auto* chart =
+      static_cast<TPXTimeChart*>(AddFromRibbon(MainForm->Popup_Diagramme, "Zeitdiagramm"));
+  chart->SetTop(100);
+  auto* overlay = static_cast<TEditComp*>(Overlay(chart));
+  const auto settled = [&] {
+    return !overlay->Picture.isNull() && !overlay->PictureStale &&
+           !static_cast<TEditComp*>(Overlay(display))->PictureStale;
+  };
+  ASSERT_TRUE(QTest::qWaitFor(settled));
+  {
+    const TSwapGuard<bool> reading(FileLoad.Loading, true); // as while a project is read
+    display->SetFrameColor(0x000000FF);
+    chart->SetScaleTMax(30);
+  }
+  ASSERT_TRUE(QTest::qWaitFor(settled));
+  QApplication::processEvents();
+  chart->Chart->replot();
+  QImage drawn(chart->size(), QImage::Format_ARGB32_Premultiplied);
+  drawn.fill(Qt::transparent);
+  chart->render(&drawn);
+  EXPECT_EQ(overlay->Picture, drawn) << "the overlay shows the window 0 to 30 s";
 }
 
 // The recorder from its ribbon item through runs of the real link: hidden while running
