@@ -87,6 +87,18 @@ std::vector<TPXElement*> Elements() {
   return CurrentSheet->Elements.Items;
 }
 
+/// Opens the channel list from the ribbon (in the active window, as a click needs) and returns
+/// the input channels it lists, in order.
+std::vector<int> ListedInputChannels() {
+  MainForm->activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(MainForm));
+  QTest::mouseClick(MainForm->ButtonKanalliste, Qt::LeftButton);
+  std::vector<int> channels;
+  for (TChannelSet* row : ChannelTable->InputSets.Sets)
+    channels.push_back(row->ChannelNo);
+  return channels;
+}
+
 } // namespace
 
 TEST_F(AppTest, AddedInstrumentsAreSelectedMovedAndConfiguredOnTheirOverlays) {
@@ -333,12 +345,7 @@ TEST_F(AppTest, ChartsAreAddedCopiedListedColouredAndDrawWhileConnected) {
   EXPECT_FALSE(copy->Curves[3]->visible());
   copy->SetTop(250);
 
-  MainForm->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm));
-  QTest::mouseClick(MainForm->ButtonKanalliste, Qt::LeftButton);
-  std::vector<int> channels;
-  for (TChannelSet* row : ChannelTable->InputSets.Sets)
-    channels.push_back(row->ChannelNo);
+  const std::vector<int> channels = ListedInputChannels();
   ASSERT_EQ(channels, (std::vector<int>{1, 5})) << "#5+6 of curve 4 (hidden), none for #7+";
   QTest::mouseClick(ChannelTable->InputSets.Sets[0], Qt::LeftButton);
   EXPECT_EQ(Marked.size(), 3u) << "the chart and both multi charts read #1";
@@ -545,12 +552,7 @@ TEST_F(AppTest, LedAndPictureAreBuiltCopiedAndRunLikeTheOtherInstruments) {
   EXPECT_EQ(picCopy->Pictures[1]->Picture.size(), QSize(40, 20)) << "read for the copy too";
 
   // The channel list finds the readers of both.
-  MainForm->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm));
-  QTest::mouseClick(MainForm->ButtonKanalliste, Qt::LeftButton);
-  std::vector<int> channels;
-  for (TChannelSet* row : ChannelTable->InputSets.Sets)
-    channels.push_back(row->ChannelNo);
+  const std::vector<int> channels = ListedInputChannels();
   EXPECT_EQ(channels, (std::vector<int>{7, 8}));
   QTest::mouseClick(ChannelTable->InputSets.Sets[0], Qt::LeftButton);
   EXPECT_EQ(Marked.size(), 2u) << "the LED and its copy";
