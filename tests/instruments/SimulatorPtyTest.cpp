@@ -29,7 +29,7 @@ public:
   std::string Path() {
     if (!Process.waitForStarted(5000)) return {};
     std::string said, path;
-    QTest::qWaitFor([&] {
+    (void)QTest::qWaitFor([&] {
       said += Process.readAllStandardError().toStdString();
       path = SimPtyPath(said);
       return !path.empty();
@@ -38,7 +38,7 @@ public:
   }
   /// Waits until it has printed text; everything printed so far.
   std::string WaitForPrinted(const std::string& text) {
-    QTest::qWaitFor([&] {
+    (void)QTest::qWaitFor([&] {
       Printed += Process.readAllStandardOutput().toStdString();
       return Printed.find(text) != std::string::npos;
     });
