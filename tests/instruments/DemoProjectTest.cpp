@@ -215,45 +215,7 @@ void BuildDemo() {
   Display("Doppelt", "#3*2", "", 0, 200, 90);
 
   SheetFactory();
-  SetSheetName(2, "Schalter");
-  SwitchBar("Betriebsart", "#40", swXor, orHorz, {"Aus", "Hand", "Auto", "Test"}, 20, 20, 360, 70);
-  SwitchBar("Ventile", "#41", swSwitchbar, orHorz, {"V0", "V1", "V2", "V3", "V4"}, 20, 110, 360,
-            70);
-  SwitchBar("Relais", "#42", swDipSwitch, orVert, {"K0", "K1", "K2", "K3"}, 400, 20, 100, 190);
-  auto* horn = New<TPXButton>();
-  Place(horn, "Hupe", "#43", 20, 200, 160, 60);
-  horn->SetShowName(true);
-  horn->SetShowSource(true);
-  horn->SetDoubleNotify(true);
-  horn->SetFont(Font(12, true));
-  BuildLedsAndPicture();
-
-  SheetFactory();
-  SetSheetName(3, "Verlauf");
-  auto* recorder = New<TPXFileRec>();
-  Place(recorder, "Sinus", "#1", 20, 20, 160, 40);
-  recorder->SetFileName("verlauf.csv");
-  recorder->SetTimestamp(true);
-  recorder->SetCsvFile(true);
-  auto* chart = New<TPXTimeChart>();
-  Place(chart, "Temperatur", "#1", 20, 75, 440, 275);
-  chart->SetUnitText("°C");
-  chart->SetShowName(true);
-  chart->SetShowUnit(true);
-  chart->SetShowSource(true);
-  chart->SetDutycycle(0.1);
-  chart->SetScaleTMax(30);
-  chart->SetScaleYMax(100);
-  auto* multi = New<TPXMultiTimeChart>();
-  Place(multi, "Vier Kurven", "#1", 480, 75, 440, 275);
-  multi->SetCurveSource(1, "#2");
-  multi->SetCurveSource(2, "#11");
-  multi->SetCurveSource(3, "#12");
-  multi->SetShowName(true);
-  multi->SetScaleYMax(100);
-
-  SheetFactory();
-  SetSheetName(4, "Anzeigen");
+  SetSheetName(2, "Anzeigen");
   auto* temperature = Analog("Temperatur", mdIn, orHorz, 20, 20, 420, 90);
   temperature->SetSource("#1");
   temperature->SetUnitText("°C");
@@ -282,6 +244,44 @@ void BuildDemo() {
   valve->SetShowSource(true);
   valve->SetStepQty(20);
   valve->SetLightColor(0x0000C000);
+
+  SheetFactory();
+  SetSheetName(3, "Schalter");
+  SwitchBar("Betriebsart", "#40", swXor, orHorz, {"Aus", "Hand", "Auto", "Test"}, 20, 20, 360, 70);
+  SwitchBar("Ventile", "#41", swSwitchbar, orHorz, {"V0", "V1", "V2", "V3", "V4"}, 20, 110, 360,
+            70);
+  SwitchBar("Relais", "#42", swDipSwitch, orVert, {"K0", "K1", "K2", "K3"}, 400, 20, 100, 190);
+  auto* horn = New<TPXButton>();
+  Place(horn, "Hupe", "#43", 20, 200, 160, 60);
+  horn->SetShowName(true);
+  horn->SetShowSource(true);
+  horn->SetDoubleNotify(true);
+  horn->SetFont(Font(12, true));
+  BuildLedsAndPicture();
+
+  SheetFactory();
+  SetSheetName(4, "Verlauf");
+  auto* recorder = New<TPXFileRec>();
+  Place(recorder, "Sinus", "#1", 20, 20, 160, 40);
+  recorder->SetFileName("verlauf.csv");
+  recorder->SetTimestamp(true);
+  recorder->SetCsvFile(true);
+  auto* chart = New<TPXTimeChart>();
+  Place(chart, "Temperatur", "#1", 20, 75, 440, 275);
+  chart->SetUnitText("°C");
+  chart->SetShowName(true);
+  chart->SetShowUnit(true);
+  chart->SetShowSource(true);
+  chart->SetDutycycle(0.1);
+  chart->SetScaleTMax(30);
+  chart->SetScaleYMax(100);
+  auto* multi = New<TPXMultiTimeChart>();
+  Place(multi, "Vier Kurven", "#1", 480, 75, 440, 275);
+  multi->SetCurveSource(1, "#2");
+  multi->SetCurveSource(2, "#11");
+  multi->SetCurveSource(3, "#12");
+  multi->SetShowName(true);
+  multi->SetScaleYMax(100);
   SheetChange(0);
 }
 
