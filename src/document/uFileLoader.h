@@ -11,6 +11,9 @@
 
 class TFLSet;
 
+/// Larger files are no project: they are refused before they are read.
+constexpr int64_t MaxProjectSize = 64 << 20;
+
 /// A font as the project file describes it. Plain value type: the GUI converts it to its font.
 struct TFontDesc {
   std::string Name = "Sans";
@@ -200,11 +203,16 @@ public:
   /// The first set whose tag (without trailing blanks) begins the line; nullptr if none.
   TFLSet* FindSet(const std::string& line) const;
 
-  /// Writes the project (ProjectItems) to fileName through a temporary file that replaces the
-  /// old one only when everything was written. False: nothing changed on disk.
+  /// Writes the project (ProjectItems) to fileName as WriteFileAtomic does. False: the file was
+  /// not written (it is read-only, or it or its folder cannot be written).
   bool SaveAll(const std::string& fileName);
-  /// Reads fileName record by record. False only when the file cannot be opened.
+  /// The whole project text SaveAll writes.
+  std::string SaveText();
+  /// Reads fileName record by record. False when it cannot be opened or is no project file at
+  /// all (not a regular file, or larger than MaxProjectSize); nothing is read then.
   bool LoadAll(const std::string& fileName);
+  /// Reads the records of a project text (everything LoadAll does once the file is read).
+  void LoadText(const std::string& text);
 
   /// The record of one object exactly as the project file holds it (the clipboard carries it).
   std::string SaveRecord(TFLSet* set, TFLObject object);
@@ -231,6 +239,9 @@ public:
   std::function<void(std::vector<TFLSaveItem>&)> ProjectItems;
   /// Runs before a load starts (the property panel closes).
   std::function<void()> BeforeLoad;
+  /// Runs with true before the first record of a load is read and with false after the last
+  /// (the sheet tab bar lays its tabs out once, not once per sheet).
+  std::function<void(bool)> OnLoading;
   /// Shows a message the user must see; the default writes it to the diagnostic trace.
   std::function<void(const std::string&)> ShowMessage;
 
@@ -245,6 +256,18 @@ private:
 /// The program's one registry.
 extern TFileLoad FileLoad;
 
-/// Writes data to fileName through a temporary file in the same directory that is renamed
-/// over the old file; on any failure the old file is left as it was.
+/// Opens name for reading if it is a regular file; -1 otherwise. A pipe or a device is not even
+/// opened: it could block the caller or never end.
+int OpenRegularFile(const std::string& name);
+
+/// Writes data to fileName through a temporary file in the same directory that is renamed over
+/// the old file (keeping its permissions and, where the process may, its owner); on any failure
+/// the old file is left as it was. A file whose permission bits forbid writing, or one that is
+/// no regular file, is never replaced. In a folder whose bits forbid creating files the file is
+/// written in place instead. Permissions are judged by the bits of the class the process falls
+/// in (owner, group, others), so root is refused what the bits refuse like everybody else.
 bool WriteFileAtomic(const std::string& fileName, const std::string& data);
+/// Creates and locks the temporary file a save of target writes into; returns its descriptor
+/// (-1: none) and its name in tempName. A save that was killed leaves it behind unlocked: the
+/// next save of target removes it.
+int CreateSaveTemp(const std::string& target, std::string& tempName);

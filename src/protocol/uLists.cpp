@@ -1,6 +1,7 @@
 // Conversions and scanners with fixed edge behaviour; the decoder and the record reader rely on it.
 #include "protocol/uLists.h"
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -240,6 +241,7 @@ std::string NormalizeDecimal(std::string_view text) {
 }
 
 std::string FormatDecimals(const std::string& text, int n, bool pad) {
+  n = std::min(n, MaxDecimals); // padding beyond what a double shows would only build zeros
   const size_t sepPos = text.find_first_of(",.");
   std::string t = text, exponent;
   const size_t ePos = t.find_first_of("Ee");
@@ -301,6 +303,17 @@ std::string CutChars(const std::string& text, int n) {
       ++i;
   }
   return text.substr(0, i);
+}
+
+std::string SingleLine(std::string_view text) {
+  std::string line;
+  line.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue; // CR LF: one break
+    line += c == '\r' || c == '\n' ? ' ' : c;
+  }
+  return line;
 }
 
 // ---------------------------------------------------------------- scanners

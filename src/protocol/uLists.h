@@ -29,6 +29,8 @@ bool FloatToStrOk(double value, std::string& text);
 std::string FloatToStr(double value);
 /// The first "," or "." becomes the locale separator.
 std::string NormalizeDecimal(std::string_view text);
+/// The most decimals a number is shown with: FloatToStrOk never writes more than 18.
+constexpr int MaxDecimals = 20;
 /// Cuts (never rounds) a FloatToStrOk text to n decimals; pads with zeros when asked.
 std::string FormatDecimals(const std::string& text, int n, bool pad);
 std::string Zeros(int n);
@@ -36,6 +38,8 @@ bool TextToBool(std::string_view text, bool& value);
 std::string BoolToText(bool value);
 /// "$" and 8 upper-case hex digits of the 32-bit pattern.
 std::string ColorToText(int32_t color);
+/// The text on one line: every line break (CR LF, CR or LF) becomes one blank.
+std::string SingleLine(std::string_view text);
 /// The first n characters of a UTF-8 text (never cuts a character in two).
 std::string CutChars(const std::string& text, int n);
 

@@ -7,12 +7,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -134,6 +141,24 @@ protected:
   }
   TTempDir TempDir;
 };
+
+/// The names in a directory, sorted.
+std::vector<std::string> NamesIn(const TTempDir& dir) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(dir.Path().c_str())) {
+    while (const dirent* e = readdir(d))
+      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+struct stat StatOf(const std::string& name) {
+  struct stat st {};
+  EXPECT_EQ(stat(name.c_str(), &st), 0) << name;
+  return st;
+}
 
 TEST_F(FileLoaderTest, WritesEveryKindAndReadsItBack) {
   TThing t;
@@ -323,6 +348,100 @@ TEST_F(FileLoaderTest, SaveReplacesTheFileOnlyWhenItCanWrite) {
   EXPECT_FALSE(SaveThings(dir, {&t}));
   ASSERT_EQ(stat(dir.c_str(), &st), 0);
   EXPECT_TRUE(S_ISDIR(st.st_mode));
+}
+
+TEST_F(FileLoaderTest, NoLineBreakReachesARecord) {
+  TThing t;
+  t.Name = "Kessel\nPXSHEET\r\nname \"x\"";
+  t.Font.Name = "Sans\rSerif";
+  const std::string file = TempDir.File("umbruch.pexa");
+  ASSERT_TRUE(SaveThings(file, {&t}));
+  const std::string text = ReadFile(file);
+  EXPECT_NE(text.find("\nname \"Kessel PXSHEET name \"x\"\"\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("font name=\"Sans Serif\""), std::string::npos) << text;
+  EXPECT_EQ(text.find('\r'), std::string::npos);
+  Created.clear();
+  ASSERT_TRUE(FileLoad.LoadAll(file));
+  ASSERT_EQ(Created.size(), 1u) << "one record, no phantom";
+  EXPECT_EQ(Created[0]->Name, "Kessel PXSHEET name \"x\"");
+  EXPECT_EQ(Created[0]->Count, t.Count) << "the lines after the name still belong to the record";
+}
+
+// Tests run as root here, and root may write anything: saving goes by the permission bits, so
+// it behaves the same for every user.
+TEST_F(FileLoaderTest, SaveIntoAReadOnlyFolderWritesInPlace) {
+  const std::string file = TempDir.File("anlage.pexa");
+  WriteFile(file, "old\n");
+  chmod(file.c_str(), 0640);
+  const ino_t inode = StatOf(file).st_ino;
+  chmod(TempDir.Path().c_str(), 0555);
+  const TScopeExit writable([&] { chmod(TempDir.Path().c_str(), 0700); }); // so it can be removed
+  TThing t;
+  EXPECT_TRUE(SaveThings(file, {&t}));
+  EXPECT_EQ(ReadFile(file).rfind("PXTEST\ncount 7\n", 0), 0u);
+  EXPECT_EQ(StatOf(file).st_ino, inode) << "the file itself was written";
+  EXPECT_EQ(StatOf(file).st_mode & 07777, 0640u);
+  EXPECT_EQ(NamesIn(TempDir), std::vector<std::string>{"anlage.pexa"});
+  // A file that is not there cannot be made in a read-only folder.
+  EXPECT_FALSE(SaveThings(TempDir.File("neu.pexa"), {&t}));
+  EXPECT_EQ(NamesIn(TempDir), std::vector<std::string>{"anlage.pexa"});
+}
+
+TEST_F(FileLoaderTest, ReadOnlyOrSpecialFilesAreNotReplaced) {
+  const std::string readOnly = TempDir.File("geschuetzt.pexa");
+  WriteFile(readOnly, "old\n");
+  chmod(readOnly.c_str(), 0444);
+  const std::string pipe = TempDir.File("leitung.pexa"); // nobody reads it: opening it would block
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  TThing t;
+  EXPECT_FALSE(SaveThings(readOnly, {&t}));
+  EXPECT_EQ(ReadFile(readOnly), "old\n");
+  EXPECT_EQ(StatOf(readOnly).st_mode & 07777, 0444u);
+  EXPECT_FALSE(SaveThings(pipe, {&t}));
+  EXPECT_TRUE(S_ISFIFO(StatOf(pipe).st_mode));
+  EXPECT_EQ(NamesIn(TempDir), (std::vector<std::string>{"geschuetzt.pexa", "leitung.pexa"}));
+}
+
+TEST_F(FileLoaderTest, TemporaryFileOfAnInterruptedSaveIsRemovedByTheNextSave) {
+  const std::string file = TempDir.File("anlage.pexa");
+  WriteFile(file, "old\n");
+  // A save killed while it writes its temporary file.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::string temp;
+    const int fd = CreateSaveTemp(file, temp);
+    if (fd >= 0 && write(fd, "PXTE", 4) == 4) raise(SIGKILL);
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_EQ(NamesIn(TempDir).size(), 2u) << "the killed save left its temporary file";
+  // A save still running in another process keeps its own.
+  std::string running;
+  const int fd = CreateSaveTemp(file, running);
+  ASSERT_GE(fd, 0);
+
+  TThing t;
+  ASSERT_TRUE(SaveThings(file, {&t}));
+  EXPECT_EQ(ReadFile(file).rfind("PXTEST\n", 0), 0u);
+  const std::string runningName = running.substr(running.find_last_of('/') + 1);
+  EXPECT_EQ(NamesIn(TempDir), (std::vector<std::string>{"anlage.pexa", runningName}));
+  close(fd);
+}
+
+TEST_F(FileLoaderTest, SaveKeepsTheOwnerWhereItMay) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  const std::string file = TempDir.File("fremd.pexa");
+  WriteFile(file, "old\n");
+  ASSERT_EQ(chown(file.c_str(), 4321, 4321), 0);
+  chmod(file.c_str(), 0666); // others (root here) may write it
+  TThing t;
+  ASSERT_TRUE(SaveThings(file, {&t}));
+  EXPECT_EQ(StatOf(file).st_uid, 4321u);
+  EXPECT_EQ(StatOf(file).st_gid, 4321u);
+  EXPECT_EQ(StatOf(file).st_mode & 07777, 0666u);
 }
 
 TEST_F(FileLoaderTest, MissingSetIsReportedAndSkipped) {

@@ -149,6 +149,20 @@ TEST(FormatDecimals, CutsPadsAndKeepsTheExponent) {
       {"5,7", 0, false, "5"},        {"7", 2, false, "7"},       {"1E-5", 2, true, "1,00E-5"}};
   for (const Case& c : cases)
     EXPECT_EQ(FormatDecimals(Loc(c.text), c.n, c.pad), Loc(c.result)) << c.text << " " << c.n;
+  // No more decimals than a number can show, however many are asked for.
+  EXPECT_EQ(FormatDecimals(Loc("2,5"), 2000000000, true), Loc("2,5") + Zeros(MaxDecimals - 1));
+  EXPECT_EQ(FormatDecimals("7", 2000000000, true), Loc("7,") + Zeros(MaxDecimals));
+}
+
+TEST(SingleLine, LineBreaksBecomeBlanks) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Kessel\nPXSHEET\nname \"x\"", "Kessel PXSHEET name \"x\""},
+      {"a\r\nb", "a b"},
+      {"a\rb\n", "a b "},
+      {"\n\n", "  "},
+      {"eine Zeile", "eine Zeile"}};
+  for (const auto& [text, line] : cases)
+    EXPECT_EQ(SingleLine(text), line) << text;
 }
 
 TEST(TextAndBool, Conversions) {
