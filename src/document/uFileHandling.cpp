@@ -44,8 +44,10 @@ std::string RelativeName(const std::string& name) {
 
 std::string AbsoluteName(const std::string& name) {
   if (name.empty()) return {};
-  if (ExtractPath(name).empty()) return ProjectPath + name;
-  return name;
+  // Every relative name, "../bilder/anlage.png" as well, lies relative to the project's folder,
+  // never to the working directory the program happened to start in.
+  if (name[0] == '/') return name;
+  return ProjectPath + name;
 }
 
 std::string StripExtension(const std::string& name) {
@@ -55,16 +57,21 @@ std::string StripExtension(const std::string& name) {
 
 // ---------------------------------------------------------------- commands
 
-TFileHandling::TFileHandling(QWidget* mainWindow, QWidget* panel1)
+TFileHandling::TFileHandling(QWidget* mainWindow, QWidget* panel1, bool withDialogs)
     : QObject(mainWindow), MainWindow(mainWindow) {
-  const QString startDir = QDir::currentPath();
-  OpenDialog = new QFileDialog(mainWindow, QStringLiteral("Öffnen"), startDir, FilterText);
-  OpenDialog->setFileMode(QFileDialog::ExistingFile);
-  OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
-  SaveDialog = new QFileDialog(mainWindow, QStringLiteral("Speichern unter"), startDir, FilterText);
-  SaveDialog->setFileMode(QFileDialog::AnyFile);
-  SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
-  SaveDialog->setDefaultSuffix(QStringLiteral("pexa"));
+  if (withDialogs) {
+    const QString startDir = QDir::currentPath();
+    OpenDialog = new QFileDialog(mainWindow, QStringLiteral("Öffnen"), startDir, FilterText);
+    OpenDialog->setFileMode(QFileDialog::ExistingFile);
+    OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
+    SaveDialog =
+        new QFileDialog(mainWindow, QStringLiteral("Speichern unter"), startDir, FilterText);
+    SaveDialog->setFileMode(QFileDialog::AnyFile);
+    SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
+    SaveDialog->setDefaultSuffix(QStringLiteral("pexa"));
+    AskOpenFile = [this] { return RunDialog(OpenDialog); };
+    AskSaveFile = [this] { return RunDialog(SaveDialog); };
+  }
   if (panel1) {
     LoadingPanel = new QLabel(QStringLiteral("..."), panel1);
     LoadingPanel->setAlignment(Qt::AlignCenter);
@@ -76,8 +83,6 @@ TFileHandling::TFileHandling(QWidget* mainWindow, QWidget* panel1)
   }
   ClearPorts = [] { PortList.FreeAll(); };
   PortItems = [](std::vector<TFLSaveItem>& items) { CollectPortItems(items); };
-  AskOpenFile = [this] { return RunDialog(OpenDialog); };
-  AskSaveFile = [this] { return RunDialog(SaveDialog); };
   ShowMessage = [this](const QString& text) {
     QMessageBox::information(MainWindow, QStringLiteral("Pexaro"), text);
   };
@@ -87,6 +92,10 @@ TFileHandling::TFileHandling(QWidget* mainWindow, QWidget* panel1)
   };
   FileLoad.BeforeLoad = [this] {
     if (ClosePropertyPanel) ClosePropertyPanel();
+  };
+  // A project of many sheets adds a tab per sheet: the bar lays them out once, at the end.
+  FileLoad.OnLoading = [](bool loading) {
+    if (SheetTabs.Batch) SheetTabs.Batch(loading);
   };
 }
 
@@ -109,6 +118,7 @@ void TFileHandling::CollectProjectItems(std::vector<TFLSaveItem>& items) const {
 }
 
 void TFileHandling::NewProject() {
+  if (CommitEdit) CommitEdit();
   if (Disconnect) Disconnect();
   if (ClosePanelAndSelection) ClosePanelAndSelection();
   if (ClosePropertyPanel) ClosePropertyPanel();
@@ -132,6 +142,7 @@ void TFileHandling::NewProject() {
 }
 
 void TFileHandling::OpenProject() {
+  if (CommitEdit) CommitEdit();
   const std::string name = AskOpenFile ? AskOpenFile() : std::string();
   if (name.empty()) return;
   OpenProjectFile(name);
@@ -155,6 +166,9 @@ bool TFileHandling::OpenProjectFile(const std::string& fileName) {
 }
 
 void TFileHandling::SaveProjectAs() {
+  // The text still being typed belongs to the project that is written (the dialog takes the
+  // focus from the window, which does not end an edit).
+  if (CommitEdit) CommitEdit();
   const std::string name = AskSaveFile ? AskSaveFile() : std::string();
   if (!name.empty()) {
     SaveProjectAsFile(name);
@@ -174,6 +188,8 @@ bool TFileHandling::SaveProjectAsFile(const std::string& fileName) {
 }
 
 void TFileHandling::SaveProject() {
+  // The save icon takes no focus: the text still being typed is committed here.
+  if (CommitEdit) CommitEdit();
   if (ProjectFile.empty()) {
     SaveProjectAs();
     return;

@@ -32,7 +32,8 @@ std::string StripExtension(const std::string& name);
 class TFileHandling : public QObject {
 public:
   /// mainWindow gets the caption and parents the dialogs; panel1 holds the loading panel.
-  TFileHandling(QWidget* mainWindow, QWidget* panel1);
+  /// A headless tool has no dialogs (they would keep their history in the user's settings).
+  TFileHandling(QWidget* mainWindow, QWidget* panel1, bool withDialogs = true);
 
   /// Empties the project: one empty sheet, no ports, edit page, caption "Pexaro".
   void NewProject();
@@ -50,8 +51,8 @@ public:
   void UpdateCaption(bool withFile);
   void ShowLoadingPanel(bool visible);
 
-  QFileDialog* OpenDialog;
-  QFileDialog* SaveDialog;
+  QFileDialog* OpenDialog = nullptr;
+  QFileDialog* SaveDialog = nullptr;
   QLabel* LoadingPanel = nullptr;
 
   /// Asks for a file to open / a name to save; empty when cancelled. Default: the dialogs.
@@ -67,6 +68,8 @@ public:
   std::function<void(std::vector<TFLSaveItem>&)> PortItems;
   std::function<void()> SelectEditPage; ///< page tab bar to "Bearbeiten" (edit mode)
   std::function<void()> ClosePropertyPanel;
+  /// Commits the text being typed in the property panel (before any save, new or open).
+  std::function<void()> CommitEdit;
 
   static const QString OpenErrorText;
   static const QString SaveErrorText;

@@ -168,6 +168,8 @@ void TPXElement::SetFrameColor(int32_t color) {
 }
 
 void TPXElement::SetFrameWidth(int width) {
+  // Bounded like sizes: the layouts compute with twice the width.
+  if (width < 0 || width > MaxCoordinate) return;
   FrameWidth = width;
   Frame->SetPenWidth(width);
   Layout();

@@ -60,6 +60,7 @@ public:
   void SetWidth(int value);
   void SetHeight(int value);
   void SetFrameColor(int32_t color);
+  /// Values outside 0 ... 9000 are ignored.
   void SetFrameWidth(int width);
 
   /// GUI thread: runs change, which may write the delivered state (Value, Text, IsNumber,

@@ -6,6 +6,7 @@
 #include "protocol/uElementBase.h"
 #include "widgets/uTabLeiste.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -18,6 +19,7 @@ TSheet* CurrentSheet = nullptr;
 bool FirstSheetFree = false;
 std::function<void(int32_t)> SetRunSheetColor;
 std::function<void()> ClosePanelAndSelection;
+std::function<void(TSheet*)> PrepareSheet;
 std::function<void(bool)> SetEditLayers;
 
 namespace {
@@ -78,6 +80,17 @@ void SyncSheetOverlays(TSheet* sheet) {
     e->SyncEditComp();
 }
 
+/// Every widget a new sheet brings queues a request to be polished, and its scroll area one to be
+/// laid out; both happen anyway when the sheet is shown. While a project loads no event loop
+/// runs, and Qt searches that whole queue at every further request: with many sheets the load
+/// would take quadratic time, so the new sheet's requests are dropped.
+void DropPendingRequests(TSheet* sheet) {
+  QCoreApplication::removePostedEvents(nullptr, QEvent::PolishRequest);
+  QCoreApplication::removePostedEvents(sheet, QEvent::LayoutRequest);
+  for (QWidget* w : sheet->findChildren<QWidget*>())
+    QCoreApplication::removePostedEvents(w, QEvent::LayoutRequest);
+}
+
 TSheet* NewSheetOnOwner() {
   auto* sheet = new TSheet(SheetOwner); // a child of the run sheet form
   if (SheetOwner) sheet->setGeometry(TSheetAnchor::SheetBounds(SheetOwner));
@@ -126,7 +139,10 @@ void TSheet::UpdateExtent() {
 }
 
 int TSheet::Index() const {
-  return SheetList.IndexOf(this);
+  // Searched from the end: the sheet being loaded, whose name is set, is the last one.
+  for (int i = SheetList.Count() - 1; i >= 0; --i)
+    if (SheetList[i] == this) return i;
+  return -1;
 }
 
 void TSheet::resizeEvent(QResizeEvent* event) {
@@ -182,7 +198,10 @@ void SheetChange(int index) {
   if (ClosePanelAndSelection) ClosePanelAndSelection();
   if (CurrentSheet) CurrentSheet->setVisible(false);
   CurrentSheet = SheetList[index];
-  CurrentSheet->setVisible(true);
+  if (PrepareSheet) PrepareSheet(CurrentSheet);
+  // While a project loads, its sheets stay hidden behind the loading panel until the first is
+  // selected: a hidden sheet queues no layout and paint requests while it is filled.
+  if (!FileLoad.Loading) CurrentSheet->setVisible(true);
   SyncSheetOverlays(CurrentSheet);
   SetTabColor(EditMode ? CurrentSheet->Background->EditColor : CurrentSheet->Background->RunColor);
 }
@@ -218,6 +237,7 @@ TSheet* SheetFactory() {
   else
     SheetChange(last);
   CurrentSheet = SheetList[last];
+  DropPendingRequests(CurrentSheet);
   return CurrentSheet;
 }
 
@@ -234,6 +254,7 @@ void BindSheetTabBar(TTabLeiste* bar) {
   };
   SheetTabs.SetTabColor = [bar](int32_t color) { bar->SetTabColor(ColorToQColor(color)); };
   SheetTabs.ResetTabs = [bar] { bar->ResetTabs(); };
+  SheetTabs.Batch = [bar](bool on) { bar->SetBatch(on); };
 }
 
 std::string SheetName(int index) {

@@ -56,6 +56,8 @@ struct TSheetTabBinding {
   std::function<void(int, const std::string&)> SetTabCaption;
   std::function<void(int32_t)> SetTabColor;
   std::function<void()> ResetTabs; ///< back to the single first tab, no events
+  /// True: many tabs follow (a project loads), the bar lays them out once when it is false.
+  std::function<void(bool)> Batch;
 };
 extern TSheetTabBinding SheetTabs;
 
@@ -94,5 +96,7 @@ void SetSheetName(int index, const std::string& name);
 extern std::function<void(int32_t)> SetRunSheetColor;
 /// Installed by the property panel / edit mode: closes the panel, clears the selection.
 extern std::function<void()> ClosePanelAndSelection;
+/// Installed by the edit mode: gives a sheet its edit layer before the sheet is shown.
+extern std::function<void(TSheet*)> PrepareSheet;
 /// Installed by the edit mode: shows or hides every edit layer and re-synchronises overlays.
 extern std::function<void(bool)> SetEditLayers;

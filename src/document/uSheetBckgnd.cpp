@@ -2,20 +2,28 @@
 #include "document/uSheetBckgnd.h"
 
 #include "document/uFileHandling.h"
+#include "document/uFileLoader.h"
 #include "document/uSheet.h"
 #include "widgets/uColors.h"
 
+#include <QFile>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QPainter>
 #include <QScreen>
 
 #include <algorithm>
 #include <cmath>
+#include <unistd.h>
 
 std::function<void(TSheetBckgnd*)> TSheetBckgnd::OnUpdateSizeRow;
 
 namespace {
 constexpr int MaxExtent = 9000;
+
+int Capped(double extent) {
+  return static_cast<int>(std::lround(std::clamp(extent, 0.0, double(MaxExtent))));
+}
 
 QSize ScreenSize() {
   const QScreen* screen = QGuiApplication::primaryScreen();
@@ -48,35 +56,53 @@ void TSheetBckgnd::ResetBackground() {
 void TSheetBckgnd::LoadPicture() {
   Picture = QImage();
   if (PicFile.empty()) return;
-  // A relative name is relative to the project directory, where the program stored it.
-  Picture.load(QString::fromStdString(AbsoluteName(PicFile)));
+  // A relative name is relative to the project directory, where the program stored it. Only a
+  // regular file is read: a pipe or a device would block the program or never end.
+  const int fd = OpenRegularFile(AbsoluteName(PicFile));
+  if (fd < 0) return;
+  QFile file;
+  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    close(fd);
+    return;
+  }
+  Picture = QImageReader(&file).read();
 }
 
 void TSheetBckgnd::ResizePicture() {
   if (Picture.isNull()) return;
   const double r = static_cast<double>(Picture.width()) / Picture.height();
+  double w = Picture.width(), h = Picture.height();
   switch (PicMode) {
   case pmStretch:
-    DrawWidth = PicWidth;
-    DrawHeight = PicHeight;
+    w = PicWidth;
+    h = PicHeight;
     break;
   case pmFixWidth:
-    DrawWidth = PicWidth;
-    DrawHeight = static_cast<int>(std::lround(PicWidth / r));
+    w = PicWidth;
+    h = PicWidth / r;
     break;
   case pmFixHeight:
-    DrawWidth = static_cast<int>(std::lround(PicHeight * r));
-    DrawHeight = PicHeight;
+    w = PicHeight * r;
+    h = PicHeight;
     break;
   default: // pmOrig
-    DrawWidth = Picture.width();
-    DrawHeight = Picture.height();
     break;
   }
+  // A very narrow or very flat picture would scale to hundreds of millions of pixels: each
+  // side stops at the element limit.
+  DrawWidth = Capped(w);
+  DrawHeight = Capped(h);
   ScaledPicture = QImage();
   if (DrawWidth <= 0 || DrawHeight <= 0) return;
-  ScaledPicture =
-      Picture.scaled(DrawWidth, DrawHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  // The copy itself stays within a pixel budget; it is drawn stretched to the drawing size.
+  QSize size(DrawWidth, DrawHeight);
+  const double pixels = static_cast<double>(DrawWidth) * DrawHeight;
+  if (pixels > MaxScaledPixels) {
+    const double f = std::sqrt(MaxScaledPixels / pixels);
+    size = QSize(std::max(1, static_cast<int>(DrawWidth * f)),
+                 std::max(1, static_cast<int>(DrawHeight * f)));
+  }
+  ScaledPicture = Picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 void TSheetBckgnd::UpdateSizeRow() {

@@ -27,7 +27,8 @@ public:
   void ResetBackground();
   /// Loads Picture from PicFile (resolved against the project directory); failure: no picture.
   void LoadPicture();
-  /// Computes DrawWidth/DrawHeight from PicMode and scales Picture into ScaledPicture.
+  /// Computes DrawWidth/DrawHeight from PicMode (each at most 9000) and scales Picture into
+  /// ScaledPicture (at most MaxScaledPixels).
   void ResizePicture();
   /// Refreshes the size row of the background page (when it is shown).
   void UpdateSizeRow();
@@ -64,6 +65,9 @@ public:
   int PicHeight = 0;
   int PicMode = pmFixWidth;
 
+  /// The scaled picture holds at most this many pixels (64 MiB); a larger one is drawn from a
+  /// smaller copy, stretched.
+  static constexpr int64_t MaxScaledPixels = 16 << 20;
   static constexpr int32_t DefaultRunColor = 0x00E9DCD1;
   static constexpr int32_t DefaultEditColor = 0x00D2EAEC;
 

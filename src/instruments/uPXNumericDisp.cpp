@@ -3,6 +3,8 @@
 
 #include "document/uSheet.h"
 
+#include <algorithm>
+
 namespace {
 /// The properties of the class, each described once for its record entry and its page row.
 namespace Props {
@@ -60,7 +62,9 @@ void TPXNumericDisp::Layout() {
 }
 
 void TPXNumericDisp::SetDecimals(int value) {
-  Decimals = value;
+  // A double shows at most 18 decimals; more would only pad zeros (and a file may ask for
+  // billions).
+  Decimals = std::clamp(value, 0, MaxDecimals);
   // Marked dirty again and shown at once with the new decimals.
   RedisplayAfter([this] { SetValue(Value); });
   SyncEditComp();
@@ -104,5 +108,6 @@ void TPXNumericDisp::ListRows() {
                   "Zeigt Zahlenwert numerisch an, der sich aus der in Eingang definierten "
                   "Berechnungsvorschrift bestimmt. Eingangswerte müssen als Zahlenwert (\"F\") "
                   "formatiert sein \r\nBsp: Eingang \"#5+1\" führt mit Befehl \"#5F12,3;\" zur "
-                  "Anzeige \"13,3\"");
+                  "Anzeige \"13,3\"\r\nNachkommastellen: 0 bis " +
+                      std::to_string(MaxDecimals));
 }

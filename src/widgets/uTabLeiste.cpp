@@ -329,6 +329,7 @@ TTabLeiste::TTabLeiste(QWidget* Owner) : QWidget(Owner) {
   RenameEdit = new QLineEdit(this);
   RenameEdit->setAlignment(Qt::AlignCenter);
   RenameEdit->setFrame(false);
+  KeepSingleLine(RenameEdit); // the name is saved as one record line
   RenameEdit->hide();
   connect(RenameEdit, &QLineEdit::editingFinished, this, [this] { FinishRename(); });
 }
@@ -341,7 +342,7 @@ TTab* TTabLeiste::AddTab(const QString& Caption, bool Active) {
   tab->resize(1, height());
   tab->SetActive(Active);
   tab->setGeometry(x, 0, tab->MeasureWidth(), height());
-  tab->show();
+  if (!FBatch) tab->show(); // a batch shows the tabs that fit when it ends
   Tabs.append(tab);
   return tab;
 }
@@ -364,27 +365,43 @@ void TTabLeiste::SelectTab(int Index) {
   PrevIndex = ActiveIndex;
   ActiveIndex = Index;
 
+  // In a batch only the two tabs change; stacking, painting and scrolling follow once when it
+  // ends (each of them visits every tab: per added sheet that would be quadratic time).
+  const bool batch = FBatch;
   // The intermediate state of the two tabs is never painted.
-  setUpdatesEnabled(false);
+  if (!batch) setUpdatesEnabled(false);
   if (PrevIndex >= 0 && PrevIndex < Tabs.size()) {
     TTab* prev = Tabs[PrevIndex];
     prev->SetActive(false);
     prev->setGeometry(prev->x() + Slope, prev->y(), prev->width() - Slope, prev->height());
   }
   TTab* next = Tabs[ActiveIndex];
-  next->raise();
+  if (!batch) next->raise();
   next->SetActive(true);
   next->setGeometry(next->x() - Slope, next->y(), next->width() + Slope, next->height());
-  setUpdatesEnabled(true);
-  RightArrow->raise();
+  if (!batch) {
+    setUpdatesEnabled(true);
+    RightArrow->raise();
+    RevealActiveTab();
+  }
+  if (OnTabChange) OnTabChange(this);
+}
 
+void TTabLeiste::RevealActiveTab() {
   // A tab scrolled out on either side is brought into view: on the right as the last tab
   // shown, on the left (a sheet switch from a rule) as the first one.
   if (ActiveIndex > LastVisible)
     ScrollTabsTo(FirstForLast(ActiveIndex));
   else if (ActiveIndex < FirstVisible)
     ScrollTabsTo(FirstForStart(ActiveIndex));
-  if (OnTabChange) OnTabChange(this);
+}
+
+void TTabLeiste::SetBatch(bool On) {
+  if (On == FBatch) return;
+  FBatch = On;
+  if (FBatch) return;
+  LayoutTabs();
+  RevealActiveTab();
 }
 
 void TTabLeiste::NewTab() {
@@ -487,6 +504,7 @@ void TTabLeiste::SetTabColor(const QColor& Color) {
 }
 
 void TTabLeiste::LayoutTabs() {
+  if (FBatch) return;
   MeasureTabs();
   // After tabs at the end were deleted the first shown tab may no longer exist.
   if (FirstVisible > Tabs.size() - 1) FirstVisible = std::max(0, int(Tabs.size()) - 1);

@@ -158,7 +158,11 @@ public:
   void ResetTabs();
   /// Fill colour of the active tab; repaints when it changed.
   void SetTabColor(const QColor& Color);
-  /// Re-measures the tabs and places them from FirstVisible on.
+  /// While On, adding and selecting tabs does not lay them out (a project of many sheets is
+  /// loading: laying out all tabs per added tab would take quadratic time); switching it off
+  /// lays them out once and scrolls the active tab into view.
+  void SetBatch(bool On);
+  /// Re-measures the tabs and places them from FirstVisible on (deferred while in a batch).
   void LayoutTabs();
   void MeasureTabs();
   /// Places the tabs with First as the first one shown and updates the arrows.
@@ -184,5 +188,9 @@ private:
   void RemoveTab(TTab* Tab);
   void ExchangeTabs(int Lower);
 
+  /// Shows the active tab if it lies outside the shown ones.
+  void RevealActiveTab();
+
   QPointer<TTab> RenameTarget;
+  bool FBatch = false;
 };

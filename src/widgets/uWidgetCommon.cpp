@@ -1,6 +1,13 @@
 // Colour-key transparency for the button pictures and pointer tracking of the buttons.
 #include "widgets/uWidgetCommon.h"
 
+#include "protocol/uLists.h"
+
+#include <QLineEdit>
+#include <QValidator>
+
+#include <algorithm>
+
 // Q_INIT_RESOURCE must be used outside any namespace.
 static void RegisterImages() {
   Q_INIT_RESOURCE(images);
@@ -9,6 +16,34 @@ static void RegisterImages() {
 void InitImageResources() {
   static const bool done = (RegisterImages(), true);
   (void)done;
+}
+
+namespace {
+
+/// Turns every line break of an edit field's text into a blank, however the text arrives.
+class TSingleLineValidator : public QValidator {
+public:
+  using QValidator::QValidator;
+  State validate(QString& Input, int& Pos) const override {
+    if (Input.contains(QLatin1Char('\n')) || Input.contains(QLatin1Char('\r'))) {
+      Pos = static_cast<int>(OneLine(Input.left(Pos)).size());
+      Input = OneLine(Input);
+    }
+    return Acceptable;
+  }
+
+private:
+  static QString OneLine(const QString& Text) {
+    return QString::fromStdString(SingleLine(Text.toStdString()));
+  }
+};
+
+} // namespace
+
+void KeepSingleLine(QLineEdit* Edit) {
+  // The field's validator may rewrite what is typed, pasted, dropped or set, before anyone
+  // sees it.
+  Edit->setValidator(new TSingleLineValidator(Edit));
 }
 
 QImage ColorKeyed(const QImage& Source, const QColor& Key) {

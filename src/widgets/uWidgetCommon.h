@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <functional>
 
+class QLineEdit;
+
 /// A plain notification; Sender is the control that fires it.
 using TNotifyEvent = std::function<void(QObject* Sender)>;
 /// Mouse press or release on a control: button, modifier keys, position in the control.
@@ -20,6 +22,9 @@ using TMouseMoveEvent = std::function<void(QObject* Sender, Qt::MouseButtons But
 /// static library, so they must be registered explicitly; the tab bars and buttons call it
 /// themselves, and so may anyone who loads a picture before creating one of them.
 void InitImageResources();
+
+/// Keeps the text of Edit on one line: a line break pasted, dropped or set becomes a blank.
+void KeepSingleLine(QLineEdit* Edit);
 
 /// Copy of Source in which every pixel of exactly the colour Key is fully transparent.
 /// The pictures are drawn on a key colour, as the form designer's bitmaps were.

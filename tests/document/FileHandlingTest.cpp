@@ -6,6 +6,9 @@
 #include "instruments/uPXInOut.h"
 
 #include <QDir>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -34,6 +37,8 @@ TEST(FileNames, DirectoryAndExtensionHelpers) {
   EXPECT_EQ(RelativeName("/p/sub/bild.png"), "/p/sub/bild.png");
   EXPECT_EQ(AbsoluteName("bild.png"), "/p/bild.png");
   EXPECT_EQ(AbsoluteName("/q/bild.png"), "/q/bild.png");
+  EXPECT_EQ(AbsoluteName("../bilder/bild.png"), "/p/../bilder/bild.png");
+  EXPECT_EQ(AbsoluteName("sub/bild.png"), "/p/sub/bild.png");
   EXPECT_EQ(AbsoluteName(""), "");
   ProjectPath.clear();
 }
@@ -78,6 +83,28 @@ TEST_F(FileHandlingTest, FailuresShowTheirMessages) {
   ASSERT_EQ(Messages.size(), 2u);
   EXPECT_EQ(Messages[1], "Fehler beim Speichern: Datei kann nicht geöffnet werden.");
   EXPECT_EQ(CurrentSheet->Elements.Count(), 2);
+}
+
+// Saving goes by the permission bits (the tests run as root, who could write anything): a
+// read-only project is refused, a writable one in a read-only folder is written in place.
+TEST_F(FileHandlingTest, ReadOnlyProjectIsRefusedReadOnlyFolderIsNot) {
+  QTemporaryDir dir;
+  const std::string file = dir.filePath("anlage.pexa").toStdString();
+  ASSERT_TRUE(FileHandling->SaveProjectAsFile(file));
+  AddElement<TPXInOut>("neu", "#1");
+
+  chmod(file.c_str(), 0444);
+  EXPECT_FALSE(FileHandling->SaveProjectAsFile(file));
+  EXPECT_EQ(Messages, std::vector<QString>{TFileHandling::SaveErrorText});
+  EXPECT_EQ(ReadFile(file).find("neu"), std::string::npos);
+
+  Messages.clear();
+  chmod(file.c_str(), 0644);
+  chmod(dir.path().toLocal8Bit().constData(), 0555);
+  FileHandling->SaveProject();
+  EXPECT_TRUE(Messages.empty());
+  EXPECT_NE(ReadFile(file).find("denom \"neu\""), std::string::npos);
+  chmod(dir.path().toLocal8Bit().constData(), 0755);
 }
 
 TEST_F(FileHandlingTest, CaptionIsCutTo32Characters) {
