@@ -255,6 +255,7 @@ void Init() {
   FileHandling->Disconnect = [] { Link->Disconnect(); };
   FileHandling->SelectEditPage = [] { MainForm->SelectPage(tpEdit); };
   FileHandling->ClosePropertyPanel = [] { TPropertyEditor::HidePanel(); };
+  FileHandling->CommitEdit = [] { TPropertyEditor::CommitEdit(); };
   // 25. Glyphs of the simulation buttons.
   for (auto [button, resource] : {std::pair{MainForm->BitBtnRecvSimu, ":/images/eingang.png"},
                                   std::pair{MainForm->BitBtnSendSimu, ":/images/ausgang4.png"}}) {

@@ -576,6 +576,8 @@ void TMainForm::SetAlive(bool white) {
 
 void TMainForm::closeEvent(QCloseEvent* event) {
   // FormCloseQuery: the ports are closed before the program ends; closing is always allowed.
+  // The text still being typed in the property panel is committed first.
+  TPropertyEditor::CommitEdit();
   if (Link) Link->Disconnect();
   event->accept();
 }

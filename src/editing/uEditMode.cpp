@@ -123,6 +123,7 @@ void StepMarked(const std::function<QPoint(QPoint)>& f) {
   RefreshMarks();
   for (TEditComp* o : Marked)
     ApplyOverlayPos(o);
+  TPropertyEditor::RefreshListing(); // the panel shows the new position
 }
 
 int GridDown(int v) {
@@ -279,6 +280,7 @@ void TEditComp::mouseReleaseEvent(QMouseEvent* event) {
     if (Moved) {
       for (TEditComp* o : Marked)
         ApplyOverlayPos(o);
+      TPropertyEditor::RefreshListing();
     } else {
       HideChannelList();
       if (Marked.size() == 1)
@@ -309,10 +311,9 @@ void InstallEditMode() {
   ClosePanelAndSelection = [] {
     TPropertyEditor::HidePanel();
     ClearMarks();
-    // A sheet added since edit mode began gets its layer before it is shown.
-    for (TSheet* sheet : SheetList)
-      EditPanelOf(sheet);
   };
+  // A sheet added since edit mode began gets its layer before it is shown.
+  PrepareSheet = [](TSheet* sheet) { EditPanelOf(sheet); };
 }
 
 void CreateEditComp(TPXElement* element) {
@@ -407,6 +408,7 @@ void BringToFront() {
   PopupOverlay->raise();
   MoveInElements(e, true);
   EditPanelOf(e->Sheet())->raise();
+  TPropertyEditor::RefreshListing();
 }
 
 void SendToBack() {
@@ -416,6 +418,7 @@ void SendToBack() {
   PopupOverlay->lower();
   MoveInElements(e, false);
   EditPanelOf(e->Sheet())->raise();
+  TPropertyEditor::RefreshListing();
 }
 
 void CopyPopupElement() {

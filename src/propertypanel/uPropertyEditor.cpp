@@ -5,6 +5,7 @@
 #include "document/uPXControls.h"
 #include "propertypanel/uPropertyForm.h"
 #include "protocol/uLists.h"
+#include "widgets/uWidgetCommon.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -121,6 +122,10 @@ void TPropertyEditor::HidePanel() {
   TargetObject = nullptr;
 }
 
+void TPropertyEditor::CommitEdit() {
+  CommitPendingEdit();
+}
+
 void TPropertyEditor::RefreshListing() {
   if (!PanelVisible() || !CurrentListing) return;
   for (TEEEintrag* entry : CurrentListing->Entries)
@@ -173,6 +178,10 @@ void TEEListing::FitContent(int height) {
 
 // ---------------------------------------------------------------------------------------------
 // Controls
+
+TEEEdit::TEEEdit(QWidget* parent) : QLineEdit(parent) {
+  KeepSingleLine(this);
+}
 
 void TEEEdit::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {

@@ -38,6 +38,8 @@ public:
   static void ShowListing(TEEListing* listing, TFLObject target);
   /// Commits a pending edit and hides the panel; the listing stays as it is.
   static void HidePanel();
+  /// Ends the editing of the field being typed in, if any: its text goes to TargetObject.
+  static void CommitEdit();
   /// While the panel is visible: reloads every entry of CurrentListing from TargetObject.
   static void RefreshListing();
   /// Stacks the visible entries of CurrentListing from the top; hidden ones take no space.
@@ -71,9 +73,11 @@ public:
 };
 
 /// Edit field that reports the end of editing: Enter, or focus lost while the window stays active.
+/// It holds one line: a line break pasted or set becomes a blank (it would break the record the
+/// text is saved in).
 class TEEEdit : public QLineEdit {
 public:
-  explicit TEEEdit(QWidget* parent) : QLineEdit(parent) {}
+  explicit TEEEdit(QWidget* parent);
   std::function<void()> OnEditingDone;
 
 protected:

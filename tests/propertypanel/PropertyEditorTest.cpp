@@ -5,6 +5,7 @@
 #include "protocol/uLists.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
@@ -95,6 +96,36 @@ TEST_F(PanelTest, FocusMovedToAnotherControlOfTheWindowCommits) {
   QTest::keyClicks(field->Edit, "b");
   other->Edit->setFocus();
   EXPECT_EQ(a.Text, "ab");
+}
+
+// A pasted text with line breaks would break the record it is saved in: every text field of
+// the panel takes one line.
+TEST_F(PanelTest, TextFieldsTakeOneLine) {
+  Activate();
+  auto* listing = new TEEListing;
+  TEEGetter<bool> getOn = [](TFLObject o) { return Tg(o)->On; };
+  TEESetter<bool> setOn = [](TFLObject o, bool v) { Tg(o)->On = v; };
+  const std::pair<const char*, TEEEdit*> fields[] = {
+      {"text", TEEEZeichenfeld::Add("Name", GetText, SetText)->Edit},
+      {"text with switch",
+       TEEEZeichenUAuswahl::Add("Name", "Zeigen", GetText, SetText, getOn, setOn)->Edit},
+      {"rule", TEEEEingang::Add(GetText, SetText)->Edit},
+      {"file name", TEEEDateiauswahl::Add("Datei", GetText, SetText)->Edit}};
+  for (const auto& [kind, edit] : fields) {
+    TTarget t{"alt"};
+    TPropertyEditor::ShowListing(listing, &t);
+    QApplication::clipboard()->setText(QStringLiteral("Kessel\nPXSHEET\r\nname \"x\""));
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keySequence(edit, QKeySequence::Paste);
+    EXPECT_EQ(edit->text().toStdString(), "Kessel PXSHEET name \"x\"") << kind;
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(t.Text, "Kessel PXSHEET name \"x\"") << kind;
+    // A text set by the program (a name read from a file) is shown on one line as well.
+    edit->setText(QStringLiteral("a\rb"));
+    EXPECT_EQ(edit->text().toStdString(), "a b") << kind;
+    TPropertyEditor::HidePanel(); // before t goes
+  }
 }
 
 TEST_F(PanelTest, SameListingForTwoTargetsKeepsScrollPosition) {
