@@ -30,6 +30,19 @@ expect "unwritable output"   $'0 instruments, 0 errors\nFehler beim Speichern: D
       "$cli" check "$dir/a.pexa" --write "$dir/kein/ordner.pexa"
 if [ "$(cat "$dir/a.pexa")" != "$(cat "$dir/b.pexa")" ]; then echo "FAIL input changed"; fail=1; fi
 
+# What is no project is refused before it is read: a directory, an endless device.
+expect "directory"           "Fehler beim Öffnen der Datei." 1 timeout 60 "$cli" check "$dir"
+expect "endless device"      "Fehler beim Öffnen der Datei." 1 timeout 60 "$cli" check /dev/zero
+# OUT is written only when the input was read.
+echo bleibt > "$dir/out.pexa"
+expect "missing input, --write" "Fehler beim Öffnen der Datei." 1 "$cli" check "$dir/fehlt.pexa" --write "$dir/out.pexa"
+if [ "$(cat "$dir/out.pexa")" != bleibt ]; then echo "FAIL OUT overwritten"; fail=1; fi
+# A headless tool writes no settings (the file dialogs' history) into the user's configuration.
+mkdir "$dir/home"
+HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/.config" "$cli" check "$dir/a.pexa" --write "$dir/c.pexa" >/dev/null 2>&1
+written=$(find "$dir/home" -type f)
+if [ -n "$written" ]; then echo "FAIL settings written: $written"; fail=1; fi
+
 # eval and decode need no display and no platform plugin.
 expect "eval without display" "3" 0 env -u DISPLAY -u QT_QPA_PLATFORM "$cli" eval '1+2'
 

@@ -45,6 +45,39 @@ void RegisterSets(TSettings& settings) {
 
 } // namespace
 
+TCheckWorld::TCheckWorld() {
+  MainWindow.resize(1024, 768);
+  QWidget* runSheet = new QWidget(&MainWindow); // owned by the main window
+  runSheet->setGeometry(MainWindow.rect());
+  CreateFirstSheet(runSheet);
+  auto* sheetTabBar = new TTabLeiste(runSheet); // owned by the run sheet
+  sheetTabBar->setGeometry(0, runSheet->height() - 21, runSheet->width(), 21);
+  BindSheetTabBar(sheetTabBar);
+  SettingsStore = std::make_unique<TSettings>();
+  Settings = SettingsStore.get();
+  RegisterSets(*Settings);
+  // No dialogs: a headless tool writes no dialog history into the user's settings.
+  FileHandlingStore = std::make_unique<TFileHandling>(&MainWindow, &MainWindow, false);
+  FileHandling = FileHandlingStore.get();
+  FileHandling->ShowMessage = [](const QString& text) {
+    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+  };
+}
+
+TCheckWorld::~TCheckWorld() {
+  // Events posted while loading are of no use to a tool that shows nothing; dropped at once,
+  // they are not searched object by object while thousands of widgets are destroyed.
+  QCoreApplication::removePostedEvents(nullptr);
+  FileLoad.ProjectItems = nullptr;
+  FileLoad.ShowMessage = nullptr;
+  FileLoad.BeforeLoad = nullptr;
+  FileLoad.OnLoading = nullptr;
+  FileHandling = nullptr;
+  Settings = nullptr;
+  FileHandlingStore.reset();
+  SheetTabs = TSheetTabBinding();
+}
+
 int CheckProject(int argc, char** argv, const char* program) {
   std::string file, out;
   for (int i = 0; i < argc; ++i) {
@@ -68,28 +101,11 @@ int CheckProject(int argc, char** argv, const char* program) {
   int qtArgc = 1;
   char* qtArgv[] = {const_cast<char*>(program), nullptr};
   QApplication app(qtArgc, qtArgv); // the core was started by main (InitCore)
+  TCheckWorld world;
 
-  QWidget mainWindow;
-  mainWindow.resize(1024, 768);
-  QWidget* runSheet = new QWidget(&mainWindow); // owned by the main window
-  runSheet->setGeometry(mainWindow.rect());
-  CreateFirstSheet(runSheet);
-  auto* sheetTabBar = new TTabLeiste(runSheet); // owned by the run sheet
-  sheetTabBar->setGeometry(0, runSheet->height() - 21, runSheet->width(), 21);
-  BindSheetTabBar(sheetTabBar);
-  TSettings settings;
-  Settings = &settings;
-  RegisterSets(settings);
-  TFileHandling fileHandling(&mainWindow, &mainWindow);
-  FileHandling = &fileHandling;
-  fileHandling.ShowMessage = [](const QString& text) {
-    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
-  };
-
-  int status = 0;
-  if (!fileHandling.OpenProjectFile(file)) status = 1;
-
-  if (status == 0) {
+  const bool read = world.Files().OpenProjectFile(file);
+  int status = read ? 0 : 1;
+  if (read) {
     CompileAll();
     int instruments = 0, errors = 0;
     for (int s = 0; s < SheetList.Count(); ++s) {
@@ -113,12 +129,7 @@ int CheckProject(int argc, char** argv, const char* program) {
     std::fflush(stdout); // before any message of the save on stderr
     if (errors > 0) status = 1;
   }
-
-  if (!out.empty() && !fileHandling.SaveProjectAsFile(out)) status = 1;
-  FileLoad.ProjectItems = nullptr;
-  FileLoad.ShowMessage = nullptr;
-  FileLoad.BeforeLoad = nullptr;
-  FileHandling = nullptr;
-  Settings = nullptr;
+  // OUT is written only from a project that was read: never an empty one over a good file.
+  if (read && !out.empty() && !world.Files().SaveProjectAsFile(out)) status = 1;
   return status;
 }
