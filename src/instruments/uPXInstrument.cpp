@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -133,9 +134,11 @@ TSendButton::TSendButton(QWidget* parent) : QToolButton(parent) {
 }
 
 void TSendButton::UpdateGlyph(int b) {
-  const int side = b - 4;
+  const int side = std::clamp(b - 4, 0, MaxGlyphSide);
+  if (side == GlyphSide) return; // every layout asks; the glyph only changes with the side
+  GlyphSide = side;
   setIcon(QIcon(ScaledGlyph(SendIcon, side, GlyphKeyColor)));
-  setIconSize(QSize(std::max(side, 0), std::max(side, 0)));
+  setIconSize(QSize(side, side));
 }
 
 // ---------------------------------------------------------------- family base

@@ -61,9 +61,15 @@ QLabel* MakeLabel(QWidget* parent, Qt::Alignment align, int pointSize);
 class TSendButton : public QToolButton {
 public:
   explicit TSendButton(QWidget* parent);
-  /// Rebuilds the glyph for a button of side b: (b - 4) x (b - 4).
+  /// Rebuilds the glyph for a button of side b: (b - 4) x (b - 4), at most MaxGlyphSide.
   void UpdateGlyph(int b);
   QImage SendIcon;
+  /// The glyph is the small icon enlarged: beyond this side it would only cost memory and time
+  /// (a button of the 9000-pixel element limit would take 324 MB), so it stops growing there.
+  static constexpr int MaxGlyphSide = 512;
+
+private:
+  int GlyphSide = -1; ///< the side the glyph was made for
 };
 
 // ---------------------------------------------------------------- family base
