@@ -62,7 +62,7 @@ void TPXNumericDisp::Layout() {
 }
 
 void TPXNumericDisp::SetDecimals(int value) {
-  // A double shows at most 18 decimals; more would only pad zeros (and a file may ask for
+  // More decimals than a number can show would only pad zeros (and a file may ask for
   // billions).
   Decimals = std::clamp(value, 0, MaxDecimals);
   // Marked dirty again and shown at once with the new decimals.

@@ -1,6 +1,7 @@
 // The property panel and the sheet agree: text still being typed in the panel is committed
 // before the project is saved or left, and the panel follows what the keys do on the sheet.
 #include "AppFixture.h"
+#include "TestSupport.h"
 
 #include "app/uMain.h"
 #include "app/uSheetSelect.h"
@@ -65,11 +66,16 @@ TEST_F(PanelSyncTest, TypedTextIsCommittedBeforeSavingOrLeaving) {
        true},
       {"Speichern unter",
        [&] {
-         FileHandling->AskSaveFile = [&] { return file; };
+         const TSwapGuard ask(FileHandling->AskSaveFile, [&] { return file; });
          QTest::mouseClick(MainForm->IconButton3, Qt::LeftButton);
-         FileHandling->AskSaveFile = nullptr;
        },
        true},
+      {"Öffnen, abgebrochen",
+       [&] {
+         const TSwapGuard ask(FileHandling->AskOpenFile, [] { return std::string(); });
+         QTest::mouseClick(MainForm->IconButton2, Qt::LeftButton);
+       },
+       false},
       {"Ausführen",
        [] {
          QTest::mouseClick(PageTabBar->TabElements[tpRun], Qt::LeftButton);

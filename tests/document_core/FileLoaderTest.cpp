@@ -147,7 +147,8 @@ std::vector<std::string> NamesIn(const TTempDir& dir) {
   std::vector<std::string> names;
   if (DIR* d = opendir(dir.Path().c_str())) {
     while (const dirent* e = readdir(d))
-      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+        names.push_back(e->d_name);
     closedir(d);
   }
   std::sort(names.begin(), names.end());
