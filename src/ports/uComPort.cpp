@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 
 namespace {
 /// After a device error the next read follows this much later.
@@ -32,7 +33,7 @@ void RegisterComPortSet() {
   FileLoad.Add<TFLEString>(
       "parity", [com](TFLObject o) { return std::string(1, com(o)->Parity); },
       [com](TFLObject o, std::string v) {
-        if (!v.empty()) com(o)->Parity = v[0];
+        if (!v.empty()) com(o)->SetParity(v[0]);
       });
   FileLoad.Add<TFLEInteger>(
       "stopbit", [com](TFLObject o) { return com(o)->StopBits; },
@@ -164,4 +165,10 @@ bool TComPort::Send(const std::string& msg) {
 
 std::string TComPort::Description() const {
   return PortName + " | " + std::to_string(BaudRate);
+}
+
+void TComPort::SetParity(char parity) {
+  // Anything else would be saved as a letter the reader cannot give back (a control
+  // character, say), and the device would take it as no parity anyway.
+  if (parity != '\0' && std::strchr("NEOMS", parity)) Parity = parity;
 }

@@ -50,6 +50,8 @@ public:
   bool IsLost() const override;
   bool Send(const std::string& msg) override;
   std::string Description() const override;
+  /// Takes one of the parities the device knows (N, E, O, M, S); any other letter is ignored.
+  void SetParity(char parity);
 
   std::string PortName = "COM5";
   char Parity = 'N';

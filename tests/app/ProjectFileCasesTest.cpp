@@ -13,8 +13,11 @@
 #include "instruments/uPXNumericDisp.h"
 #include "instruments/uPXNumericOut.h"
 #include "instruments/uPXStringSend.h"
+#include "ports/uComPort.h"
+#include "ports/uPorts.h"
 #include "widgets/uTabLeiste.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -22,9 +25,11 @@
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
+#include <pty.h>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -76,6 +81,34 @@ QImage SheetPicture() {
   MainForm->SelectPage(tpEdit);
   return picture;
 }
+
+/// What the widgets were given to do while the project was opened and when the requests it
+/// left queued were delivered: work that grows with every sheet makes a load of many sheets
+/// slow (Qt searches its queue at every further request, the tab bar walks all its tabs).
+struct TLoadWork {
+  int TabsShown = 0; ///< tabs of the sheet tab bar made visible
+  int Requests = 0;  ///< polish and layout requests delivered
+};
+TLoadWork LoadWork;
+
+class TLoadWorkCounter : public QObject {
+protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Show && dynamic_cast<TTab*>(o)) ++LoadWork.TabsShown;
+    if (e->type() == QEvent::PolishRequest || e->type() == QEvent::LayoutRequest)
+      ++LoadWork.Requests;
+    return false;
+  }
+};
+
+/// The pseudo-terminal a row names as a picture; closed after the row.
+struct TPtyPair {
+  int Master = -1, Slave = -1;
+  void Close() {
+    for (int* fd : {&Master, &Slave})
+      if (*fd >= 0) close(std::exchange(*fd, -1));
+  }
+} Terminal;
 
 std::string ManySheets(const std::string& dir) {
   std::string text;
@@ -129,6 +162,15 @@ const TFileCase Cases[] = {
        for (const TSendButton* b : {out->SendButton, send->SendButton})
          EXPECT_EQ(b->iconSize(), QSize(TSendButton::MaxGlyphSide, TSendButton::MaxGlyphSide));
      }},
+    {"fuzz-comport-parity-control-char.pexa", nullptr, true,
+     [] {
+       // Found by the fuzzer: a control character was kept as the parity, saved as "" and read
+       // back as no letter at all, so a second save wrote "N".
+       ASSERT_EQ(PortList.Count(), 1);
+       const auto* port = dynamic_cast<const TComPort*>(PortList.At(0));
+       ASSERT_TRUE(port);
+       EXPECT_EQ(port->Parity, 'N');
+     }},
     {"background-fifo.pexa",
      [](const std::string& dir) {
        mkfifo((dir + "/fifo.png").c_str(), 0600); // nobody ever writes it
@@ -137,6 +179,16 @@ const TFileCase Cases[] = {
      true, [] { EXPECT_TRUE(Background().Picture.isNull()); }},
     {"background-device.pexa", nullptr, true,
      [] { EXPECT_TRUE(Background().Picture.isNull()) << "only regular files are pictures"; }},
+    {"background-terminal",
+     [](const std::string& dir) {
+       // A terminal nobody writes to: reading it would wait forever.
+       EXPECT_EQ(openpty(&Terminal.Master, &Terminal.Slave, nullptr, nullptr, nullptr), 0);
+       const std::string file = dir + "/terminal.pexa";
+       std::ofstream(file, std::ios::binary)
+           << "PXSHEET\nname \"Terminal\"\npicFile \"" << ttyname(Terminal.Slave) << "\"\n";
+       return file;
+     },
+     true, [] { EXPECT_TRUE(Background().Picture.isNull()); }},
     {"relative/background-parent-dir.pexa", nullptr, true,
      [] {
        EXPECT_EQ(Background().Picture.size(), QSize(4, 2))
@@ -153,6 +205,10 @@ const TFileCase Cases[] = {
        EXPECT_TRUE(bar->Tabs[0]->isVisible());
        EXPECT_FALSE(bar->Tabs[1599]->isVisible());
        EXPECT_EQ(bar->Tabs[1]->width(), bar->Tabs[1]->MeasureWidth()) << "laid out with its name";
+       // Less than one per sheet: the tab bar shows the tabs that fit once, at the end, and the
+       // hidden sheets leave no requests queued.
+       EXPECT_LT(LoadWork.TabsShown, 100);
+       EXPECT_LT(LoadWork.Requests, SheetList.Count());
      }},
     // Files that are no project at all: refused with the open message.
     {"a directory", [](const std::string& dir) { return dir; }, false, nullptr},
@@ -182,6 +238,7 @@ protected:
     FileHandling->ShowMessage = [this](const QString& m) { Messages.push_back(m); };
   }
   void TearDown() override {
+    Terminal.Close();
     FileHandling->ShowMessage = nullptr;
     FileHandling->NewProject();
   }
@@ -206,7 +263,14 @@ TEST_P(ProjectFileCase, OpensAsItShould) {
   const TFileCase& c = GetParam();
   ASSERT_TRUE(Dir.isValid());
   const std::string file = c.Make ? c.Make(Dir.path().toStdString()) : DataDir + "/" + c.Name;
-  EXPECT_EQ(FileHandling->OpenProjectFile(file), c.Opens);
+  LoadWork = {};
+  {
+    TLoadWorkCounter counter;
+    qApp->installEventFilter(&counter);
+    EXPECT_EQ(FileHandling->OpenProjectFile(file), c.Opens);
+    QCoreApplication::sendPostedEvents();
+    qApp->removeEventFilter(&counter);
+  }
   if (!c.Opens) {
     EXPECT_EQ(Messages, std::vector<QString>{TFileHandling::OpenErrorText});
     EXPECT_EQ(SheetList.Count(), 1) << "the empty new project remains";
