@@ -20,6 +20,8 @@ pexaro_build "$dir" "${opts[@]}"
 export QT_QPA_PLATFORM=offscreen
 # die_after_fork=0: tests start pexaro-sim and pexaro-cli as child processes.
 export TSAN_OPTIONS="suppressions=$PWD/tools/tsan.supp die_after_fork=0 ${TSAN_OPTIONS:-}"
+# The font library keeps the fonts a project names for the life of the process.
+export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp ${LSAN_OPTIONS:-}"
 # Each case runs in a process of its own, and many spend most of their time waiting (the
 # start-up's half-second pause, devices, timers): twice as many at once as there are cores.
 ctest --test-dir "$dir" --output-on-failure -j "$(( 2 * $(nproc) ))"
