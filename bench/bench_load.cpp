@@ -6,7 +6,7 @@
 
 #include "pexaro-cli/Check.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -27,6 +27,7 @@ std::string ProjectOfSheets(const QTemporaryDir& dir, int n) {
 }
 
 void BM_LoadSheets(benchmark::State& state) {
+  InitDecimalSeparator();
   static QTemporaryDir dir;
   static TCheckWorld world;
   const int n = static_cast<int>(state.range(0));
@@ -52,13 +53,3 @@ BENCHMARK(BM_LoadSheets)
     ->Complexity();
 
 } // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  InitDecimalSeparator();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

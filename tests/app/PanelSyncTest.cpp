@@ -15,18 +15,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <fstream>
+#include <cstdio>
 #include <functional>
-#include <sstream>
 
 namespace {
-
-std::string ReadFile(const std::string& name) {
-  std::ifstream f(name, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 /// The entry of the shown listing with that caption.
 template <class E> E* Entry(const char* caption) {
@@ -100,7 +92,7 @@ TEST_F(PanelSyncTest, TypedTextIsCommittedBeforeSavingOrLeaving) {
     c.act();
     EXPECT_EQ(e->Denom, "AltNeu") << c.what;
     if (c.saves) {
-      EXPECT_NE(ReadFile(file).find("denom \"AltNeu\""), std::string::npos) << c.what;
+      EXPECT_NE(FileText(file).find("denom \"AltNeu\""), std::string::npos) << c.what;
     }
     MainForm->SelectPage(tpEdit);
   }

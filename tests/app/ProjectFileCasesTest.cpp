@@ -26,7 +26,6 @@
 #include <fstream>
 #include <functional>
 #include <pty.h>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -35,17 +34,10 @@ namespace {
 
 const std::string DataDir = PEXARO_TEST_DATA;
 
-std::string ReadFile(const std::string& name) {
-  std::ifstream f(name, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
 /// Copies a file of tests/data into dir and returns the copy's name.
 std::string CopyData(const std::string& dir, const std::string& name) {
   const std::string copy = dir + "/" + name.substr(name.find_last_of('/') + 1);
-  std::ofstream(copy, std::ios::binary) << ReadFile(DataDir + "/" + name);
+  std::ofstream(copy, std::ios::binary) << FileText(DataDir + "/" + name);
   return copy;
 }
 
@@ -248,11 +240,11 @@ protected:
     const std::string a = Dir.filePath("a.pexa").toStdString();
     const std::string b = Dir.filePath("b.pexa").toStdString();
     ASSERT_TRUE(FileHandling->SaveProjectAsFile(a));
-    const std::string first = ReadFile(a);
+    const std::string first = FileText(a);
     EXPECT_EQ(first.find('\r'), std::string::npos) << "a line break inside a record";
     ASSERT_TRUE(FileHandling->OpenProjectFile(a));
     ASSERT_TRUE(FileHandling->SaveProjectAsFile(b));
-    EXPECT_EQ(ReadFile(b), first);
+    EXPECT_EQ(FileText(b), first);
   }
 
   QTemporaryDir Dir;

@@ -88,6 +88,9 @@ private:
   int64_t FReads = 0;
 };
 
+/// The whole content of a file; empty if it cannot be read.
+std::string FileText(const std::string& name);
+
 /// The expected number text in the running locale: every "," becomes the locale separator.
 std::string Loc(std::string text);
 
