@@ -204,8 +204,8 @@ TEST_F(InstrumentTest, LedRecordHoldsTheColoursInUseAndReadsBack) {
   EXPECT_EQ(r->Frame->BrushColor(), 0x00102030) << "the lamp shows the night colour read";
 
   // A copy takes every colour, also those not in use.
-  auto* copy = As<TPXled>(led->Duplicate()->AsObject());
-  EXPECT_EQ(copy->LedColors, led->LedColors);
+  auto* copy = As<TPXled>(r->Duplicate()->AsObject()); // led went with the reopen
+  EXPECT_EQ(copy->LedColors, r->LedColors);
   EXPECT_EQ(copy->pos(), QPoint(0, 0));
 }
 
