@@ -45,7 +45,9 @@ TEST_F(EditTest, RowsAreSortedStackedAndOnlyFromCompiledRules) {
   EXPECT_EQ(Captions(ChannelTable->OutputSets), (std::vector<std::string>{"#20"}));
   EXPECT_EQ(Tops(ChannelTable->OutputSets), (std::vector<int>{104 + 25 + 28}));
   QImage shot = PanelChannelArea->grab().toImage();
-  shot.save(QDir::temp().filePath(QStringLiteral("pexaro-channels.png")));
+  // A picture to look at only when asked for: PEXARO_SCREENSHOT_DIR names the folder.
+  if (const QByteArray dir = qgetenv("PEXARO_SCREENSHOT_DIR"); !dir.isEmpty())
+    shot.save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("pexaro-channels.png")));
 }
 
 TEST_F(EditTest, ClickingARowMarksItsReadersOrTheOwnerOfItsWriter) {

@@ -82,7 +82,9 @@ TEST_F(EditTest, MarkersAreThreePixelFrames) {
   EXPECT_FALSE(marker->mask().contains(marker->rect().center()));
   const QImage shot = EditPanelOf(CurrentSheet)->grab().toImage();
   EXPECT_EQ(shot.pixelColor(98, 98), QColor(0x5A, 0xC4, 0xCF));
-  shot.save(QDir::temp().filePath(QStringLiteral("pexaro-edit.png")));
+  // A picture to look at only when asked for: PEXARO_SCREENSHOT_DIR names the folder.
+  if (const QByteArray dir = qgetenv("PEXARO_SCREENSHOT_DIR"); !dir.isEmpty())
+    shot.save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("pexaro-edit.png")));
   ClearMarks();
   EXPECT_TRUE(Markers.empty());
 }

@@ -425,7 +425,9 @@ TEST_F(PanelTest, ScreenshotShowsRowColours) {
   t.Color = 0x0000FF;
   TPropertyEditor::ShowListing(listing, &t);
   const QImage shot = PropertyForm->Host()->grab().toImage();
-  shot.save(QDir::temp().filePath(QStringLiteral("pexaro-panel.png")));
+  // A picture to look at only when asked for: PEXARO_SCREENSHOT_DIR names the folder.
+  if (const QByteArray dir = qgetenv("PEXARO_SCREENSHOT_DIR"); !dir.isEmpty())
+    shot.save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("pexaro-panel.png")));
   EXPECT_EQ(shot.pixelColor(370, 41 + 40 + 20), QColor(220, 237, 254)); // Signaleingang
   EXPECT_EQ(shot.pixelColor(370, 41 + 80 + 20), QColor(223, 254, 220)); // Signalausgang
   EXPECT_EQ(shot.pixelColor(100, 40), QColor(192, 192, 192));           // line
