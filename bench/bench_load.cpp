@@ -1,6 +1,6 @@
 // Loading projects of many sheets through the file handling, as pexaro-cli check does: sheets
 // loaded per second at growing counts, with the fitted complexity (it must stay linear).
-#include "document/uFileHandling.h"
+#include "app/uFileHandling.h"
 #include "document/uSheet.h"
 #include "protocol/uLists.h"
 

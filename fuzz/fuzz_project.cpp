@@ -1,8 +1,8 @@
 // Arbitrary bytes as a project file, read as pexaro-cli check reads it (the program's widgets,
 // offscreen) and compiled; what was read must then survive a save, a new project, a reload and
 // a second save byte for byte.
-#include "document/uFileHandling.h"
-#include "document/uFileLoader.h"
+#include "app/uFileHandling.h"
+#include "core/uFileLoader.h"
 #include "protocol/uCompile.h"
 #include "protocol/uLists.h"
 #include "protocol/uTerminal.h"

@@ -1,10 +1,10 @@
 // The command line.
 #include "app/uCmdArgs.h"
 
+#include "app/uFileHandling.h"
 #include "app/uMain.h"
 #include "app/uSheetSelect.h"
 #include "app/uViewMode.h"
-#include "document/uFileHandling.h"
 #include "document/uSheet.h"
 
 #include <QDir>

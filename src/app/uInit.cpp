@@ -3,6 +3,7 @@
 
 #include "app/uAnchors.h"
 #include "app/uCmdArgs.h"
+#include "app/uFileHandling.h"
 #include "app/uFormAbout.h"
 #include "app/uLink.h"
 #include "app/uMain.h"
@@ -10,7 +11,6 @@
 #include "app/uSettings.h"
 #include "app/uSheetHook.h"
 #include "app/uSheetSelect.h"
-#include "document/uFileHandling.h"
 #include "document/uPXControls.h"
 #include "document/uSheet.h"
 #include "editing/uChannelTable.h"

@@ -3,12 +3,12 @@
 #include "app/uMain.h"
 
 #include "app/uAnchors.h"
+#include "app/uFileHandling.h"
 #include "app/uFormAbout.h"
 #include "app/uLink.h"
 #include "app/uSettings.h"
 #include "app/uSheetSelect.h"
 #include "app/uViewMode.h"
-#include "document/uFileHandling.h"
 #include "document/uPXControls.h"
 #include "editing/uChannelTable.h"
 #include "editing/uEditMode.h"

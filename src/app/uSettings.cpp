@@ -1,7 +1,7 @@
 // The general settings record "PXGENERAL": compile-state display and console flag.
 #include "app/uSettings.h"
 
-#include "document/uFileLoader.h"
+#include "core/uFileLoader.h"
 #include "document/uPXControls.h"
 
 TSettings* Settings = nullptr;

@@ -2,8 +2,8 @@
 // the value hand-over from the decoding thread and the accessors every instrument registers.
 #pragma once
 
-#include "document/uFileLoader.h"
-#include "document/uProperty.h"
+#include "core/uFileLoader.h"
+#include "core/uProperty.h"
 #include "protocol/uElementBase.h"
 #include "protocol/uTerminal.h"
 #include "widgets/uColors.h"

@@ -1,7 +1,7 @@
 // Sheets: the sheet list, the current sheet, the tab bar's operations and the "PXSHEET" record.
 #include "document/uSheet.h"
 
-#include "document/uFileLoader.h"
+#include "core/uFileLoader.h"
 #include "document/uPXControls.h"
 #include "protocol/uElementBase.h"
 #include "widgets/uTabLeiste.h"

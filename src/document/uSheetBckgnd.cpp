@@ -1,8 +1,9 @@
 // The background of one sheet: colours, picture loading and the four scaling modes.
 #include "document/uSheetBckgnd.h"
 
-#include "document/uFileHandling.h"
-#include "document/uFileLoader.h"
+#include "core/uFileIO.h"
+#include "core/uFileLoader.h"
+#include "document/uProjectPath.h"
 #include "document/uSheet.h"
 #include "widgets/uColors.h"
 

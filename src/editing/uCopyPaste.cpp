@@ -1,7 +1,7 @@
 // The clipboard service of edit mode: one instrument to and from the system clipboard.
 #include "editing/uCopyPaste.h"
 
-#include "document/uFileLoader.h"
+#include "core/uFileLoader.h"
 #include "document/uPXControls.h"
 #include "document/uSheet.h"
 #include "editing/uEditMode.h"

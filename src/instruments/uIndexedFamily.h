@@ -3,7 +3,7 @@
 // the rule by which a value selects a member.
 #pragma once
 
-#include "document/uFileLoader.h"
+#include "core/uFileLoader.h"
 #include "propertypanel/uPropertyEditor.h"
 
 #include <vector>

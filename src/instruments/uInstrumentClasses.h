@@ -2,7 +2,7 @@
 // ribbon's add handlers and the tools go through.
 #pragma once
 
-#include "document/uFileLoader.h"
+#include "core/uFileLoader.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // The file recorder.
 #include "instruments/uPXFileRec.h"
 
-#include "document/uFileHandling.h"
+#include "document/uProjectPath.h"
 #include "document/uSheet.h"
 #include "protocol/uCompareTimer.h"
 #include "protocol/uDebugLog.h"

@@ -1,7 +1,7 @@
 // The picture.
 #include "instruments/uPXPicture.h"
 
-#include "document/uFileHandling.h"
+#include "document/uProjectPath.h"
 #include "instruments/uIndexedFamily.h"
 
 #include <QPainter>

@@ -2,7 +2,7 @@
 // treats all ports as one link.
 #pragma once
 
-#include "document/uFileLoader.h"
+#include "core/uFileLoader.h"
 #include "protocol/uTerminal.h"
 
 #include <atomic>

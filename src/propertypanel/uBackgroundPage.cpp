@@ -1,7 +1,7 @@
 // The property panel page "Blatthintergrund": colours and picture of the current sheet.
 #include "propertypanel/uBackgroundPage.h"
 
-#include "document/uProperty.h"
+#include "core/uProperty.h"
 #include "document/uSheet.h"
 #include "document/uSheetBckgnd.h"
 #include "propertypanel/uPropertyEditor.h"

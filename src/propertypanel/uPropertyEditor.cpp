@@ -1,8 +1,8 @@
 // The property panel: per-class listings of typed entries that show and edit one object's values.
 #include "propertypanel/uPropertyEditor.h"
 
-#include "document/uFileHandling.h"
 #include "document/uPXControls.h"
+#include "document/uProjectPath.h"
 #include "propertypanel/uPropertyForm.h"
 #include "protocol/uLists.h"
 #include "widgets/uWidgetCommon.h"

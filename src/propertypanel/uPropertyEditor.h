@@ -1,7 +1,7 @@
 // The property panel: per-class listings of typed entries that show and edit one object's values.
 #pragma once
 
-#include "document/uFileLoader.h"
+#include "core/uFileLoader.h"
 
 #include <QFrame>
 #include <QLineEdit>

@@ -1,6 +1,7 @@
 // The program as the tests drive it.
 #include "AppFixture.h"
 
+#include "app/uFileHandling.h"
 #include "app/uFormAbout.h"
 #include "app/uInit.h"
 #include "app/uLink.h"
@@ -9,7 +10,6 @@
 #include "app/uSettings.h"
 #include "app/uSheetSelect.h"
 #include "app/uViewMode.h"
-#include "document/uFileHandling.h"
 #include "document/uPXControls.h"
 #include "document/uSheet.h"
 #include "ports/uPorts.h"

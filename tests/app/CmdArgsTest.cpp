@@ -2,12 +2,12 @@
 #include "AppFixture.h"
 
 #include "app/uCmdArgs.h"
+#include "app/uFileHandling.h"
 #include "app/uLink.h"
 #include "app/uMain.h"
 #include "app/uSettings.h"
 #include "app/uSheetSelect.h"
 #include "app/uViewMode.h"
-#include "document/uFileHandling.h"
 #include "document/uPXControls.h"
 #include "protocol/uTerminal.h"
 

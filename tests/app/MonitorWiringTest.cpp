@@ -4,10 +4,10 @@
 #include "AppFixture.h"
 #include "TestSupport.h"
 
+#include "app/uFileHandling.h"
 #include "app/uLink.h"
 #include "app/uMain.h"
 #include "app/uSheetSelect.h"
-#include "document/uFileHandling.h"
 #include "monitor/uConsoleSheet.h"
 #include "monitor/uTermBox.h"
 #include "monitor/uTermSheet.h"

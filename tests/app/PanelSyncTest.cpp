@@ -3,9 +3,9 @@
 #include "AppFixture.h"
 #include "TestSupport.h"
 
+#include "app/uFileHandling.h"
 #include "app/uMain.h"
 #include "app/uSheetSelect.h"
-#include "document/uFileHandling.h"
 #include "document/uSheet.h"
 #include "editing/uEditMode.h"
 #include "instruments/uPXNumericDisp.h"

@@ -5,10 +5,10 @@
 #include "AppFixture.h"
 #include "TestSupport.h"
 
+#include "app/uFileHandling.h"
 #include "app/uMain.h"
 #include "app/uRunSheet.h"
 #include "app/uSheetSelect.h"
-#include "document/uFileHandling.h"
 #include "document/uSheet.h"
 #include "instruments/uPXNumericDisp.h"
 #include "instruments/uPXNumericOut.h"

@@ -1,8 +1,8 @@
 // Shared set-up of the document tests.
 #include "DocumentFixture.h"
 
+#include "app/uFileHandling.h"
 #include "app/uSettings.h"
-#include "document/uFileHandling.h"
 #include "document/uSheet.h"
 #include "instruments/uPXInOut.h"
 #include "instruments/uPXNumericDisp.h"

@@ -1,7 +1,7 @@
 // The file commands: dialogs asked or not, the caption, the error messages and the name helpers.
 #include "DocumentFixture.h"
 
-#include "document/uFileHandling.h"
+#include "app/uFileHandling.h"
 #include "document/uSheet.h"
 #include "instruments/uPXInOut.h"
 
@@ -81,7 +81,7 @@ TEST_F(FileHandlingTest, FailuresShowTheirMessages) {
   AddElement<TPXInOut>("bleibt", "#1"); // with its sub-element: two
   EXPECT_FALSE(FileHandling->SaveProjectAsFile(Temp("fehlt/neu.pexa")));
   ASSERT_EQ(Messages.size(), 2u);
-  EXPECT_EQ(Messages[1], "Fehler beim Speichern: Datei kann nicht geöffnet werden.");
+  EXPECT_EQ(Messages[1], "Fehler beim Speichern: Datei oder Ordner nicht gefunden");
   EXPECT_EQ(CurrentSheet->Elements.Count(), 2);
 }
 
@@ -95,7 +95,7 @@ TEST_F(FileHandlingTest, ReadOnlyProjectIsRefusedReadOnlyFolderIsNot) {
 
   chmod(file.c_str(), 0444);
   EXPECT_FALSE(FileHandling->SaveProjectAsFile(file));
-  EXPECT_EQ(Messages, std::vector<QString>{TFileHandling::SaveErrorText});
+  EXPECT_EQ(Messages, std::vector<QString>{"Fehler beim Speichern: Datei ist schreibgeschützt"});
   EXPECT_EQ(ReadFile(file).find("neu"), std::string::npos);
 
   Messages.clear();

@@ -2,8 +2,8 @@
 // sheets written and read back through the real file format.
 #include "DocumentFixture.h"
 
+#include "app/uFileHandling.h"
 #include "app/uSettings.h"
-#include "document/uFileHandling.h"
 #include "document/uSheet.h"
 #include "instruments/uPXInOut.h"
 #include "instruments/uPXNumericDisp.h"

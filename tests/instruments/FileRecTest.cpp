@@ -4,7 +4,7 @@
 #include "InstrumentFixture.h"
 #include "TestSupport.h"
 
-#include "document/uFileHandling.h"
+#include "document/uProjectPath.h"
 #include "instruments/uPXFileRec.h"
 #include "instruments/uPXNumericDisp.h"
 #include "ports/uUDPPort.h"

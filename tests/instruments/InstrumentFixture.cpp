@@ -1,8 +1,8 @@
 // Shared set-up of the instrument tests.
 #include "InstrumentFixture.h"
 
+#include "app/uFileHandling.h"
 #include "app/uSettings.h"
-#include "document/uFileHandling.h"
 #include "document/uSheet.h"
 #include "instruments/uInstrumentClasses.h"
 #include "ports/uComPort.h"

@@ -3,7 +3,7 @@
 // save and reopen, files that are missing or no pictures, pictures decoded once, the record.
 #include "InstrumentFixture.h"
 
-#include "document/uFileHandling.h"
+#include "app/uFileHandling.h"
 #include "document/uSheet.h"
 #include "instruments/uPXPicture.h"
 #include "propertypanel/uPropertyEditor.h"

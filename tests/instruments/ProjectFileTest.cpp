@@ -4,7 +4,7 @@
 // change of the format.
 #include "InstrumentFixture.h"
 
-#include "document/uFileHandling.h"
+#include "app/uFileHandling.h"
 #include "document/uSheet.h"
 #include "instruments/uPXAnalogDisp.h"
 #include "instruments/uPXBargraph.h"

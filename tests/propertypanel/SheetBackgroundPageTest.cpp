@@ -3,7 +3,7 @@
 #include "PanelFixture.h"
 #include "TestSupport.h"
 
-#include "document/uFileHandling.h"
+#include "document/uProjectPath.h"
 #include "document/uSheet.h"
 #include "propertypanel/uBackgroundPage.h"
 

@@ -26,7 +26,7 @@ done
 if grep -q 'PXUNBEKANNT\|notiz' "$dir/a.pexa"; then echo "FAIL unknown record kept"; fail=1; fi
 
 expect "missing file"        "Fehler beim Öffnen der Datei." 1 "$cli" check "$dir/fehlt.pexa"
-expect "unwritable output"   $'0 instruments, 0 errors\nFehler beim Speichern: Datei kann nicht geöffnet werden.' 1 \
+expect "unwritable output"   $'0 instruments, 0 errors\nFehler beim Speichern: Datei oder Ordner nicht gefunden' 1 \
       "$cli" check "$dir/a.pexa" --write "$dir/kein/ordner.pexa"
 if [ "$(cat "$dir/a.pexa")" != "$(cat "$dir/b.pexa")" ]; then echo "FAIL input changed"; fail=1; fi
 

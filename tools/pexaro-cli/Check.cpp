@@ -2,8 +2,8 @@
 // a window, compiles every rule and reports each instrument's rule state.
 #include "Check.h"
 
+#include "app/uFileHandling.h"
 #include "app/uSettings.h"
-#include "document/uFileHandling.h"
 #include "document/uPXControls.h"
 #include "document/uSheet.h"
 #include "instruments/uInstrumentClasses.h"

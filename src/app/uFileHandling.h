@@ -1,8 +1,9 @@
-// The project file commands: new, open, save, save as, their dialogs and messages, the project
-// directory, the window caption and the file name helpers.
+// The project file commands: new, open, save, save as, their dialogs and messages, and the
+// window caption.
 #pragma once
 
-#include "document/uFileLoader.h"
+#include "core/uFileLoader.h"
+#include "document/uProjectPath.h"
 
 #include <QObject>
 #include <QString>
@@ -14,20 +15,6 @@
 class QFileDialog;
 class QLabel;
 class QWidget;
-
-/// Full name of the current project file; empty for a new project.
-extern std::string ProjectFile;
-/// Directory of ProjectFile with its final separator; relative file names resolve against it.
-extern std::string ProjectPath;
-
-/// The directory part: everything up to and including the last "/" or "\"; empty if none.
-std::string ExtractPath(const std::string& name);
-/// The name without ProjectPath when it lies directly in the project directory.
-std::string RelativeName(const std::string& name);
-/// ProjectPath + name for a name without directory; empty stays empty.
-std::string AbsoluteName(const std::string& name);
-/// The name up to its last "."; unchanged without a ".".
-std::string StripExtension(const std::string& name);
 
 class TFileHandling : public QObject {
 public:
@@ -72,7 +59,8 @@ public:
   std::function<void()> CommitEdit;
 
   static const QString OpenErrorText;
-  static const QString SaveErrorText;
+  /// "Fehler beim Speichern: " and the reason why the file was not written.
+  static QString SaveErrorText(const TFileResult& result);
 
 private:
   void CollectProjectItems(std::vector<TFLSaveItem>& items) const;

@@ -1,5 +1,5 @@
-// The project file commands and the file name helpers.
-#include "document/uFileHandling.h"
+// The project file commands.
+#include "app/uFileHandling.h"
 
 #include "document/uPXControls.h"
 #include "document/uSheet.h"
@@ -10,13 +10,12 @@
 #include <QLabel>
 #include <QMessageBox>
 
-std::string ProjectFile;
-std::string ProjectPath;
 TFileHandling* FileHandling = nullptr;
 
 const QString TFileHandling::OpenErrorText = QStringLiteral("Fehler beim Öffnen der Datei.");
-const QString TFileHandling::SaveErrorText =
-    QStringLiteral("Fehler beim Speichern: Datei kann nicht geöffnet werden.");
+QString TFileHandling::SaveErrorText(const TFileResult& result) {
+  return QStringLiteral("Fehler beim Speichern: ") + QString::fromStdString(result.Reason());
+}
 
 namespace {
 constexpr int CaptionLength = 32;
@@ -27,33 +26,6 @@ std::string RunDialog(QFileDialog* dialog) {
   return dialog->selectedFiles().first().toStdString();
 }
 } // namespace
-
-// ---------------------------------------------------------------- name helpers
-
-std::string ExtractPath(const std::string& name) {
-  // Everything up to the last separator, whatever dots the directories contain.
-  const size_t b = name.find_last_of("/\\");
-  return b == std::string::npos ? std::string() : name.substr(0, b + 1);
-}
-
-std::string RelativeName(const std::string& name) {
-  const std::string dir = ExtractPath(name);
-  if (!dir.empty() && dir == ProjectPath) return name.substr(dir.size());
-  return name;
-}
-
-std::string AbsoluteName(const std::string& name) {
-  if (name.empty()) return {};
-  // Every relative name, "../bilder/anlage.png" as well, lies relative to the project's folder,
-  // never to the working directory the program happened to start in.
-  if (name[0] == '/') return name;
-  return ProjectPath + name;
-}
-
-std::string StripExtension(const std::string& name) {
-  const size_t p = name.rfind('.');
-  return p == std::string::npos ? name : name.substr(0, p);
-}
 
 // ---------------------------------------------------------------- commands
 
@@ -180,11 +152,11 @@ void TFileHandling::SaveProjectAs() {
 bool TFileHandling::SaveProjectAsFile(const std::string& fileName) {
   ProjectFile = fileName;
   ProjectPath = ExtractPath(ProjectFile);
-  const bool ok = FileLoad.SaveAll(ProjectFile);
+  const TFileResult written = FileLoad.SaveAll(ProjectFile);
   UpdateCaption(true);
-  if (!ok && ShowMessage) ShowMessage(SaveErrorText);
+  if (!written && ShowMessage) ShowMessage(SaveErrorText(written));
   if (ClosePropertyPanel) ClosePropertyPanel();
-  return ok;
+  return written.Ok();
 }
 
 void TFileHandling::SaveProject() {
@@ -194,7 +166,8 @@ void TFileHandling::SaveProject() {
     SaveProjectAs();
     return;
   }
-  if (!FileLoad.SaveAll(ProjectFile) && ShowMessage) ShowMessage(SaveErrorText);
+  const TFileResult written = FileLoad.SaveAll(ProjectFile);
+  if (!written && ShowMessage) ShowMessage(SaveErrorText(written));
   if (ClosePropertyPanel) ClosePropertyPanel();
 }
 

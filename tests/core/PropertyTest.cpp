@@ -4,7 +4,7 @@
 
 // The check is compiled into debug builds only; this file is always built with it.
 #undef NDEBUG
-#include "document/uProperty.h"
+#include "core/uProperty.h"
 
 #include "TestSupport.h"
 

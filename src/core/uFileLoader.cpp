@@ -1,6 +1,7 @@
 // The property registry: entry kinds, record writing and reading, copying, project files.
-#include "document/uFileLoader.h"
+#include "core/uFileLoader.h"
 
+#include "core/uFileIO.h"
 #include "protocol/uDebugLog.h"
 #include "protocol/uLists.h"
 
@@ -8,10 +9,8 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sstream>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -343,7 +342,7 @@ void TFileLoad::PushBackLine(const std::string& line) {
   HasPushedBack = true;
 }
 
-bool TFileLoad::SaveAll(const std::string& fileName) {
+TFileResult TFileLoad::SaveAll(const std::string& fileName) {
   return WriteFileAtomic(fileName, SaveText());
 }
 
@@ -436,19 +435,6 @@ void TFileLoad::LoadText(const std::string& text) {
 
 // ---------------------------------------------------------------- files
 
-int OpenRegularFile(const std::string& name) {
-  struct stat st;
-  if (stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
-  // Checked again on what was opened: the name may have been replaced in between.
-  const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return -1;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
-
 namespace {
 
 /// Reads a whole project file; false for anything that is no project (see LoadAll).
@@ -473,124 +459,4 @@ bool ReadProjectFile(const std::string& name, std::string& text) {
   return ok;
 }
 
-bool InGroup(gid_t gid) {
-  if (gid == getegid()) return true;
-  const int n = getgroups(0, nullptr);
-  if (n <= 0) return false;
-  std::vector<gid_t> groups(static_cast<size_t>(n));
-  const int got = getgroups(n, groups.data());
-  return got > 0 && std::find(groups.begin(), groups.begin() + got, gid) != groups.begin() + got;
-}
-
-/// The write bit of the class the process falls in; privileges do not count.
-bool WriteBitSet(const struct stat& st) {
-  if (st.st_uid == geteuid()) return st.st_mode & S_IWUSR;
-  if (InGroup(st.st_gid)) return st.st_mode & S_IWGRP;
-  return st.st_mode & S_IWOTH;
-}
-
-bool WriteAll(int fd, const std::string& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-/// The fallback when no file can be created beside target: its own content is overwritten
-/// (owner and permissions stay those of the file).
-bool WriteInPlace(const std::string& target, const std::string& data) {
-  const int fd = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && WriteAll(fd, data) &&
-            ftruncate(fd, static_cast<off_t>(data.size())) == 0 && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  return ok;
-}
-
-constexpr const char* SaveTempMark = ".tmp-";
-constexpr size_t SaveTempRandom = 6; // the XXXXXX of mkstemp
-
-std::string DirectoryOf(const std::string& name) {
-  const size_t slash = name.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : name.substr(0, slash);
-}
-
-/// Removes the temporary files of saves of target that were killed: regular files with the
-/// save's name pattern that no running save holds locked.
-void RemoveStaleTemps(const std::string& target) {
-  const size_t slash = target.rfind('/');
-  const std::string prefix =
-      (slash == std::string::npos ? target : target.substr(slash + 1)) + SaveTempMark;
-  DIR* dir = opendir(DirectoryOf(target).c_str());
-  if (!dir) return;
-  while (const dirent* entry = readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name.size() != prefix.size() + SaveTempRandom || name.compare(0, prefix.size(), prefix))
-      continue;
-    if (!std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end(),
-                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
-      continue;
-    const int fd = openat(dirfd(dir), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
-    struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0)
-      unlinkat(dirfd(dir), name.c_str(), 0);
-    close(fd);
-  }
-  closedir(dir);
-}
-
 } // namespace
-
-int CreateSaveTemp(const std::string& target, std::string& tempName) {
-  tempName = target + SaveTempMark + std::string(SaveTempRandom, 'X');
-  const int fd = mkostemp(tempName.data(), O_CLOEXEC);
-  if (fd < 0) return -1;
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) { // another save's clean-up took it just now
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-bool WriteFileAtomic(const std::string& fileName, const std::string& data) {
-  // Write a sibling temporary file, flush it to disk, then rename it over the target: a crash or
-  // a full disk never leaves a half-written project behind.
-  std::string target = fileName;
-  if (char* real = realpath(fileName.c_str(), nullptr)) { // write through a symbolic link
-    target = real;
-    free(real);
-  }
-  struct stat st;
-  const bool exists = stat(target.c_str(), &st) == 0;
-  if (exists && (!S_ISREG(st.st_mode) || !WriteBitSet(st))) return false;
-  struct stat dirSt;
-  if (stat(DirectoryOf(target).c_str(), &dirSt) != 0) return false;
-  if (!WriteBitSet(dirSt)) return exists && WriteInPlace(target, data);
-
-  RemoveStaleTemps(target);
-  std::string tmp;
-  const int fd = CreateSaveTemp(target, tmp);
-  if (fd < 0) return (errno == EACCES || errno == EPERM) && exists && WriteInPlace(target, data);
-  mode_t mode;
-  if (exists) {
-    mode = st.st_mode & 07777;
-    // Saving somebody else's project (as root) leaves it theirs; others may not give files away.
-    if (fchown(fd, st.st_uid, st.st_gid) != 0) DebugTrace("save: owner not kept");
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
-  bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, data) && fsync(fd) == 0;
-  ok = (close(fd) == 0) && ok;
-  ok = ok && rename(tmp.c_str(), target.c_str()) == 0;
-  if (!ok) unlink(tmp.c_str());
-  return ok;
-}

@@ -1,6 +1,6 @@
 // Record format of the property registry: every entry kind's text, the reading rules for odd
 // input, record routing, copying and indexed families, through real files.
-#include "document/uFileLoader.h"
+#include "core/uFileLoader.h"
 #include "protocol/uLists.h"
 
 #include "TestSupport.h"
@@ -124,7 +124,7 @@ bool SaveThings(const std::string& file, std::vector<TThing*> things) {
     for (TThing* t : things)
       out.push_back({ThingSet, t});
   });
-  return FileLoad.SaveAll(file);
+  return FileLoad.SaveAll(file).Ok();
 }
 
 class FileLoaderTest : public ::testing::Test {

@@ -2,6 +2,8 @@
 // the project file, reading it back and copying objects are all driven from these entries.
 #pragma once
 
+#include "core/uFileIO.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -203,9 +205,9 @@ public:
   /// The first set whose tag (without trailing blanks) begins the line; nullptr if none.
   TFLSet* FindSet(const std::string& line) const;
 
-  /// Writes the project (ProjectItems) to fileName as WriteFileAtomic does. False: the file was
-  /// not written (it is read-only, or it or its folder cannot be written).
-  bool SaveAll(const std::string& fileName);
+  /// Writes the project (ProjectItems) to fileName as WriteFileAtomic does; the outcome says why
+  /// the file was not written (it is read-only, the disk is full, ...).
+  TFileResult SaveAll(const std::string& fileName);
   /// The whole project text SaveAll writes.
   std::string SaveText();
   /// Reads fileName record by record. False when it cannot be opened or is no project file at
@@ -255,19 +257,3 @@ private:
 
 /// The program's one registry.
 extern TFileLoad FileLoad;
-
-/// Opens name for reading if it is a regular file; -1 otherwise. A pipe or a device is not even
-/// opened: it could block the caller or never end.
-int OpenRegularFile(const std::string& name);
-
-/// Writes data to fileName through a temporary file in the same directory that is renamed over
-/// the old file (keeping its permissions and, where the process may, its owner); on any failure
-/// the old file is left as it was. A file whose permission bits forbid writing, or one that is
-/// no regular file, is never replaced. In a folder whose bits forbid creating files the file is
-/// written in place instead. Permissions are judged by the bits of the class the process falls
-/// in (owner, group, others), so root is refused what the bits refuse like everybody else.
-bool WriteFileAtomic(const std::string& fileName, const std::string& data);
-/// Creates and locks the temporary file a save of target writes into; returns its descriptor
-/// (-1: none) and its name in tempName. A save that was killed leaves it behind unlocked: the
-/// next save of target removes it.
-int CreateSaveTemp(const std::string& target, std::string& tempName);

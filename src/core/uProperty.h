@@ -3,7 +3,7 @@
 // and of its property panel row.
 #pragma once
 
-#include "document/uFileLoader.h"
+#include "core/uFileLoader.h"
 
 #include <cassert>
 #include <functional>

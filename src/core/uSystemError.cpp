@@ -1,0 +1,60 @@
+// German texts for system errors.
+#include "core/uSystemError.h"
+
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+#include <locale.h>
+
+namespace {
+
+struct TReason {
+  int Error;
+  const char* Text;
+};
+
+// The reasons a user meets when saving, recording or opening a device, in the words the
+// program's messages use. The C library's German texts are longer and more technical.
+constexpr TReason OwnReasons[] = {
+    {errNotRegularFile, "keine gewöhnliche Datei"},
+    {errReadOnlyFile, "Datei ist schreibgeschützt"},
+    {errFileTooLarge, "Datei ist zu groß"},
+    {ENOSPC, "Datenträger voll"},
+    {EDQUOT, "Speicherkontingent erschöpft"},
+    {EACCES, "keine Berechtigung"},
+    {EPERM, "keine Berechtigung"},
+    {EROFS, "Dateisystem ist schreibgeschützt"},
+    {ENOENT, "Datei oder Ordner nicht gefunden"},
+    {ENOTDIR, "Ordner nicht gefunden"},
+    {EISDIR, "ist ein Ordner"},
+    {ENAMETOOLONG, "Name zu lang"},
+    {EIO, "Ein-/Ausgabefehler"},
+    {EBUSY, "Gerät belegt"},
+    {ENODEV, "Gerät nicht vorhanden"},
+    {ENXIO, "Gerät nicht vorhanden"},
+    {EMFILE, "zu viele offene Dateien"},
+    {ENFILE, "zu viele offene Dateien"},
+    {EFBIG, "Datei zu groß"},
+    {ETXTBSY, "Datei wird gerade benutzt"},
+};
+
+/// The German messages of the C library (its translations are installed with libc-l10n and
+/// need the German locale); a private locale object, so the process's locale stays as it is.
+locale_t GermanMessages() {
+  static const locale_t german = [] {
+    locale_t l = newlocale(LC_MESSAGES_MASK, "de_DE.UTF-8", static_cast<locale_t>(nullptr));
+    return l ? l : newlocale(LC_MESSAGES_MASK, "C", static_cast<locale_t>(nullptr));
+  }();
+  return german;
+}
+
+} // namespace
+
+std::string SystemErrorText(int error) {
+  if (error == 0) return {};
+  for (const TReason& r : OwnReasons)
+    if (r.Error == error) return r.Text;
+  if (error < 0) return "unbekannter Fehler";
+  if (const locale_t german = GermanMessages()) return strerror_l(error, german);
+  return "Systemfehler " + std::to_string(error);
+}
