@@ -2,8 +2,8 @@
 // menus and the host panels of the pages. Its handlers forward to the owning units.
 #pragma once
 
-#include "widgets/uAnim.h"
 #include "app/uLink.h"
+#include "widgets/uAnim.h"
 #include "widgets/uShape.h"
 
 #include <QCheckBox>
@@ -175,12 +175,14 @@ protected:
 
 private:
   void BuildIconRow();
+  /// The ribbon pages from their tables (uRibbon.cpp).
   void BuildRibbon();
-  void BuildPageRun();
-  void BuildPageEdit();
-  void BuildPageConsole();
-  void BuildPageTerm();
-  void BuildPageInterface();
+  /// The run page's fields that decode or send a typed message.
+  void BuildManualCommands(QWidget* page);
+  /// The run page's "Kompilierstatus" box.
+  void BuildDisplaySwitches(QWidget* page);
+  /// The "aktiv" boxes of the console and terminal pages and the terminal's port choice.
+  void BuildMonitorSwitches(QWidget* console, QWidget* term);
   void BuildHosts();
   void BuildViewBars();
   void BuildPopups();
