@@ -1,4 +1,5 @@
-// The serial-line port: connect, send, loss detection, and the receive thread's message cutter.
+// The serial-line port: connect, send, loss detection, and its receive thread.
+// device.
 #include "ports/uComPort.h"
 
 #include "protocol/uDebugLog.h"
@@ -9,8 +10,7 @@
 #include <cstring>
 
 namespace {
-/// After a device error the next read follows this much later.
-constexpr int ErrorPauseMs = 10;
+/// Time a device that resets when its line opens is given before anything is sent.
 constexpr int SettleMs = 100;
 } // namespace
 
@@ -43,39 +43,20 @@ void RegisterComPortSet() {
 
 // ---- TComThread ----
 
+TComThread::TComThread(TComPort* port) : TPortThread(*port), Port(port) {}
+
 void TComThread::ReadAvailable() {
   const long n = Serial.Read(Buffer, sizeof Buffer);
   if (n > 0) {
-    Cut(Buffer, static_cast<size_t>(n));
+    Received(std::string_view(Buffer, static_cast<size_t>(n)));
     return;
   }
   if (n == 0) return;
   // A device error drops the fragment: closing it artificially would decode a cut-off number.
-  Collecting = false;
+  DropFragment();
   if (Serial.LastError() == EIO) MarkLost();
   // A failing device would fail again at once.
-  Pause(ErrorPauseMs);
-}
-
-void TComThread::Cut(const char* data, size_t size) {
-  for (size_t i = 0; i < size; ++i) {
-    const char c = data[i];
-    Port->LogRaw(c);
-    if (!Collecting) {
-      if (c == '#') {
-        Message.assign(1, '#');
-        Collecting = true;
-      }
-      continue;
-    }
-    Message += c;
-    if (c == ';') {
-      Collecting = false;
-      Port->DeliverMessage(Message);
-    } else if (Message.size() >= static_cast<size_t>(MaxMessageLength)) {
-      Collecting = false; // too long: dropped, the next "#" starts afresh
-    }
-  }
+  PauseAfterError();
 }
 
 bool TComThread::WriteQueued() {

@@ -10,27 +10,21 @@ class TComPort;
 /// the queued messages as the device takes them.
 class TComThread : public TPortThread {
 public:
-  explicit TComThread(TComPort* port) : Port(port) { Message.reserve(MaxMessageLength); }
+  explicit TComThread(TComPort* port);
   ~TComThread() override { TerminateAndWait(); }
-
-  /// Cuts messages from the bytes read: from "#" up to the first ";" (a "#" inside does not
-  /// start a new one), at most 255 characters, bytes outside messages dropped. A message may
-  /// continue in the next portion.
-  void Cut(const char* data, size_t size);
 
   TComPort* Port;
   TSerialDevice Serial;
 
 protected:
   int DeviceFd() const override { return Serial.Fd(); }
+  /// Reads what the device has; a message may go on in the next read.
   void ReadAvailable() override;
   bool WriteQueued() override;
   bool DeviceDrained() override { return Serial.OutputPending() == 0; }
   void DropUnsent() override { Serial.DiscardOutput(); }
 
 private:
-  std::string Message;
-  bool Collecting = false;
   char Buffer[4096];
 };
 

@@ -90,7 +90,8 @@ namespace {
 thread_local const TPortThread* CurrentPortThread = nullptr;
 } // namespace
 
-TPortThread::TPortThread() : WakeFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+TPortThread::TPortThread(TPXPort& port)
+    : Owner(port), WakeFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
 
 TPortThread::~TPortThread() {
   // The subclass has ended the thread already (its device had to outlive it).
@@ -132,6 +133,26 @@ TPortThread::TReady TPortThread::Wait(int fd, bool wantWrite, int timeoutMs) {
   ready.Readable = fds[0].revents & (POLLIN | POLLERR | POLLHUP);
   ready.Writable = fds[0].revents & POLLOUT;
   return ready;
+}
+
+void TPortThread::PauseAfterError() {
+  if (Owner.ErrorPause)
+    Owner.ErrorPause(ErrorPauseMs);
+  else
+    Pause(ErrorPauseMs);
+}
+
+void TPortThread::Received(std::string_view bytes) {
+  Owner.LogRaw(bytes);
+  Cutter.Feed(bytes, *this);
+}
+
+void TPortThread::Message(std::string_view msg) {
+  Owner.DeliverMessage(msg);
+}
+
+void TPortThread::Overlong(std::string_view fragment) {
+  Owner.ListOverlong(fragment);
 }
 
 void TPortThread::MarkLost() {
@@ -204,20 +225,35 @@ void TPXPort::SetFilter(bool active, int low, int high) {
   FilterHigh = high;
 }
 
+namespace {
+/// Lists msg on the terminal page, enclosed in apostrophes, when port is chosen there.
+void ListMessage(const TPXPort& port, std::string_view msg, bool handled) {
+  if (!port.TerminalSelected) return;
+  if (TTermCollector* collector = TermCollector.load())
+    collector->LogMessage("'" + std::string(msg) + "'", handled);
+}
+} // namespace
+
 void TPXPort::DeliverMessage(std::string_view msg) {
   bool handled = false;
   if (Terminal) {
     std::lock_guard<std::mutex> lock(Terminal->DecoderLock);
     handled = Terminal->Decode(msg, this).Handled;
   }
-  if (!TerminalSelected) return;
-  if (TTermCollector* collector = TermCollector.load())
-    collector->LogMessage("'" + std::string(msg) + "'", handled);
+  ListMessage(*this, msg, handled);
 }
 
-void TPXPort::LogRaw(char c) {
+void TPXPort::ListOverlong(std::string_view fragment) {
+  // Decode would reject it (it has no ";"); the terminal page shows what was dropped.
+  ListMessage(*this, fragment, false);
+}
+
+void TPXPort::LogRaw(std::string_view bytes) {
   if (!TerminalSelected) return;
-  if (TTermCollector* collector = TermCollector.load()) collector->LogChar(c);
+  TTermCollector* collector = TermCollector.load();
+  if (!collector) return;
+  for (const char c : bytes)
+    collector->LogChar(c);
 }
 
 // ---- TPortList ----

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/uFileLoader.h"
+#include "ports/uMessageCutter.h"
 #include "protocol/uTerminal.h"
 
 #include <atomic>
@@ -89,10 +90,10 @@ private:
 /// queue has something for a device that can take it, or it is woken; it reads, cuts and decodes
 /// what came and writes what was queued. Reading and writing happen on this thread only, so
 /// they never overlap and messages never interleave.
-class TPortThread {
+class TPortThread : private TMessageSink {
 public:
-  TPortThread();
-  virtual ~TPortThread();
+  explicit TPortThread(TPXPort& port);
+  ~TPortThread() override;
   TPortThread(const TPortThread&) = delete;
   TPortThread& operator=(const TPortThread&) = delete;
 
@@ -109,6 +110,9 @@ public:
   bool Enqueue(std::string_view msg);
 
   static constexpr int DrainMs = 200;
+  /// After a device error the next attempt follows this much later, so a lasting error does
+  /// not spin.
+  static constexpr int ErrorPauseMs = 10;
 
 protected:
   /// The device's handle for poll().
@@ -130,18 +134,32 @@ protected:
   /// Sleeps until fd is readable (or writable, when wantWrite), the thread is woken, or
   /// timeoutMs passed (-1: no limit). fd -1 waits for the wake-up or the time only.
   TReady Wait(int fd, bool wantWrite, int timeoutMs);
-  /// After a device error: the next attempt follows only after ms (or a wake-up).
+  /// Sleeps for ms, or less when woken.
   void Pause(int ms) { Wait(-1, false, ms); }
+  /// After a device error: the next attempt follows only after ErrorPauseMs (or a wake-up), or
+  /// as the port's ErrorPause says.
+  void PauseAfterError();
   /// The device went away: remembered for IsLost, and the port list tells the GUI at once.
   void MarkLost();
+
+  /// Bytes read from the device: copied raw to the terminal page when the port is chosen
+  /// there, then cut into messages, which are decoded. A message may go on in the next call.
+  void Received(std::string_view bytes);
+  /// The message being collected cannot go on (the end of a datagram, a failed read): it is
+  /// dropped, never closed and decoded.
+  void DropFragment() { Cutter.DropFragment(); }
 
   TSendQueue Queue;
 
 private:
+  void Message(std::string_view msg) override;
+  void Overlong(std::string_view fragment) override;
   void Run();
   void FinishWriting();
   void Wake();
 
+  TPXPort& Owner;
+  TMessageCutter Cutter;
   int WakeFd = -1;
   std::atomic<bool> TerminateFlag{false};
   std::atomic<bool> LostFlag{false};
@@ -181,8 +199,16 @@ public:
 
   /// Receive thread: decodes one message under DecoderLock and lists it on the terminal page.
   void DeliverMessage(std::string_view msg);
-  /// Receive thread: copies one raw byte to the terminal page when this port is chosen.
-  void LogRaw(char c);
+  /// Receive thread: lists what was cut off as too long on the terminal page, not processed.
+  void ListOverlong(std::string_view fragment);
+  /// Receive thread: copies raw bytes to the terminal page when this port is chosen.
+  void LogRaw(std::string_view bytes);
+  void LogRaw(char c) { LogRaw(std::string_view(&c, 1)); }
+
+  /// How the receive thread waits after a device error before it tries again, given
+  /// TPortThread::ErrorPauseMs; empty: it sleeps that long, and a disconnect cuts the sleep
+  /// short. A test counts the pauses here instead of timing them. Set while disconnected.
+  std::function<void(int ms)> ErrorPause;
 
 protected:
   /// Guards the thread's lifetime against a Send from another thread. Senders share it, so a

@@ -3,14 +3,9 @@
 
 #include "protocol/uDebugLog.h"
 
-#include <algorithm>
-
 namespace {
 /// The largest datagram, so none is ever cut.
 constexpr size_t DatagramSize = 65536;
-/// After a failed receive the next one follows this much later, as the serial thread does after
-/// a device error.
-constexpr int ErrorPauseMs = 10;
 /// Datagrams taken in one system call.
 constexpr unsigned DatagramsPerCall = 32;
 } // namespace
@@ -36,49 +31,35 @@ void RegisterUDPPortSet() {
 
 // ---- TUDPThread ----
 
-TUDPThread::TUDPThread(TUDPPort* port) : Port(port), Received(DatagramsPerCall, DatagramSize) {}
+TUDPThread::TUDPThread(TUDPPort* port)
+    : TPortThread(*port), Port(port), Datagrams(DatagramsPerCall, DatagramSize) {}
 
 void TUDPThread::ReadAvailable() {
-  if (Socket.ReceiveMany(Received) < 0) {
+  if (Socket.ReceiveMany(Datagrams) < 0) {
     // The first failure of a run is traced; the socket is tried again after a pause, so a
     // lasting error does not spin.
     if (FailingReceives++ == 0) DebugTrace("UDP:Fehler beim Empfangen; " + Socket.LastErrorText());
     ++FailedReceives;
-    Pause(ErrorPauseMs);
+    PauseAfterError();
     return;
   }
   if (FailingReceives > 0) {
     DebugTrace("UDP:Empfang wieder möglich nach " + std::to_string(FailingReceives) + " Fehlern");
     FailingReceives = 0;
   }
-  for (unsigned i = 0; i < Received.Count; ++i) {
+  for (unsigned i = 0; i < Datagrams.Count; ++i) {
     // Only the configured device is listened to; its source port may vary.
-    if (Received.From(i).sin_addr.s_addr != Client.sin_addr.s_addr) continue;
-    ScanDatagram(Received.Data(i), Received.Length(i));
+    if (Datagrams.From(i).sin_addr.s_addr != Client.sin_addr.s_addr) continue;
+    ScanDatagram(Datagrams.Data(i), Datagrams.Length(i));
   }
 }
 
 void TUDPThread::ScanDatagram(char* data, size_t size) {
   for (size_t i = 0; i < size; ++i)
     if (static_cast<unsigned char>(data[i]) < 32) data[i] = ' ';
-  const bool logging = Port->TerminalSelected;
-  const std::string_view datagram(data, size);
-  if (logging)
-    for (char c : datagram)
-      Port->LogRaw(c);
-
-  size_t pos = 0;
-  while (pos < size) {
-    const size_t start = datagram.find('#', pos);
-    if (start == std::string_view::npos) break;
-    const size_t end = datagram.find(';', start);
-    // A message never continues in the next datagram.
-    if (end == std::string_view::npos) break;
-    const size_t length = std::min(end - start + 1, static_cast<size_t>(MaxMessageLength));
-    Port->DeliverMessage(datagram.substr(start, length));
-    pos = end + 1;
-  }
-  if (logging) Port->LogRaw('\\');
+  Received(std::string_view(data, size));
+  DropFragment();
+  Port->LogRaw('\\'); // the datagram separator of the raw traffic
 }
 
 bool TUDPThread::WriteQueued() {

@@ -12,9 +12,6 @@ class TUDPThread : public TPortThread {
 public:
   explicit TUDPThread(TUDPPort* port);
   ~TUDPThread() override { TerminateAndWait(); }
-  /// Scans one datagram: control characters become blanks, every "#" .. ";" inside it is
-  /// decoded, a fragment at its end is dropped.
-  void ScanDatagram(char* data, size_t size);
 
   TUDPPort* Port;
   TUdpSocket Socket;
@@ -29,7 +26,11 @@ protected:
   bool WriteQueued() override;
 
 private:
-  TDatagramBatch Received;
+  /// Scans one datagram: control characters become blanks, every message inside it is decoded,
+  /// a fragment at its end is dropped (a message never spans datagrams).
+  void ScanDatagram(char* data, size_t size);
+
+  TDatagramBatch Datagrams;
   long FailingReceives = 0; ///< failed receives in a row; the first of a run is traced
   long FailedSends = 0;     ///< failed sends in a row; the first of a run is traced
 };

@@ -1,5 +1,5 @@
-// Serial port on a pseudo-terminal pair: message cutting, line settings, sending while
-// reading, and a lost device.
+// Serial port on a pseudo-terminal pair: raw traffic, line settings, sending while reading, and
+// a lost device. Message cutting is tested with the UDP port's in MessageCutterTest.
 #include "PortTestSupport.h"
 
 #include "ports/uComPort.h"
@@ -24,72 +24,6 @@ protected:
     return port;
   }
 };
-
-struct StreamCase {
-  const char* Name;
-  std::string Bytes;
-  std::vector<std::pair<int, double>> Values;
-  std::vector<std::pair<int, std::string>> Texts;
-};
-
-TEST_F(ComPortTest, CutsTheByteStreamIntoMessages) {
-  const StreamCase cases[] = {
-      {"text outside messages is dropped", "xx#1F10;yy#2F5;", {{1, 10}, {2, 5}}, {}},
-      {"fragment over 255 characters dropped", "#" + std::string(300, 'A') + "#3F7;", {{3, 7}}, {}},
-      {"# inside a message does not restart it", "#11F1#12F2;", {{11, 0}, {12, 0}}, {}},
-      {"number and text", "#4F1,5;#5SEins;", {{4, 1.5}}, {{5, "Eins"}}},
-      {"255 characters are one message",
-       "#6S" + std::string(251, 'x') + ";",
-       {},
-       {{6, std::string(251, 'x')}}},
-      {"256 characters are dropped", "#7S" + std::string(252, 'x') + ";", {}, {{7, ""}}},
-  };
-  PtyPair pty;
-  ASSERT_FALSE(pty.SlavePath.empty());
-  TComPort* port = OpenPort(pty);
-  ASSERT_TRUE(port->Connected);
-  port->StartReceiving();
-  int sync = 0;
-  for (const StreamCase& c : cases) {
-    SCOPED_TRACE(c.Name);
-    pty.Write(c.Bytes);
-    // A closing message on its own channel tells that everything before it was read.
-    pty.Write("#999F" + std::to_string(++sync) + ";");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ValueOf(999) == sync; }));
-    for (const auto& [channel, value] : c.Values)
-      EXPECT_DOUBLE_EQ(ValueOf(channel), value) << channel;
-    for (const auto& [channel, text] : c.Texts)
-      EXPECT_EQ(TextOf(channel), text) << channel;
-  }
-}
-
-TEST_F(ComPortTest, CutsMessagesThatSpanSeveralReads) {
-  // Each entry of Reads is one portion as a single read returns it.
-  const struct {
-    const char* Name;
-    std::vector<std::string> Reads;
-    std::vector<std::pair<int, double>> Values;
-  } cases[] = {
-      {"a message split between two reads", {"#1F1", "2;"}, {{1, 12}}},
-      {"a # in the second part does not restart it", {"#2F2", "#3F3;"}, {{2, 0}, {3, 0}}},
-      {"bytes around messages in both reads", {"a#4F4;b", "c#5F5;d"}, {{4, 4}, {5, 5}}},
-      {"255 characters counted across reads",
-       {"#6F1" + std::string(200, '0'), std::string(100, '0') + ";#7F7;"},
-       {{6, 0}, {7, 7}}},
-      {"a message ends exactly at 255",
-       {"#8F1" + std::string(200, '0'), std::string(50, '0') + ";"},
-       {{8, 1e250}}},
-  };
-  TComPort* port = TComPort::Factory();
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.Name);
-    TComThread thread(port); // never started: only its message cutter runs
-    for (const std::string& read : c.Reads)
-      thread.Cut(read.data(), read.size());
-    for (const auto& [channel, value] : c.Values)
-      EXPECT_DOUBLE_EQ(ValueOf(channel), value) << channel;
-  }
-}
 
 TEST_F(ComPortTest, CopiesRawBytesAndMessagesToTheTerminalPage) {
   RecordingCollector collector;

@@ -1,5 +1,5 @@
-// UDP port on loopback: datagram scanning, the remote-address rule, raw traffic, sending
-// and bind failures.
+// UDP port on loopback: the remote-address rule, raw traffic, sending, bind failures and
+// receive errors. Message cutting is tested with the serial port's in MessageCutterTest.
 #include "PortTestSupport.h"
 
 #include "ports/uInterfaceSheet.h"
@@ -30,41 +30,6 @@ protected:
   }
   LoopbackPeer Peer;
 };
-
-struct DatagramCase {
-  const char* Name;
-  std::vector<std::string> Datagrams;
-  std::vector<std::pair<int, double>> Values;
-  std::vector<std::pair<int, std::string>> Texts;
-};
-
-TEST_F(UDPPortTest, ScansDatagramsIntoMessages) {
-  const DatagramCase cases[] = {
-      {"three messages in one datagram", {"#1F1;#2F2;#3F3;"}, {{1, 1}, {2, 2}, {3, 3}}, {}},
-      {"no message across datagrams", {"#4F1", "0;"}, {{4, 0}}, {}},
-      {"line break becomes a blank", {"#5F1\n2;"}, {{5, 0}}, {}},
-      {"text around messages", {"ab#6F6;cd#7F7"}, {{6, 6}, {7, 0}}, {}},
-      {"control characters in a text", {"#8Sa\tb;"}, {}, {{8, "a b"}}},
-      {"over-long message is cut and rejected",
-       {"#9S" + std::string(300, 'x') + ";"},
-       {},
-       {{9, ""}}},
-  };
-  TUDPPort* port = OpenPort();
-  ASSERT_TRUE(port->Connected);
-  int sync = 0;
-  for (const DatagramCase& c : cases) {
-    SCOPED_TRACE(c.Name);
-    for (const std::string& datagram : c.Datagrams)
-      Peer.SendTo(port->LocalPort, datagram);
-    Peer.SendTo(port->LocalPort, "#999F" + std::to_string(++sync) + ";");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ValueOf(999) == sync; }));
-    for (const auto& [channel, value] : c.Values)
-      EXPECT_DOUBLE_EQ(ValueOf(channel), value) << channel;
-    for (const auto& [channel, text] : c.Texts)
-      EXPECT_EQ(TextOf(channel), text) << channel;
-  }
-}
 
 TEST_F(UDPPortTest, CopiesRawTrafficWithADatagramSeparator) {
   RecordingCollector collector;
