@@ -10,8 +10,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <mutex>
-#include <thread>
+#include <vector>
 
 namespace {
 
@@ -50,7 +52,14 @@ TEST_F(UDPPortTest, IgnoresDatagramsFromOtherAddresses) {
   ASSERT_TRUE(port->Connected);
   PortList.SelectTerminalPort(1);
   Peer.SendTo(port->LocalPort, "#1F1;");
-  EXPECT_FALSE(QTest::qWaitFor([&] { return ValueOf(1) != 0 || !collector.Raw().empty(); }, 300));
+  // Then the device itself: once its datagram is in, the one before it has been dealt with.
+  TUdpSocket device;
+  ASSERT_TRUE(device.Bind("127.0.0.2", "0"));
+  ASSERT_TRUE(device.SetRemote("127.0.0.1", port->LocalPort));
+  ASSERT_TRUE(device.Send("#2F2;"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ValueOf(2) == 2; }));
+  EXPECT_EQ(ValueOf(1), 0);
+  EXPECT_EQ(collector.Raw(), "#2F2;\\");
 }
 
 TEST_F(UDPPortTest, SendsOneDatagramToTheRemote) {
@@ -101,6 +110,50 @@ int SocketBoundTo(int port) {
   return -1;
 }
 
+/// Stands in for the pause after a receive error: counts the pauses and lets the thread go on
+/// only as far as the test allows.
+class TPauseGate {
+public:
+  std::function<void(int)> Pause() {
+    return [this](int ms) {
+      std::unique_lock<std::mutex> lock(FLock);
+      FLengths.push_back(ms);
+      FChanged.notify_all();
+      FChanged.wait(lock, [&] { return FOpen || FLengths.size() <= FAllowed; });
+    };
+  }
+  /// Lets n more pauses end.
+  void Allow(size_t n) {
+    std::lock_guard<std::mutex> lock(FLock);
+    FAllowed += n;
+    FChanged.notify_all();
+  }
+  /// Lets every pause end from now on.
+  void Open() {
+    std::lock_guard<std::mutex> lock(FLock);
+    FOpen = true;
+    FChanged.notify_all();
+  }
+  /// Waits until the nth pause has begun; its length, or -1 when it did not begin in time.
+  int WaitForPause(size_t n) {
+    std::unique_lock<std::mutex> lock(FLock);
+    if (!FChanged.wait_for(lock, std::chrono::seconds(5), [&] { return FLengths.size() >= n; }))
+      return -1;
+    return FLengths[n - 1];
+  }
+  size_t Pauses() {
+    std::lock_guard<std::mutex> lock(FLock);
+    return FLengths.size();
+  }
+
+private:
+  std::mutex FLock;
+  std::condition_variable FChanged;
+  std::vector<int> FLengths;
+  size_t FAllowed = 0;
+  bool FOpen = false;
+};
+
 TEST_F(UDPPortTest, ALastingReceiveErrorIsTracedOnceAndPaused) {
   // On loopback an unconnected UDP socket (the port's, as it must accept any source port of
   // the device) reports no ICMP error at all, so the test makes the error last: a pipe whose
@@ -120,7 +173,19 @@ TEST_F(UDPPortTest, ALastingReceiveErrorIsTracedOnceAndPaused) {
       n += t.rfind(start, 0) == 0 ? 1 : 0;
     return n;
   };
-  TUDPPort* port = OpenPort();
+  TPauseGate gate;
+  TUDPPort* port = TUDPPort::Factory();
+  port->LocalIp = port->ClientIp = "127.0.0.1";
+  port->LocalPort = FreeUdpPort();
+  port->ClientPort = Peer.Port();
+  port->ErrorPause = gate.Pause();
+  // The thread ends before the gate goes, also after a failed assertion.
+  const TScopeExit closeFirst([&] {
+    gate.Open();
+    port->Disconnect();
+  });
+  port->Connect();
+  port->StartReceiving();
   ASSERT_TRUE(port->Connected);
   const int fd = SocketBoundTo(port->BoundPort());
   ASSERT_GE(fd, 0);
@@ -133,32 +198,34 @@ TEST_F(UDPPortTest, ALastingReceiveErrorIsTracedOnceAndPaused) {
   // socketFd) wakes it, and it finds the pipe in the socket's place.
   Peer.SendTo(port->LocalPort, "#1F1;");
 
-  ASSERT_TRUE(QTest::qWaitFor([&] { return port->FailedReceives() > 0; }));
-  const auto start = std::chrono::steady_clock::now();
-  const long before = port->FailedReceives();
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  const long during = port->FailedReceives() - before;
-  const auto elapsed = std::chrono::steady_clock::now() - start;
-  // A pause of 10 ms after each failure allows about 30 in 300 ms; a spinning thread makes
-  // tens of thousands.
-  EXPECT_LE(during,
-            std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() / 10 + 5);
+  // Every failed receive is followed by a pause of 10 ms before the next one: the thread
+  // stands in the first pause after one failure, and after three more pauses in the fifth
+  // after five failures.
+  EXPECT_EQ(gate.WaitForPause(1), TPortThread::ErrorPauseMs);
+  EXPECT_EQ(port->FailedReceives(), 1);
+  gate.Allow(4);
+  for (size_t n = 2; n <= 5; ++n)
+    EXPECT_EQ(gate.WaitForPause(n), TPortThread::ErrorPauseMs) << n;
+  EXPECT_EQ(port->FailedReceives(), 5);
   EXPECT_EQ(traced("UDP:Fehler beim Empfangen; "), 1) << "a lasting error is traced once";
   EXPECT_TRUE(port->Connected) << "a UDP port never reports itself lost";
   EXPECT_FALSE(port->IsLost());
 
-  // The socket comes back: messages arrive again and the end of the run is traced.
+  // The socket comes back while the thread pauses: messages arrive again and the end of the
+  // run is traced with the number of failures.
   ASSERT_EQ(dup2(socketFd, fd), fd);
   Peer.SendTo(port->LocalPort, "#1F5;");
+  gate.Allow(1);
   EXPECT_TRUE(QTest::qWaitFor([&] { return ValueOf(1) == 5; }));
-  EXPECT_EQ(traced("UDP:Empfang wieder möglich nach "), 1);
+  EXPECT_EQ(traced("UDP:Empfang wieder möglich nach 5 Fehlern"), 1);
+  EXPECT_EQ(gate.Pauses(), 5u);
   for (int f : {socketFd, pipeFds[0]})
     close(f);
 }
 
 TEST_F(UDPPortTest, FreshPortDefaults) {
   TUDPPort* port = TUDPPort::Factory();
-  EXPECT_EQ(port->Description(), std::string("UDP ") + TUDPPort::DefaultClientIp + " /15005");
+  EXPECT_EQ(port->Description(), "UDP 192.168.10.2 /15005");
   EXPECT_EQ(port->LocalPort, "15005");
   EXPECT_NE(port->LocalIp, port->ClientIp);
 }
