@@ -128,11 +128,16 @@ TEST_F(CompareTimer, ResetWaitsForATickInProgress) {
   Timer.SetActive(true);
   Clock.Set(1010); // one tick due, held in its handler
   ASSERT_TRUE(WaitFor([&] { return inTick.load(); }));
+  std::atomic<int> resetterTid{0};
   std::thread resetter([&] {
+    resetterTid = CurrentThreadId();
     Timer.Reset();
     resetDone = true;
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // Reset either returns or is held up waiting for a lock, the tick's (EXPECT: the threads
+  // must be let go and joined in any case).
+  EXPECT_TRUE(
+      WaitFor([&] { return resetDone || (resetterTid != 0 && ThreadWaitsForLock(resetterTid)); }));
   EXPECT_FALSE(resetDone) << "Reset returned while a tick of the old clock ran";
   release = true;
   resetter.join();

@@ -3,6 +3,9 @@
 
 #include "protocol/uLists.h"
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +32,18 @@ bool WaitFor(const std::function<bool()>& cond, int timeoutMs) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return true;
+}
+
+int CurrentThreadId() {
+  return static_cast<int>(syscall(SYS_gettid));
+}
+
+bool ThreadWaitsForLock(int tid) {
+  // The first field is the number of the system call the thread is blocked in ("running"
+  // while it runs).
+  std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/syscall");
+  long call = -1;
+  return (in >> call) && call == SYS_futex;
 }
 
 TTempDir::TTempDir() {

@@ -1,6 +1,6 @@
 // Shared helpers of the test programs: waiting for a condition with a deadline, a temporary
 // directory of a test's own, putting back state a test changed, number texts in the locale, a
-// clock the test steps.
+// clock the test steps, seeing a thread wait for a lock.
 #pragma once
 
 #include <chrono>
@@ -87,6 +87,13 @@ private:
   int64_t FNow = 0;
   int64_t FReads = 0;
 };
+
+/// The system's id of the calling thread, for ThreadWaitsForLock.
+int CurrentThreadId();
+/// True while the thread tid of this process sleeps in the kernel waiting for a lock or a
+/// condition (a futex, as a blocked std::mutex does). With it a test sees that a call is held
+/// up, instead of sleeping for a while and taking a call that has not returned as held up.
+bool ThreadWaitsForLock(int tid);
 
 /// The whole content of a file; empty if it cannot be read.
 std::string FileText(const std::string& name);
