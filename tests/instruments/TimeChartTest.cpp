@@ -13,10 +13,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
-#include <chrono>
 #include <cmath>
 #include <limits>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -307,12 +305,20 @@ TEST_F(TimeChartTest, ChartIsConfiguredAsItsPropertiesSay) {
 }
 
 TEST_F(TimeChartTest, EverySampleOfABurstReachesTheChartWhateverTheRefreshDelay) {
+  TSteppedClock clock;
   auto* c = Receiving(0.01);
+  c->SetSampleClock(clock.Clock());
   c->StreamStart();
-  // Refreshes come late (up to 1.5 s, 150 samples) and at uneven times.
+  // Refreshes come late (up to 1.5 s, 150 samples) and at uneven times: the clock moves on by
+  // each delay, and the refresh follows once the timer has taken every sample due by then
+  // (one look at the clock per sample, then two that take none).
   size_t largestStep = 0, before = 0;
+  int64_t now = 0;
   for (int delay : {40, 1500, 5, 300, 0, 700}) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    now += delay;
+    clock.Set(now);
+    const int64_t reads = clock.Reads();
+    ASSERT_TRUE(WaitFor([&] { return clock.Reads() >= reads + delay / 10 + 2; })) << now;
     Refresh();
     largestStep = std::max(largestStep, Points(c).size() - before);
     before = Points(c).size();
@@ -320,9 +326,9 @@ TEST_F(TimeChartTest, EverySampleOfABurstReachesTheChartWhateverTheRefreshDelay)
   c->StreamStop();
   Refresh();
   const TPoints points = Points(c);
-  ASSERT_GT(points.size(), 200u);
-  EXPECT_GT(largestStep, 100u) << "one refresh drew more than a hundred samples";
-  EXPECT_NEAR(c->LastSampleTime, points.size() * 0.01, 1e-6) << "one point per sample";
+  ASSERT_EQ(points.size(), 254u) << "one point for every 10 ms of 2545 ms";
+  EXPECT_EQ(largestStep, 150u) << "one refresh drew the 150 samples of 1.5 s";
+  EXPECT_NEAR(c->LastSampleTime, 2.54, 1e-6) << "one point per sample";
   for (size_t k = 0; k < points.size(); ++k) {
     // Tick k + 1 fires at k + 1 intervals or later (catching up), never earlier.
     ASSERT_GE(points[k].first, 0.01 * (k + 1) - 1e-9) << k;
