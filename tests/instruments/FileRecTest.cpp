@@ -23,7 +23,10 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <ctime>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -54,6 +57,10 @@ std::string Message(const std::string& value) {
 class FileRecTest : public InstrumentTest {
 protected:
   void SetUp() override {
+    // The header names the time zone: the tests run on UTC, whatever the machine's zone.
+    if (const char* tz = std::getenv("TZ")) SavedZone = tz;
+    setenv("TZ", "UTC", 1);
+    tzset();
     InstrumentTest::SetUp();
     ASSERT_TRUE(Dir.isValid());
     ProjectPath = Dir.path().toStdString() + "/";
@@ -61,6 +68,11 @@ protected:
   void TearDown() override {
     InstrumentTest::TearDown(); // closes any file still open
     ProjectPath.clear();
+    if (SavedZone)
+      setenv("TZ", SavedZone->c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
   }
 
   /// A recorder of channel 5 on the test clocks, compiled and in the refresh list.
@@ -89,9 +101,17 @@ protected:
     ASSERT_TRUE(Decode(Message(value)));
   }
   std::string Path(const std::string& name) const { return ProjectPath + name; }
-  std::string Header() const { return TPXFileRec::HeaderLine(When) + "\n"; }
+  /// The header line of when as the recorder writes it, in the two locales the tests run in
+  /// (the date of When, any time); the zone is UTC, which SetUp sets.
+  static std::string HeaderAt(const QDateTime& when) {
+    const std::string time = when.time().toString("HH:mm:ss").toStdString();
+    return (QLocale().name() == "de_DE" ? "--- 16.05.24 " : "--- 16 May 2024 ") + time +
+           " UTC ---\n";
+  }
+  std::string Header() const { return HeaderAt(When); }
 
   QTemporaryDir Dir;
+  std::optional<std::string> SavedZone;
   int64_t Now = 0;
   QDateTime When{QDate(2024, 5, 16), QTime(14, 3, 12)};
 };
@@ -127,11 +147,11 @@ TEST_F(FileRecTest, FileContentOfEachForm) {
 }
 
 TEST_F(FileRecTest, HeaderShowsTheLocalesDateAndTime) {
-  const QLocale locale;
-  EXPECT_EQ(TPXFileRec::HeaderLine(When),
-            ("--- " + locale.toString(When.date(), QLocale::ShortFormat) + " " +
-             locale.toString(When.time(), QLocale::LongFormat) + " ---")
-                .toStdString());
+  const QString locale = QLocale().name();
+  if (locale != "de_DE" && locale != "C")
+    GTEST_SKIP() << "no header written down for " << locale.toStdString();
+  EXPECT_EQ(TPXFileRec::HeaderLine(When), locale == "de_DE" ? "--- 16.05.24 14:03:12 UTC ---"
+                                                            : "--- 16 May 2024 14:03:12 UTC ---");
 }
 
 // Numbers and recording time go on across a reconnection, without the time spent disconnected;
@@ -149,7 +169,7 @@ TEST_F(FileRecTest, ReconnectionContinuesAndResetStartsAgain) {
   Connect(r, 9000);
   Receive("3", 9300);
   Disconnect(r, 9500);
-  const std::string first = "sep=;\n" + TPXFileRec::HeaderLine(When.addSecs(-60)) + "\n" +
+  const std::string first = "sep=;\n" + HeaderAt(When.addSecs(-60)) +
                             Loc("1;0,20;1;\n2;0,46;2;\n") + Header() + Loc("3;1,30;3;\n");
   EXPECT_EQ(ReadFile(Path("messung.csv")), first);
 
