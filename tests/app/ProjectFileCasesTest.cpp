@@ -133,7 +133,7 @@ const TFileCase Cases[] = {
        EXPECT_EQ(bg.DrawHeight, 9000) << "capped to the element limit";
        const QSize s = bg.ScaledPicture.size();
        ASSERT_FALSE(bg.ScaledPicture.isNull());
-       EXPECT_LE(static_cast<qint64>(s.width()) * s.height(), TSheetBckgnd::MaxScaledPixels);
+       EXPECT_LE(static_cast<qint64>(s.width()) * s.height(), 16 * 1024 * 1024) << "16 Mi pixels";
        EXPECT_EQ(SheetPicture().pixelColor(5, 5), QColor(255, 0, 0)) << "drawn at its capped size";
      }},
     {"framewidth-1073741824.pexa", nullptr, true,
@@ -152,7 +152,7 @@ const TFileCase Cases[] = {
        auto* send = dynamic_cast<TPXStringSend*>(Instruments()[1]);
        ASSERT_TRUE(out && send);
        for (const TSendButton* b : {out->SendButton, send->SendButton})
-         EXPECT_EQ(b->iconSize(), QSize(TSendButton::MaxGlyphSide, TSendButton::MaxGlyphSide));
+         EXPECT_EQ(b->iconSize(), QSize(512, 512));
      }},
     {"fuzz-comport-parity-control-char.pexa", nullptr, true,
      [] {
@@ -264,7 +264,7 @@ TEST_P(ProjectFileCase, OpensAsItShould) {
     qApp->removeEventFilter(&counter);
   }
   if (!c.Opens) {
-    EXPECT_EQ(Messages, std::vector<QString>{TFileHandling::OpenErrorText});
+    EXPECT_EQ(Messages, std::vector<QString>{"Fehler beim Öffnen der Datei."});
     EXPECT_EQ(SheetList.Count(), 1) << "the empty new project remains";
     return;
   }

@@ -202,7 +202,7 @@ TEST_F(SheetTest, SheetRecordAloneFillsTheFirstSheet) {
   ASSERT_TRUE(FileHandling->OpenProjectFile(file));
   ASSERT_EQ(SheetList.Count(), 1);
   EXPECT_EQ(CurrentSheet->Background->RunColor, 0x000000FF);
-  EXPECT_EQ(CurrentSheet->Background->EditColor, TSheetBckgnd::DefaultEditColor);
+  EXPECT_EQ(CurrentSheet->Background->EditColor, 0x00D2EAEC);
 }
 
 } // namespace

@@ -261,17 +261,31 @@ TEST_F(AnalogDispTest, CaptionAndReadoutTexts) {
 }
 
 TEST_F(AnalogDispTest, LayoutFigures) {
+  // 240 x 90 (horizontal) or 90 x 240 (vertical), the caption "Druck". The figures are those of
+  // the test font: a line is 14 pixels high, "Druck" 35 pixels wide, the number "0" 8.
   struct TCase {
     int Orientation;
     bool Name, Labels;
     int Frame;
+    QRect Caption;
+    int ValueLeft, ValueWidth;
+    QRect Drawing;
+    int ScaleStart, ScaleEnd;
+    QPoint Number0; ///< where the number of the scale's start stands
   };
-  const TCase cases[] = {{orHorz, false, false, 6}, {orHorz, true, false, 6},
-                         {orHorz, true, true, 3},   {orHorz, false, true, 0},
-                         {orVert, false, false, 6}, {orVert, true, true, 6},
-                         {orVert, false, true, 2}};
+  const TCase cases[] = {
+      {orHorz, false, false, 6, {11, 9, 0, 0}, 11, 218, {6, 6, 228, 78}, 28, 199, {30, 84}},
+      {orHorz, true, false, 6, {11, 9, 35, 14}, 46, 183, {6, 25, 228, 59}, 28, 199, {30, 84}},
+      {orHorz, true, true, 3, {8, 6, 35, 14}, 43, 189, {3, 22, 234, 51}, 29, 204, {28, 73}},
+      {orHorz, false, true, 0, {5, 3, 0, 0}, 5, 230, {0, 0, 240, 76}, 30, 210, {26, 76}},
+      {orVert, false, false, 6, {11, 9, 0, 0}, 11, 68, {6, 6, 78, 228}, 28, 199, {86, 198}},
+      {orVert, true, true, 6, {11, 9, 35, 14}, 46, 33, {6, 25, 50, 209}, 26, 182, {58, 200}},
+      {orVert, false, true, 2, {7, 5, 0, 0}, 7, 76, {2, 2, 58, 236}, 29, 206, {62, 201}},
+  };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.Drawing.y());
     auto* a = Make();
+    ASSERT_EQ(LineHeight(a->InCaptionLabel->font()), 14) << "another font than the test font";
     FileLoad.Loading = true; // the stored size stands while a project is read
     a->SetOrientation(c.Orientation);
     a->SetFrameWidth(c.Frame);
@@ -280,39 +294,25 @@ TEST_F(AnalogDispTest, LayoutFigures) {
     a->SetScaleLabeling(c.Labels);
     FileLoad.Loading = false;
     const bool v = c.Orientation == orVert;
-    const int W = v ? 90 : 240, H = v ? 240 : 90, f = c.Frame;
-    a->resize(W, H);
-    const int h = LineHeight(a->InCaptionLabel->font());
-    const int block = c.Name ? h : 0, top = block ? block + f + 5 : f;
-    EXPECT_EQ(a->LabelBlockHeight, block);
-    EXPECT_EQ(a->ScaleLabelHeight, c.Labels ? h : 0);
-    const int textWidth = c.Name ? TextWidth(a->InCaptionLabel->font(), "Druck") : 0;
-    EXPECT_EQ(a->InCaptionLabel->geometry(), QRect(f + 5, f + 3, textWidth, block));
-    EXPECT_EQ(a->InValueLabel->geometry().left(), f + 5 + textWidth);
-    EXPECT_EQ(a->InValueLabel->width(), W - (f + 5 + textWidth) - 5 - f);
-    const QRect g = a->Control->geometry();
-    EXPECT_EQ(g.topLeft(), QPoint(f, top));
+    a->resize(v ? 90 : 240, v ? 240 : 90);
+    EXPECT_EQ(a->LabelBlockHeight, c.Name ? 14 : 0);
+    EXPECT_EQ(a->ScaleLabelHeight, c.Labels ? 14 : 0);
+    EXPECT_EQ(a->InCaptionLabel->geometry(), c.Caption);
+    EXPECT_EQ(a->InValueLabel->geometry().left(), c.ValueLeft);
+    EXPECT_EQ(a->InValueLabel->width(), c.ValueWidth);
+    EXPECT_EQ(a->Control->geometry(), c.Drawing);
+    EXPECT_EQ(a->Control->ScaleStart, c.ScaleStart);
+    EXPECT_EQ(a->Control->ScaleEnd, c.ScaleEnd);
+    const QRect l0 = a->ScaleLabels[0]->geometry();
+    EXPECT_EQ(l0.topLeft(), c.Number0);
     if (v) {
-      const int ch = H - top - f;
-      EXPECT_EQ(g.height(), ch);
-      EXPECT_EQ(g.width(), c.Labels ? W - 2 * f - a->MarkWidth - 5 : W - 2 * f);
-      EXPECT_EQ(a->Control->ScaleStart, ch / 8);
-      EXPECT_EQ(a->Control->ScaleEnd, ch * 7 / 8);
-      EXPECT_EQ(a->ScaleLabelLeft, g.width() + f + 2);
-      EXPECT_EQ(a->ScaleLabels[0]->x(), a->ScaleLabelLeft);
-      const QRect l0 = a->ScaleLabels[0]->geometry();
-      EXPECT_EQ(l0.y() + l0.height() / 2, top + a->Control->ScaleEnd)
+      EXPECT_EQ(a->ScaleLabelLeft, c.Number0.x());
+      EXPECT_EQ(l0.y() + l0.height() / 2, c.Drawing.y() + c.ScaleEnd)
           << "minScale at the lower end";
     } else {
-      const int cw = W - 2 * f;
-      EXPECT_EQ(g.width(), cw);
-      EXPECT_EQ(g.height(), H - top - f - (c.Labels ? h : 0));
-      EXPECT_EQ(a->Control->ScaleStart, cw / 8);
-      EXPECT_EQ(a->Control->ScaleEnd, cw * 7 / 8);
-      EXPECT_EQ(a->ScaleLabelTop, top + g.height());
-      EXPECT_EQ(a->ScaleLabels[0]->y(), a->ScaleLabelTop);
-      const int w0 = a->ScaleLabels[0]->width();
-      EXPECT_EQ(a->ScaleLabels[0]->x(), a->Control->ScaleStart + f - w0 / 2);
+      EXPECT_EQ(a->ScaleLabelTop, c.Number0.y());
+      EXPECT_EQ(l0.x() + l0.width() / 2, c.Drawing.x() + c.ScaleStart)
+          << "minScale at the left end";
     }
     EXPECT_EQ(a->ScaleLabels[0]->isVisible(), c.Labels);
     EXPECT_EQ(a->ScaleLabels[0]->text(), "0");
@@ -518,15 +518,15 @@ TEST_F(AnalogDispTest, OrientationTurnsTheDrawingAndKeepsItsSize) {
   EXPECT_EQ(a->size(), QSize(60, 300));
   a->SetScaleLabeling(true);
   EXPECT_EQ(a->Control->size(), QSize(48, 288)) << "the numbers widen the element";
-  EXPECT_EQ(a->width(), 60 + a->MarkWidth + 5);
+  EXPECT_EQ(a->width(), 88) << "the numbers (23 pixels in the test font) and 5 beside them";
   a->SetOrientation(orHorz);
   EXPECT_EQ(a->Control->size(), QSize(288, 48));
-  EXPECT_EQ(a->height(), 60 + a->ScaleLabelHeight);
+  EXPECT_EQ(a->height(), 74) << "a line of numbers (14 pixels in the test font)";
   // Caption switches keep the drawing's size too.
   a->SetDenom("Tank");
   a->SetShowName(true);
   EXPECT_EQ(a->Control->size(), QSize(288, 48));
-  EXPECT_EQ(a->height(), 60 + a->ScaleLabelHeight + a->LabelBlockHeight + 5);
+  EXPECT_EQ(a->height(), 93) << "the numbers and a caption line of 14 pixels and 5 below it";
 }
 
 TEST_F(AnalogDispTest, PageShowsTheRowsOfTheMode) {

@@ -362,7 +362,10 @@ TEST_F(BargraphTest, SendingOutcomesAndModes) {
 TEST_F(BargraphTest, OrientationTurnsTheBarAndKeepsItsLength) {
   auto* b = Make();
   b->SetShowMarks(true);
-  const int mw = b->MarkWidth, mh = b->MarkLabelHeight;
+  // The marks' numbers take mw x mh pixels in the test font.
+  const int mw = 29, mh = 14;
+  ASSERT_EQ(b->MarkWidth, mw);
+  ASSERT_EQ(b->MarkLabelHeight, mh);
   EXPECT_EQ(b->Control->size(), QSize(38, 88));
   b->SetOrientation(orHorz);
   EXPECT_EQ(b->size(), QSize(12 + 88, 12 + 38 + mh));

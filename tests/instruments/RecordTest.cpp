@@ -140,7 +140,7 @@ TEST_F(InstrumentTest, StringSendRecord) {
 // that system colour, and a system colour read from a file is written back unchanged.
 TEST_F(InstrumentTest, StringSendKeepsSystemColourValues) {
   auto* s = Add<TPXStringSend>();
-  EXPECT_EQ(s->EditBackColor(), TPXStringSend::DefaultEditBackColor);
+  EXPECT_EQ(s->EditBackColor(), static_cast<int32_t>(0x80000005u)) << "the system's window colour";
   EXPECT_EQ(s->TextEdit->palette().color(QPalette::Base),
             QApplication::palette().color(QPalette::Base));
   EXPECT_NE(SaveText("sys.pexa").find("editBackColor $80000005"), std::string::npos);

@@ -71,16 +71,15 @@ TEST_F(InstrumentTest, StringSendCaptionLineMovesTheField) {
   s->SetShowName(false);
   EXPECT_EQ(s->NameLabel->text(), "=> #5");
   EXPECT_FALSE(s->NameLabel->isHidden());
-  const int h = TextHeight(s->NameLabel->font(), "Qg");
-  ASSERT_GT(h, 0);
-  EXPECT_EQ(s->CaptionHeight, h);
+  // A caption line of 14 pixels in the test font.
+  ASSERT_EQ(TextHeight(s->NameLabel->font(), "Qg"), 14) << "another font than the test font";
+  EXPECT_EQ(s->CaptionHeight, 14);
   s->resize(200, 80);
-  EXPECT_EQ(s->NameLabel->geometry(), QRect(12, 9, 182, h));
-  const int frameH = 80 - (6 + h + 5) - 6;
-  EXPECT_EQ(s->EditFrame->geometry(), QRect(6, 6 + h + 5, 188, frameH));
-  EXPECT_EQ(s->TextEdit->geometry(), QRect(7, 6 + h + 6, 188 - frameH - 1, frameH - 2));
-  EXPECT_EQ(s->SendButton->geometry(),
-            QRect(188 - frameH - 1 + 6, 6 + h + 4, frameH + 2, frameH + 2));
+  EXPECT_EQ(s->NameLabel->geometry(), QRect(12, 9, 182, 14));
+  EXPECT_EQ(s->EditFrame->geometry(), QRect(6, 25, 188, 49));
+  EXPECT_EQ(s->TextEdit->geometry(), QRect(7, 26, 138, 47));
+  EXPECT_EQ(s->SendButton->geometry(), QRect(144, 24, 51, 51))
+      << "square, as high as the frame + 2";
   s->SetShowSource(false);
   EXPECT_EQ(s->CaptionHeight, 0);
   EXPECT_TRUE(s->NameLabel->isHidden());

@@ -112,7 +112,7 @@ TEST_F(InterfaceSheetTest, FilterBoundsAcceptDigitsOnlyAndStayInRange) {
   Click(InterfaceSheet->BoxOf(port));
   Sheet->ComFilter.CheckBox->click();
   EXPECT_TRUE(port->FilterActive);
-  EXPECT_EQ(Sheet->PanelCOM->height(), TInterfaceSheet::FilterPanelOpen);
+  EXPECT_EQ(Sheet->PanelCOM->height(), 344);
   EXPECT_EQ(InterfaceSheet->BoxOf(port)->FilterLabel->text(), "50 - 999");
 
   struct Case {
@@ -138,7 +138,7 @@ TEST_F(InterfaceSheetTest, FilterBoundsAcceptDigitsOnlyAndStayInRange) {
 
   Sheet->ComFilter.CheckBox->click();
   EXPECT_FALSE(port->FilterActive);
-  EXPECT_EQ(Sheet->PanelCOM->height(), TInterfaceSheet::FilterPanelClosed);
+  EXPECT_EQ(Sheet->PanelCOM->height(), 270);
   EXPECT_EQ(InterfaceSheet->BoxOf(port)->FilterLabel->text(), "");
 }
 

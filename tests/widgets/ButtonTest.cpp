@@ -246,7 +246,7 @@ TEST_F(RibbonButton, FaceIsDrawnAgainOnlyAfterAChange) {
   Enter(Button);
   const QImage hover = Button->grab().toImage();
   EXPECT_NE(Button->Face().Image().cacheKey(), key);
-  EXPECT_EQ(QColor(hover.pixel(60, 1)), QColor(TRibbonButton::HoverTop));
+  EXPECT_EQ(QColor(hover.pixel(60, 1)), QColor(224, 241, 254));
   const qint64 hoverKey = Button->Face().Image().cacheKey();
   Button->SetCaption(QStringLiteral("Neu"));
   Button->grab();
