@@ -1,6 +1,6 @@
 // The ports' own work: cutting received bytes into messages and decoding them, as a receive
 // thread does for serial reads and for datagrams, and the time a send takes while the readers
-// of a serial and a UDP port wait for data.
+// of a serial and a UDP port wait for data, or to a device that reads nothing.
 #include "ports/uComPort.h"
 #include "ports/uMessageCutter.h"
 #include "ports/uUDPPort.h"
@@ -160,6 +160,48 @@ void BM_SendWhileReadersIdle(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SendWhileReadersIdle)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+/// SendAll of the GUI thread to a serial port whose device reads nothing: 20 000 sends, more
+/// than its queue and the terminal's buffer hold, so most are refused. Reports the median, the
+/// 99th percentile and the slowest send in microseconds, the sends refused, and how long the
+/// disconnect then took in milliseconds (it gives the device DrainMs to take what is queued).
+void BM_SendToADeafDevice(benchmark::State& state) {
+  constexpr int sends = 20000;
+  for (auto _ : state) {
+    TTerminal& store = InitCore();
+    store.Ports = &PortList;
+    TPty pty; // never read
+    TComPort* serial = TComPort::Factory();
+    serial->PortName = pty.Path;
+    if (!PortList.ConnectAll()) {
+      state.SkipWithError("the port could not be opened");
+      break;
+    }
+    PortList.StartAll();
+    std::vector<double> micros;
+    micros.reserve(sends);
+    int refused = 0;
+    for (int i = 1; i <= sends; ++i) {
+      const std::string msg = "#10F" + std::to_string(i) + ";";
+      const Clock::time_point start = Clock::now();
+      refused += PortList.SendAll(10, msg) ? 0 : 1;
+      micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    const Clock::time_point start = Clock::now();
+    PortList.DisconnectAll();
+    const double disconnectMs =
+        std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    PortList.FreeAll();
+    store.Ports = nullptr;
+    std::sort(micros.begin(), micros.end());
+    state.counters["median_us"] = micros[micros.size() / 2];
+    state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+    state.counters["max_us"] = micros.back();
+    state.counters["refused"] = refused;
+    state.counters["disconnect_ms"] = disconnectMs;
+  }
+}
+BENCHMARK(BM_SendToADeafDevice)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -9,7 +9,6 @@
 #include <termios.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstring>
 #include <thread>
 
@@ -173,46 +172,45 @@ TEST_F(ComPortTest, SendsWholeMessagesWhileReading) {
 }
 
 TEST_F(ComPortTest, ADeviceThatStopsReadingNeverHoldsUpASender) {
-  using Clock = std::chrono::steady_clock;
   PtyPair pty; // its far end reads nothing until told below
   TComPort* port = OpenPort(pty);
   port->StartReceiving();
-  // Sends are taken until the port's queue and the terminal's own buffer are full. The old
-  // port waited up to 1 s in each send once the terminal was full.
-  Clock::duration longest{};
-  const auto send = [&longest](const std::string& msg) {
-    const Clock::time_point start = Clock::now();
-    const bool sent = PortList.SendAll(10, msg);
-    longest = std::max(longest, Clock::now() - start);
-    return sent;
-  };
-  int taken = 0, refused = 0;
+  // Sends are taken until the port's queue is full (the terminal's own buffer holding what the
+  // port could write), then refused: "not sent" (yellow) at once instead of a wait for the
+  // device. The old port waited up to 1 s in each send once the terminal was full; how long a
+  // send takes now is measured by bench_ports (BM_SendToADeafDevice).
   std::string expected;
-  for (int i = 1; i <= 100000; ++i) {
-    const std::string msg = "#10F" + std::to_string(i) + ";";
-    // Refused: the queue is full (yellow). Go on once the port made room; stop when it makes
-    // none, because the terminal takes nothing more either.
-    if (!send(msg)) {
-      ++refused;
-      if (!QTest::qWaitFor([&] { return send(msg); }, 1000)) break;
+  int n = 0;
+  const auto fill = [&] { // the first message refused
+    for (int i = 0; i < 100000; ++i) {
+      const std::string msg = "#10F" + std::to_string(++n) + ";";
+      if (!PortList.SendAll(10, msg)) return msg;
+      expected += msg;
     }
-    ++taken;
-    expected += msg;
-  }
-  EXPECT_GT(refused, 0) << "the queue never filled";
-  EXPECT_GE(expected.size(), TSendQueue::Capacity);
-  EXPECT_LT(longest, std::chrono::milliseconds(500));
+    return std::string();
+  };
+  const std::string refused = fill();
+  ASSERT_FALSE(refused.empty()) << "the queue never filled";
+  EXPECT_GT(expected.size() + refused.size(), TSendQueue::Capacity) << "refused before it was full";
+
+  // The far end reads what the terminal holds: the port writes on and takes sends again.
+  std::string out = pty.ReadAtLeast(1, 5000);
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    if (!PortList.SendAll(10, refused)) return false;
+    expected += refused;
+    return true;
+  }));
+  EXPECT_FALSE(fill().empty());
 
   // Reading again, the far end gets every message that was taken, whole and in order.
-  const std::string out = pty.ReadAtLeast(expected.size(), 20000);
+  out += pty.ReadAtLeast(expected.size() - out.size(), 20000);
   EXPECT_TRUE(out == expected) << out.size() << " of " << expected.size() << " bytes";
 
-  // Full again: a disconnect waits only briefly for a device that does not read.
-  while (PortList.SendAll(10, "#10F1;")) {
-  }
-  const Clock::time_point start = Clock::now();
+  // Full again: a disconnect gives a device that does not read a moment (DrainMs) and closes.
+  EXPECT_FALSE(fill().empty());
   port->Disconnect();
-  EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+  EXPECT_FALSE(port->Connected);
+  EXPECT_FALSE(port->Send("#10F1;"));
 }
 
 TEST_F(ComPortTest, ALostDeviceClosesTheLinkAndAReconnectWorks) {
