@@ -55,16 +55,19 @@ TFormAbout::TFormAbout(QWidget* parent) : QWidget(parent, Qt::Window) {
       this, "Memo3",
       QStringLiteral(
           "Lizenz\n"
-          "Pexaro darf frei verwendet, kopiert und weitergegeben werden. Für die oben "
-          "genannten Bibliotheken gelten ihre eigenen Lizenzbedingungen.\n"
+          "Pexaro ist freie Software (GPL-3.0-or-later): Sie dürfen es unter den Bedingungen "
+          "der GNU General Public License, wie von der Free Software Foundation "
+          "veröffentlicht, weitergeben und/oder verändern, entweder gemäß Version 3 der "
+          "Lizenz oder (nach Ihrer Wahl) jeder späteren Version. Der Wortlaut der Lizenz liegt "
+          "den Quellen in der Datei LICENSE bei und steht auf Debian-Systemen in "
+          "/usr/share/common-licenses/GPL-3. Für die oben genannten Bibliotheken gelten ihre "
+          "eigenen Lizenzbedingungen.\n"
           "\n"
           "Haftungsausschluss\n"
-          "Die Software wird ohne jede Gewähr bereitgestellt, ausdrücklich oder "
-          "stillschweigend, einschließlich der Gewähr der Marktgängigkeit, der Eignung für "
-          "einen bestimmten Zweck und der Nichtverletzung von Rechten Dritter. In keinem Fall "
-          "haften die Autoren für Ansprüche, Schäden oder andere Verpflichtungen, die aus der "
-          "Benutzung der Software entstehen. Die Software ist nicht für sicherheitskritische "
-          "Anwendungen bestimmt."),
+          "Pexaro wird in der Hoffnung verbreitet, dass es nützlich ist, aber OHNE JEDE "
+          "GEWÄHR, sogar ohne die stillschweigende Gewähr der MARKTGÄNGIGKEIT oder der "
+          "EIGNUNG FÜR EINEN BESTIMMTEN ZWECK; Einzelheiten stehen in der GNU General Public "
+          "License. Die Software ist nicht für sicherheitskritische Anwendungen bestimmt."),
       QRect(24, 292, 674, 190));
   MemoLicence->setLineWrapMode(QPlainTextEdit::WidgetWidth);
 
