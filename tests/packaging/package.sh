@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The Debian package: built with CPack into a temporary directory, its files, permissions and
-# dependencies checked, the desktop entry and the file type validated, and its programs run
-# from the extracted tree. Skipped where dpkg-deb is missing.
-#   package.sh CPACK BUILD_DIR VERSION
+# dependencies checked, the desktop entry, the file type and the AppStream data validated, its
+# programs run from the extracted tree, and lintian run over it (an error fails). Skipped where
+# dpkg-deb is missing.
+#   package.sh CPACK BUILD_DIR VERSION METAINFO
 set -u
-cpack="$1" build="$2" version="$3"
+cpack="$1" build="$2" version="$3" metainfo="$4"
 if ! command -v dpkg-deb >/dev/null; then
   echo "SKIP: dpkg-deb is not installed, so the Debian package is neither built nor checked here"
   exit 77
@@ -35,6 +36,8 @@ LC_ALL=C sort >"$dir/want" <<LIST
 -rwxr-xr-x root/root ./usr/bin/pexaro-cli
 -rwxr-xr-x root/root ./usr/bin/pexaro-sim
 -rw-r--r-- root/root ./usr/share/applications/pexaro.desktop
+-rw-r--r-- root/root ./usr/share/doc/pexaro/changelog.gz
+-rw-r--r-- root/root ./usr/share/doc/pexaro/copyright
 -rw-r--r-- root/root ./usr/share/icons/hicolor/128x128/apps/pexaro.png
 -rw-r--r-- root/root ./usr/share/icons/hicolor/256x256/apps/pexaro.png
 -rw-r--r-- root/root ./usr/share/icons/hicolor/48x48/apps/pexaro.png
@@ -42,6 +45,7 @@ LC_ALL=C sort >"$dir/want" <<LIST
 -rw-r--r-- root/root ./usr/share/man/man1/pexaro-cli.1.gz
 -rw-r--r-- root/root ./usr/share/man/man1/pexaro-sim.1.gz
 -rw-r--r-- root/root ./usr/share/man/man1/pexaro.1.gz
+-rw-r--r-- root/root ./usr/share/metainfo/$metainfo
 -rw-r--r-- root/root ./usr/share/mime/packages/pexaro.xml
 -rw-r--r-- root/root ./usr/share/pexaro/examples/demo.pexa
 -rw-r--r-- root/root ./usr/share/pexaro/examples/pumpe_aus.png
@@ -108,6 +112,37 @@ for p in pexaro pexaro-cli pexaro-sim; do
   warn=$(zcat "$root/usr/share/man/man1/$p.1.gz" | groff -man -Tutf8 -ww -z 2>&1)
   [ -z "$warn" ] || failed "$p.1: $warn"
 done
+
+# The licence in Debian's machine-readable form, and a changelog whose newest entry is this
+# version.
+copyright="$root/usr/share/doc/pexaro/copyright"
+grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$copyright" ||
+  failed "copyright: no Format line"
+grep -qx 'License: GPL-3+' "$copyright" || failed "copyright: not GPL-3+"
+zcat "$root/usr/share/doc/pexaro/changelog.gz" >"$dir/changelog"
+got=$(dpkg-parsechangelog -l "$dir/changelog" -S Version 2>&1)
+[ "$got" = "$version" ] || failed "changelog: newest entry is $got, not $version"
+
+# The AppStream data is valid (offline: the screenshot is not fetched), names this version as
+# its newest release and launches the desktop entry of the package.
+info="$root/usr/share/metainfo/$metainfo"
+out=$(appstreamcli validate --no-net --pedantic "$info" 2>&1) || failed "appstreamcli validate: $out"
+got=$(xmllint --xpath 'string(/component/releases/release[1]/@version)' "$info" 2>&1)
+[ "$got" = "$version" ] || failed "metainfo: newest release is $got, not $version"
+got=$(xmllint --xpath 'string(/component/launchable[@type="desktop-id"])' "$info" 2>&1)
+[ -f "$root/usr/share/applications/$got" ] || failed "metainfo: launchable $got is not in the package"
+[ "$(xmllint --xpath 'string(/component/id)' "$info").metainfo.xml" = "$metainfo" ] ||
+  failed "metainfo: file name and id differ"
+
+# lintian: no error; its warnings and notes are shown.
+if ! command -v lintian >/dev/null; then
+  failed "lintian is not installed (tools/deps.sh installs it)"
+else
+  lintian --fail-on error --display-info "$deb" >"$dir/lintian.log" 2>&1
+  status=$?
+  cat "$dir/lintian.log"
+  [ $status = 0 ] || failed "lintian (status $status)"
+fi
 
 [ $fail = 0 ] && echo "package $(basename "$deb"): all passed"
 exit $fail
