@@ -30,13 +30,16 @@
 #include "propertypanel/uPropertyEditor.h"
 #include "propertypanel/uPropertyForm.h"
 #include "protocol/uCore.h"
+#include "protocol/uDebugLog.h"
 #include "protocol/uTerminal.h"
 #include "widgets/uTabBar.h"
 #include "widgets/uTabLeiste.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QThread>
 #include <QTimer>
+#include <QTranslator>
 
 #include <memory>
 
@@ -142,6 +145,19 @@ void CreatePageTabBar() {
   PageTabBar->show();
 }
 
+/// Qt's own texts (file dialogs, standard buttons, context menus of text fields) in German, like
+/// the rest of the program. Without Qt's translations installed they stay English.
+void LoadQtTranslations() {
+  auto translator = std::make_unique<QTranslator>();
+  const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  if (!translator->load(QStringLiteral("qtbase_de"), dir)) {
+    DebugTrace("Init: Qt's German translations (qtbase_de) not found in " + dir.toStdString());
+    return;
+  }
+  translator->setParent(qApp); // lives as long as the application
+  QCoreApplication::installTranslator(translator.release());
+}
+
 /// The edit overlays of the current sheet take their instruments' bounds and pictures again.
 void RealignOverlays() {
   if (CurrentSheet) SyncAll(EditPanelOf(CurrentSheet));
@@ -151,6 +167,8 @@ void RealignOverlays() {
 } // namespace
 
 void Init() {
+  // Before any dialog or standard button is made: Qt speaks German too.
+  LoadQtTranslations();
   // 1. Main window font.
   MainForm->setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
   // 2. Captions without a project (what UpdateCaption(false) shows; FileHandling follows later).
