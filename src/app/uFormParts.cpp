@@ -41,9 +41,10 @@ QImage PictureOf(const char* name) {
   return QImage(QStringLiteral(":/images/") + QString::fromLatin1(name) + QStringLiteral(".png"));
 }
 
-QWidget* MakeIconButton(QWidget* parent, const char* name, int x) {
+QWidget* MakeIconButton(QWidget* parent, const char* name, int x, const QString& tip) {
   auto* b = new TIconButton(parent);
   b->setObjectName(QString::fromLatin1(name));
+  b->setToolTip(tip);
   b->setGeometry(x, 0, 29, 29);
   b->SetAlpha(Silver);
   b->SetPicture(PictureOf(name));

@@ -25,5 +25,5 @@ TShape* MakeLine(QWidget* parent, const QRect& r, int32_t pen, const char* name 
 void OnClick(QWidget* w, QObject* context, const std::function<void()>& handler);
 /// The picture drawn for a control, stored under the control's name.
 QImage PictureOf(const char* name);
-/// A 29 x 29 button of the icon row or of a view bar at x.
-QWidget* MakeIconButton(QWidget* parent, const char* name, int x);
+/// A 29 x 29 button of the icon row or of a view bar at x, with its tooltip.
+QWidget* MakeIconButton(QWidget* parent, const char* name, int x, const QString& tip);

@@ -25,12 +25,35 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QShortcut>
 
 #include <mutex>
 #include <string>
+#include <utility>
 
 TMainForm* MainForm = nullptr;
 TTabBar* PageTabBar = nullptr;
+
+namespace {
+
+/// The link state box: a shape in the state's colour with the state's name on it.
+void MakeStatusBox(QWidget* parent, const QRect& r, const char* shapeName, const char* labelName,
+                   TShape*& shape, QLabel*& label) {
+  shape = new TShape(parent);
+  shape->setObjectName(QString::fromLatin1(shapeName));
+  shape->setGeometry(r);
+  shape->SetBrushColor(0x00C0C0C0);
+  shape->SetPenColor(0x005A5A5A);
+  label = new QLabel(QStringLiteral("Getrennt"), parent);
+  label->setObjectName(QString::fromLatin1(labelName));
+  label->setGeometry(r.adjusted(0, 1, 0, -1));
+  label->setAlignment(Qt::AlignCenter);
+  QPalette pal = label->palette();
+  pal.setColor(QPalette::WindowText, QColor(98, 98, 98));
+  label->setPalette(pal);
+}
+
+} // namespace
 
 TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("MainForm"));
@@ -51,10 +74,11 @@ void TMainForm::BuildIconRow() {
   Menue = MakePanel(this, "Menue", QRect(0, 0, 954, 120));
   Anchor(Menue, akLeft | akTop | akRight);
 
-  IconButton1 = MakeIconButton(Menue, "IconButton1", 0);
-  IconButton2 = MakeIconButton(Menue, "IconButton2", 30);
-  IconButton3 = MakeIconButton(Menue, "IconButton3", 60);
-  IconButton4 = MakeIconButton(Menue, "IconButton4", 90);
+  IconButton1 = MakeIconButton(Menue, "IconButton1", 0, QStringLiteral("Neues Projekt"));
+  IconButton2 = MakeIconButton(Menue, "IconButton2", 30, QStringLiteral("Projekt öffnen (Strg+O)"));
+  IconButton3 = MakeIconButton(Menue, "IconButton3", 60, QStringLiteral("Projekt speichern unter"));
+  IconButton4 =
+      MakeIconButton(Menue, "IconButton4", 90, QStringLiteral("Projekt speichern (Strg+S)"));
   for (int x : {29, 59, 89})
     MakeLine(Menue, QRect(x, 0, 1, 29), 0x00ACACAC);
   OnClick(IconButton1, this, [this] { NewClick(); });
@@ -65,20 +89,9 @@ void TMainForm::BuildIconRow() {
   Shape8 = MakeLine(Menue, QRect(0, 29, 954, 1), 0x008F8F8F, "Shape8");
   Anchor(Shape8, akLeft | akTop | akRight);
 
-  ConnectStatus3 = new TShape(Menue);
-  ConnectStatus3->setObjectName(QStringLiteral("ConnectStatus3"));
-  ConnectStatus3->setGeometry(824, 4, 100, 22);
-  ConnectStatus3->SetBrushColor(0x00C0C0C0);
-  ConnectStatus3->SetPenColor(0x005A5A5A);
+  MakeStatusBox(Menue, QRect(824, 4, 100, 22), "ConnectStatus3", "StatusLabel", ConnectStatus3,
+                StatusLabel);
   Anchor(ConnectStatus3, akTop | akRight);
-
-  StatusLabel = new QLabel(QStringLiteral("Getrennt"), Menue);
-  StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
-  StatusLabel->setGeometry(824, 5, 100, 20);
-  StatusLabel->setAlignment(Qt::AlignCenter);
-  QPalette pal = StatusLabel->palette();
-  pal.setColor(QPalette::WindowText, QColor(98, 98, 98));
-  StatusLabel->setPalette(pal);
   Anchor(StatusLabel, akTop | akRight);
 
   Alive = MakePanel(Menue, "Alive", QRect(918, 6, 4, 4));
@@ -86,7 +99,7 @@ void TMainForm::BuildIconRow() {
   Alive->hide();
   Anchor(Alive, akTop | akRight);
 
-  IconButton5 = MakeIconButton(Menue, "IconButton5", 925);
+  IconButton5 = MakeIconButton(Menue, "IconButton5", 925, QStringLiteral("Über Pexaro"));
   Anchor(IconButton5, akTop | akRight);
   OnClick(IconButton5, this, [this] { IconButton5Click(); });
 }
@@ -110,10 +123,13 @@ void TMainForm::BuildHosts() {
 }
 
 void TMainForm::BuildViewBars() {
+  const QString connect = QStringLiteral("Verbinden");
+  const QString disconnect = QStringLiteral("Trennen");
   FullWindowMenu = MakePanel(this, "FullWindowMenu", QRect(954 - 90, 0, 90, 29));
-  ButtonFWConnect = MakeIconButton(FullWindowMenu, "ButtonFWConnect", 0);
-  ButtonFWDisconnect = MakeIconButton(FullWindowMenu, "ButtonFWDisconnect", 30);
-  ButtonStopFullWindow = MakeIconButton(FullWindowMenu, "ButtonStopFullWindow", 60);
+  ButtonFWConnect = MakeIconButton(FullWindowMenu, "ButtonFWConnect", 0, connect);
+  ButtonFWDisconnect = MakeIconButton(FullWindowMenu, "ButtonFWDisconnect", 30, disconnect);
+  ButtonStopFullWindow = MakeIconButton(FullWindowMenu, "ButtonStopFullWindow", 60,
+                                        QStringLiteral("Vollfenster verlassen (Esc)"));
   for (int x : {29, 59})
     MakeLine(FullWindowMenu, QRect(x, 0, 1, 29), 0x00ACACAC);
   OnClick(ButtonFWConnect, this, [this] { ButtonFWConnectClick(); });
@@ -124,10 +140,12 @@ void TMainForm::BuildViewBars() {
   FullWindowMenu->hide();
 
   FullScreenMenu = MakePanel(this, "FullScreenMenu", QRect(954 - 119, 0, 119, 29));
-  ButtonFSConnect = MakeIconButton(FullScreenMenu, "ButtonFSConnect", 0);
-  ButtonFSDisconnect = MakeIconButton(FullScreenMenu, "ButtonFSDisconnect", 30);
-  ButtonStopFullScreen = MakeIconButton(FullScreenMenu, "ButtonStopFullScreen", 60);
-  ButtonFSClose = MakeIconButton(FullScreenMenu, "ButtonFSClose", 90);
+  ButtonFSConnect = MakeIconButton(FullScreenMenu, "ButtonFSConnect", 0, connect);
+  ButtonFSDisconnect = MakeIconButton(FullScreenMenu, "ButtonFSDisconnect", 30, disconnect);
+  ButtonStopFullScreen = MakeIconButton(FullScreenMenu, "ButtonStopFullScreen", 60,
+                                        QStringLiteral("Vollbild verlassen (Esc)"));
+  ButtonFSClose =
+      MakeIconButton(FullScreenMenu, "ButtonFSClose", 90, QStringLiteral("Pexaro beenden"));
   for (int x : {29, 59, 89})
     MakeLine(FullScreenMenu, QRect(x, 0, 1, 29), 0x00ACACAC);
   OnClick(ButtonFSConnect, this, [this] { ButtonFWConnectClick(); });
@@ -137,6 +155,23 @@ void TMainForm::BuildViewBars() {
   SetColor(FullScreenMenu, Silver);
   Anchor(FullScreenMenu, akTop | akRight);
   FullScreenMenu->hide();
+
+  // Escape leaves the view whose bar shows: a shortcut of a hidden widget never fires.
+  for (auto [bar, leave] : {std::pair{FullWindowMenu, &TMainForm::ButtonStopFullWindowClick},
+                            std::pair{FullScreenMenu, &TMainForm::ButtonStopFullScreenClick}}) {
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), bar);
+    QObject::connect(escape, &QShortcut::activated, this,
+                     [this, leave = leave] { (this->*leave)(); });
+  }
+
+  // Without the ribbon the status box is hidden: the views show the link state beside their bar.
+  ViewStatus = MakePanel(this, "ViewStatus", QRect(0, 0, 105, 29));
+  SetColor(ViewStatus, Silver);
+  MakeStatusBox(ViewStatus, QRect(2, 4, 100, 22), "ViewStatusShape", "ViewStatusLabel",
+                ViewStatusShape, ViewStatusLabel);
+  MakeLine(ViewStatus, QRect(104, 0, 1, 29), 0x00ACACAC);
+  Anchor(ViewStatus, akTop | akRight);
+  ViewStatus->hide();
 }
 
 void TMainForm::BuildPopups() {
@@ -187,24 +222,27 @@ void TMainForm::BuildPopups() {
 }
 
 void TMainForm::ShowLinkState(TLinkState state) {
-  switch (state) {
-  case TLinkState::Connecting:
-    ConnectStatus3->SetBrushColor(0x0000FFFF); // yellow
-    StatusLabel->setText(QStringLiteral("Verbinden..."));
+  int32_t brush = 0x00C0C0C0; // silver
+  QString text = QStringLiteral("Getrennt");
+  if (state == TLinkState::Connecting) {
+    brush = 0x0000FFFF; // yellow
+    text = QStringLiteral("Verbinden...");
+  } else if (state == TLinkState::Connected) {
+    brush = 0x0000FF00; // green
+    text = QStringLiteral("Verbunden");
+  }
+  for (auto [shape, label] :
+       {std::pair{ConnectStatus3, StatusLabel}, std::pair{ViewStatusShape, ViewStatusLabel}}) {
+    shape->SetBrushColor(brush);
+    label->setText(text);
+  }
+  if (state == TLinkState::Connecting) {
     // The ports may take a while to open without the event loop running: show it now.
     Menue->repaint(ConnectStatus3->geometry().united(StatusLabel->geometry()));
-    break;
-  case TLinkState::Connected:
-    ConnectStatus3->SetBrushColor(0x0000FF00); // green
-    StatusLabel->setText(QStringLiteral("Verbunden"));
-    Alive->show();
-    break;
-  case TLinkState::Disconnected:
-    ConnectStatus3->SetBrushColor(0x00C0C0C0); // silver
-    StatusLabel->setText(QStringLiteral("Getrennt"));
-    Alive->hide();
-    break;
+    ViewStatus->repaint();
+    return;
   }
+  Alive->setVisible(state == TLinkState::Connected);
 }
 
 void TMainForm::SetAlive(bool white) {

@@ -108,6 +108,10 @@ public:
   QWidget* ButtonFSDisconnect;
   QWidget* ButtonStopFullScreen;
   QWidget* ButtonFSClose;
+  /// The link state beside the bar of the view that shows (the status box is in the ribbon).
+  QFrame* ViewStatus;
+  TShape* ViewStatusShape;
+  QLabel* ViewStatusLabel;
 
   // Instrument popups.
   QMenu* Popup_AnalogDigital;

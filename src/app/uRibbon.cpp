@@ -54,12 +54,14 @@ const TGroupRow Groups[] = {
     {rpInterface, "Hilfe", 476, 950},
 };
 
-/// A ribbon button: its picture is stored under Name; a click runs Click, or opens Popup.
+/// A ribbon button: its picture is stored under Name; a click runs Click, or opens Popup. Tip
+/// says in a few words what it does, and names its key where it has one.
 struct TButtonRow {
   TRibbonPage Page;
   QWidget* TMainForm::*Field;
   const char* Name;
   const char* Caption;
+  const char* Tip;
   QRect Bounds;
   void (TMainForm::*Click)();
   QMenu* TMainForm::*Popup;
@@ -71,6 +73,7 @@ const TButtonRow Buttons[] = {
      &M::ButtonConnect,
      "ButtonConnect",
      "Verbinden",
+     "Alle Schnittstellen verbinden",
      {6, 18, 100, 30},
      &M::ButtonConnectClick,
      nullptr},
@@ -78,6 +81,7 @@ const TButtonRow Buttons[] = {
      &M::ButtonDisconnect,
      "ButtonDisconnect",
      "Trennen",
+     "Alle Schnittstellen trennen",
      {6, 52, 100, 30},
      &M::ButtonDisconnectClick,
      nullptr},
@@ -85,6 +89,7 @@ const TButtonRow Buttons[] = {
      &M::ButtonValReset,
      "ButtonValReset",
      "Werte löschen",
+     "Alle Instrumente auf ihren Startwert setzen",
      {118, 18, 126, 30},
      &M::ButtonValResetClick,
      nullptr},
@@ -92,6 +97,7 @@ const TButtonRow Buttons[] = {
      &M::ButtonFullWindow,
      "ButtonFullWindow",
      "Vollfenster",
+     "Blätter im ganzen Fenster zeigen, ohne Menüband (zurück mit Esc)",
      {630, 18, 124, 30},
      &M::ButtonFullWindowClick,
      nullptr},
@@ -99,6 +105,7 @@ const TButtonRow Buttons[] = {
      &M::ButtonFullScreen,
      "ButtonFullScreen",
      "Vollbild",
+     "Blätter randlos auf dem ganzen Bildschirm zeigen (zurück mit Esc)",
      {630, 52, 124, 30},
      &M::ButtonFullScreenClick,
      nullptr},
@@ -107,6 +114,7 @@ const TButtonRow Buttons[] = {
      &M::ButtonDelete,
      "ButtonDelete",
      "Entfernen",
+     "Ausgewählte Instrumente entfernen (Entf)",
      {6, 18, 78, 64},
      &M::ButtonDeleteClick,
      nullptr},
@@ -114,6 +122,7 @@ const TButtonRow Buttons[] = {
      &M::RibbonButton1,
      "RibbonButton1",
      "Analog/Digital",
+     "Numerische Anzeige oder Ausgabe, Analoganzeige oder Balkenanzeige hinzufügen",
      {96, 18, 140, 30},
      nullptr,
      &M::Popup_AnalogDigital},
@@ -121,6 +130,7 @@ const TButtonRow Buttons[] = {
      &M::RibbonButton2,
      "RibbonButton2",
      "Diagramme",
+     "Zeitdiagramm oder Mehrfachzeitdiagramm hinzufügen",
      {96, 52, 140, 30},
      nullptr,
      &M::Popup_Diagramme},
@@ -128,6 +138,7 @@ const TButtonRow Buttons[] = {
      &M::RibbonButton3,
      "RibbonButton3",
      "Textinstrumente",
+     "Fernanzeige oder Zeichenausgabe hinzufügen",
      {240, 18, 150, 30},
      nullptr,
      &M::Popup_Textinstrum},
@@ -135,6 +146,7 @@ const TButtonRow Buttons[] = {
      &M::RibbonButton4,
      "RibbonButton4",
      "Schaltinstrumente",
+     "Taster oder Schaltleiste hinzufügen",
      {240, 52, 150, 30},
      nullptr,
      &M::Popup_Schaltinstrum},
@@ -142,6 +154,7 @@ const TButtonRow Buttons[] = {
      &M::RibbonButton5,
      "RibbonButton5",
      "Optische Instr.",
+     "LED-Anzeige oder Bildanzeige hinzufügen",
      {394, 18, 136, 30},
      nullptr,
      &M::Popup_Optische},
@@ -149,6 +162,7 @@ const TButtonRow Buttons[] = {
      &M::RibbonButton6,
      "RibbonButton6",
      "Erweiterte Instr.",
+     "E/A-Kanal oder Dateirekorder hinzufügen",
      {394, 52, 136, 30},
      nullptr,
      &M::Popup_Erweitert},
@@ -156,6 +170,7 @@ const TButtonRow Buttons[] = {
      &M::ButtonKanalliste,
      "ButtonKanalliste",
      "Kanalliste",
+     "Kanäle zeigen, die die Regeln lesen und beschreiben",
      {542, 18, 126, 30},
      &M::ButtonKanallisteClick,
      nullptr},
@@ -163,6 +178,7 @@ const TButtonRow Buttons[] = {
      &M::ButtonHintergrund,
      "ButtonHintergrund",
      "Hintergrund",
+     "Farben und Bild des aktuellen Blatts einstellen",
      {542, 52, 126, 30},
      &M::ButtonHintergrundClick,
      nullptr},
@@ -171,6 +187,7 @@ const TButtonRow Buttons[] = {
      &M::ButtonClear1,
      "ButtonClear1",
      "Anzeige Löschen",
+     "Konsolenanzeige leeren",
      {6, 52, 144, 30},
      &M::ButtonClear1Click,
      nullptr},
@@ -178,6 +195,7 @@ const TButtonRow Buttons[] = {
      &M::ButtonConnect2,
      "ButtonConnect2",
      "Verbinden",
+     "Alle Schnittstellen verbinden",
      {162, 18, 100, 30},
      &M::ButtonConnectClick,
      nullptr},
@@ -185,6 +203,7 @@ const TButtonRow Buttons[] = {
      &M::ButtonDisconnect2,
      "ButtonDisconnect2",
      "Trennen",
+     "Alle Schnittstellen trennen",
      {162, 52, 100, 30},
      &M::ButtonDisconnectClick,
      nullptr},
@@ -193,6 +212,7 @@ const TButtonRow Buttons[] = {
      &M::ButtonClear,
      "ButtonClear",
      "Anzeige Löschen",
+     "Terminalanzeige leeren",
      {6, 52, 144, 30},
      &M::ButtonClearClick,
      nullptr},
@@ -200,6 +220,7 @@ const TButtonRow Buttons[] = {
      &M::ButtonConnect3,
      "ButtonConnect3",
      "Verbinden",
+     "Alle Schnittstellen verbinden",
      {162, 18, 100, 30},
      &M::ButtonConnectClick,
      nullptr},
@@ -207,6 +228,7 @@ const TButtonRow Buttons[] = {
      &M::ButtonDisconnect3,
      "ButtonDisconnect3",
      "Trennen",
+     "Alle Schnittstellen trennen",
      {162, 52, 100, 30},
      &M::ButtonDisconnectClick,
      nullptr},
@@ -215,6 +237,7 @@ const TButtonRow Buttons[] = {
      &M::BitBtnEntf,
      "BitBtnEntf",
      "Entfernen",
+     "Ausgewählte Schnittstelle entfernen (Entf)",
      {6, 18, 78, 64},
      &M::BitBtnEntfClick,
      nullptr},
@@ -222,6 +245,7 @@ const TButtonRow Buttons[] = {
      &M::BitBtnCom,
      "BitBtnCom",
      "Serielle",
+     "Serielle Schnittstelle hinzufügen",
      {96, 18, 100, 64},
      &M::BitBtnComClick,
      nullptr},
@@ -229,6 +253,7 @@ const TButtonRow Buttons[] = {
      &M::BitBtnUDP,
      "BitBtnUDP",
      "UDP-Verbindung",
+     "UDP-Verbindung hinzufügen",
      {200, 18, 116, 64},
      &M::BitBtnUDPClick,
      nullptr},
@@ -236,6 +261,7 @@ const TButtonRow Buttons[] = {
      &M::ButtonTest,
      "ButtonTest",
      "Verbindungstest",
+     "Jede Schnittstelle probeweise öffnen und das Ergebnis zeigen",
      {328, 18, 142, 30},
      &M::ButtonTestClick,
      nullptr},
@@ -376,6 +402,7 @@ void TMainForm::BuildRibbon() {
   for (const TButtonRow& b : Buttons) {
     QWidget* button =
         MakeRibbonButton(pages[b.Page], b.Name, QString::fromUtf8(b.Caption), b.Bounds);
+    button->setToolTip(QString::fromUtf8(b.Tip));
     this->*b.Field = button;
     if (b.Click) {
       OnClick(button, this, [this, click = b.Click] { (this->*click)(); });
@@ -412,6 +439,10 @@ void TMainForm::BuildManualCommands(QWidget* p) {
   BitBtnSendSimu = new QPushButton(p);
   BitBtnSendSimu->setObjectName(QStringLiteral("BitBtnSendSimu"));
   BitBtnSendSimu->setGeometry(450, 54, 28, 28);
+  BitBtnRecvSimu->setToolTip(
+      QStringLiteral("Befehl auswerten, als käme er vom Gerät (Enter im Eingabefeld)"));
+  BitBtnSendSimu->setToolTip(
+      QStringLiteral("Befehl an alle Schnittstellen senden (Enter im Eingabefeld)"));
   OnClick(BitBtnRecvSimu, this, [this] { BitBtnRecvSimuClick(); });
   OnClick(BitBtnSendSimu, this, [this] { BitBtnSendSimuClick(); });
   EditSimulateRecv->installEventFilter(this);
@@ -431,6 +462,8 @@ void TMainForm::BuildDisplaySwitches(QWidget* p) {
   boxPal.setColor(QPalette::WindowText, Qt::black); // not the frame's outline colour
   CheckBoxCompileState->setPalette(boxPal);
   CheckBoxCompileState->setChecked(true);
+  CheckBoxCompileState->setToolTip(
+      QStringLiteral("Instrumente ohne Verbindung nach dem Ergebnis ihrer Regel einfärben"));
   connect(CheckBoxCompileState, &QCheckBox::toggled, this,
           [this] { CheckBoxCompileStateChange(); });
 }
@@ -439,11 +472,14 @@ void TMainForm::BuildMonitorSwitches(QWidget* console, QWidget* term) {
   StatusFrame1 = MakeIndicator(console, "StatusFrame1");
   CheckBox2 = MakeCheckBox(StatusFrame1, "CheckBox2", QStringLiteral("Konsole aktiv"),
                            QRect(6, 3, 132, 24));
+  CheckBox2->setToolTip(QStringLiteral("Texte von Kanal 0 anzeigen"));
   connect(CheckBox2, &QCheckBox::toggled, this, [this] { CheckBox2Change(); });
 
   StatusFrame = MakeIndicator(term, "StatusFrame");
   CheckBox1 = MakeCheckBox(StatusFrame, "CheckBox1", QStringLiteral("Terminal aktiv"),
                            QRect(6, 3, 132, 24));
+  CheckBox1->setToolTip(
+      QStringLiteral("Jedes empfangene Zeichen der gewählten Schnittstelle anzeigen"));
   connect(CheckBox1, &QCheckBox::toggled, this, [this] { CheckBox1Change(); });
 
   auto* label = new QLabel(QStringLiteral("Terminalschnittstelle:"), term);
@@ -451,6 +487,7 @@ void TMainForm::BuildMonitorSwitches(QWidget* console, QWidget* term) {
   ComboPortChoice = new QComboBox(term);
   ComboPortChoice->setObjectName(QStringLiteral("ComboPortChoice"));
   ComboPortChoice->setGeometry(276, 50, 160, 28);
+  ComboPortChoice->setToolTip(QStringLiteral("Schnittstelle, deren Zeichen das Terminal zeigt"));
   connect(ComboPortChoice, &QComboBox::currentIndexChanged, this,
           [this] { ComboPortChoiceChange(); });
 }

@@ -24,12 +24,22 @@ void MoveAlive(QWidget* panel, int x, int y) {
   alive->raise();
 }
 
-/// Shows a view bar at the top right corner of the window.
+/// Shows a view bar at the top right corner of the window, the link state left of it.
 void ShowBar(QFrame* bar) {
   bar->move(MainForm->width() - bar->width(), 0);
   Reanchor(bar);
   bar->show();
   bar->raise();
+  QFrame* status = MainForm->ViewStatus;
+  status->move(bar->x() - status->width(), 0);
+  Reanchor(status);
+  status->show();
+  status->raise();
+}
+
+void HideBar(QFrame* bar) {
+  bar->hide();
+  MainForm->ViewStatus->hide();
 }
 
 } // namespace
@@ -74,7 +84,7 @@ void TViewMode::LeaveFullWindow() {
   if (ViewMode != vmFullWindow) return;
   ViewMode = vmNormal;
   ShowRibbon();
-  MainForm->FullWindowMenu->hide();
+  HideBar(MainForm->FullWindowMenu);
   AliveBackToRibbon();
 }
 
@@ -83,7 +93,7 @@ void TViewMode::LeaveFullScreen() {
   ViewMode = vmNormal;
   ToggleFullScreen();
   ShowRibbon();
-  MainForm->FullScreenMenu->hide();
+  HideBar(MainForm->FullScreenMenu);
   AliveBackToRibbon();
 }
 

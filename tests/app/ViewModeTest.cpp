@@ -1,8 +1,16 @@
-// Full-window and full-screen views: ribbon, bars, the Alive indicator, saved bounds.
+// Full-window and full-screen views: ribbon, bars, the Alive indicator, saved bounds, the link
+// state beside the bars, Escape.
 #include "AppFixture.h"
 
+#include "app/uLink.h"
 #include "app/uMain.h"
 #include "app/uViewMode.h"
+#include "document/uSheet.h"
+#include "protocol/uTerminal.h"
+#include "widgets/uColors.h"
+
+#include <QApplication>
+#include <QTest>
 
 namespace {
 
@@ -76,4 +84,79 @@ TEST_F(AppTest, EachLeaveUndoesOnlyItsOwnView) {
   EXPECT_FALSE(MainForm->windowFlags() & Qt::FramelessWindowHint);
   MainForm->ButtonStopFullWindowClick();
   EXPECT_EQ(TViewMode::ViewMode, 0);
+}
+
+namespace {
+
+struct TViewCase {
+  void (*Enter)();
+  int Mode;
+  QFrame* TMainForm::*Bar;
+};
+const TViewCase Views[] = {
+    {&TViewMode::EnterFullWindow, TViewMode::vmFullWindow, &TMainForm::FullWindowMenu},
+    {&TViewMode::EnterFullScreen, TViewMode::vmFullScreen, &TMainForm::FullScreenMenu},
+};
+
+/// Escape as the user presses it: to the control with the focus in the active main window.
+void PressEscape() {
+  MainForm->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm));
+  QWidget* focus = QApplication::focusWidget();
+  QTest::keyClick(focus ? focus : MainForm, Qt::Key_Escape);
+}
+
+} // namespace
+
+TEST_F(AppTest, EscapeLeavesTheFullViews) {
+  for (const TViewCase& v : Views) {
+    for (bool onSheet : {false, true}) {
+      v.Enter();
+      ASSERT_EQ(TViewMode::ViewMode, v.Mode);
+      if (onSheet) CurrentSheet->setFocus();
+      PressEscape();
+      EXPECT_EQ(TViewMode::ViewMode, TViewMode::vmNormal) << v.Mode << " " << onSheet;
+      EXPECT_FALSE(MainForm->Menue->isHidden());
+      EXPECT_TRUE((MainForm->*v.Bar)->isHidden());
+      EXPECT_FALSE(MainForm->windowFlags() & Qt::FramelessWindowHint);
+    }
+  }
+  // In the normal view Escape changes nothing.
+  const QRect panel = MainForm->Panel1->geometry();
+  PressEscape();
+  EXPECT_EQ(TViewMode::ViewMode, TViewMode::vmNormal);
+  EXPECT_EQ(MainForm->Panel1->geometry(), panel);
+}
+
+TEST_F(AppTest, FullViewsShowTheLinkStateBesideTheirBar) {
+  for (const TViewCase& v : Views) {
+    v.Enter();
+    QFrame* bar = MainForm->*v.Bar;
+    QFrame* status = MainForm->ViewStatus;
+    ASSERT_FALSE(status->isHidden()) << v.Mode;
+    EXPECT_EQ(status->geometry(), QRect(bar->x() - 105, 0, 105, 29));
+    EXPECT_EQ(MainForm->ViewStatusLabel->text(), QStringLiteral("Getrennt"));
+
+    MainForm->ButtonFWConnectClick();
+    ASSERT_TRUE(Terminal->Connected);
+    EXPECT_EQ(MainForm->ViewStatusLabel->text(), QStringLiteral("Verbunden"));
+    // Drawn over the sheet, in the state's colour.
+    const QPoint inBox = status->geometry().topLeft() + QPoint(10, 14);
+    EXPECT_EQ(MainForm->grab().toImage().pixelColor(inBox), QColor(0, 255, 0)) << v.Mode;
+
+    MainForm->ButtonFWDisconnectClick();
+    EXPECT_EQ(MainForm->ViewStatusLabel->text(), QStringLiteral("Getrennt"));
+    EXPECT_EQ(ColorToQColor(MainForm->ViewStatusShape->BrushColor()), QColor(192, 192, 192));
+
+    MainForm->ButtonStopFullWindowClick();
+    MainForm->ButtonStopFullScreenClick();
+    EXPECT_TRUE(status->isHidden());
+  }
+  // It stays beside the bar when the window is resized.
+  const QSize size = MainForm->size();
+  TViewMode::EnterFullWindow();
+  MainForm->resize(size + QSize(200, 100));
+  EXPECT_EQ(MainForm->ViewStatus->geometry().right() + 1, MainForm->FullWindowMenu->x());
+  TViewMode::LeaveFullWindow();
+  MainForm->resize(size);
 }
