@@ -38,9 +38,7 @@ TEST_F(AppTest, QtsOwnDialogsSpeakGerman) {
 
 TEST_F(AppTest, EveryButtonOfTheWindowHasATooltip) {
   QList<QWidget*> buttons;
-  for (QWidget* area : {static_cast<QWidget*>(MainForm->Menue),
-                        static_cast<QWidget*>(MainForm->FullWindowMenu),
-                        static_cast<QWidget*>(MainForm->FullScreenMenu)})
+  for (QFrame* area : {MainForm->Menue, MainForm->FullWindowMenu, MainForm->FullScreenMenu})
     for (QWidget* w : area->findChildren<QWidget*>())
       if (qobject_cast<TRibbonButton*>(w) || qobject_cast<TIconButton*>(w) ||
           qobject_cast<QAbstractButton*>(w))
