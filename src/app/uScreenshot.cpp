@@ -1,19 +1,87 @@
-// Rendering the main window to a PNG for layout checks.
+// Rendering the main window, with the menus and dialogs open over it, to a PNG for layout checks.
 #include "app/uScreenshot.h"
 
 #include "app/uMain.h"
 #include "document/uSheet.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 constexpr int MaxSeconds = 24 * 60 * 60;
 constexpr int MaxSheet = 999;
+
+/// A left click at a point of the main window, delivered to the control that lies on top there,
+/// as the window system delivers a user's click.
+void ClickAt(const QPoint& at) {
+  QWidget* target = MainForm->childAt(at);
+  if (!target) target = MainForm;
+  const QPointF local = target->mapFrom(MainForm, at);
+  const QPointF global = MainForm->mapToGlobal(at);
+  QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(target, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(target, &release);
+}
+
+/// "X,Y": a point of the main window.
+bool ParsePoint(const QString& text, QPoint& at) {
+  const QStringList xy = text.split(QLatin1Char(','));
+  bool okX = false, okY = false;
+  if (xy.size() == 2) at = QPoint(xy[0].toInt(&okX), xy[1].toInt(&okY));
+  return okX && okY && MainForm->rect().contains(at);
+}
+
+/// Clicks a button or check box, chooses a menu item, or clicks at the centre of any other
+/// visible control of the main window, or at a point "X,Y" of it. False: nothing of that name.
+bool Click(const QString& name) {
+  if (auto* button = MainForm->findChild<QAbstractButton*>(name)) {
+    button->click();
+    return true;
+  }
+  if (auto* action = MainForm->findChild<QAction*>(name)) {
+    for (QObject* o : action->associatedObjects())
+      if (auto* menu = qobject_cast<QMenu*>(o)) menu->hide(); // the item was chosen
+    action->trigger();
+    return true;
+  }
+  if (auto* w = MainForm->findChild<QWidget*>(name); w && w->isVisible()) {
+    ClickAt(w->mapTo(MainForm, w->rect().center()));
+    return true;
+  }
+  QPoint at;
+  if (!ParsePoint(name, at)) return false;
+  ClickAt(at);
+  return true;
+}
+
+/// The main window with the windows open over it (menus, dialogs), each at its place.
+QImage Picture() {
+  QImage picture = MainForm->grab().toImage();
+  QPainter painter(&picture);
+  QList<QWidget*> over;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != MainForm && w->isVisible()) over.push_back(w);
+  // Menus lie over dialogs.
+  std::stable_sort(over.begin(), over.end(), [](QWidget* a, QWidget* b) {
+    return a->windowType() != Qt::Popup && b->windowType() == Qt::Popup;
+  });
+  for (QWidget* w : over)
+    painter.drawPixmap(w->geometry().topLeft() - MainForm->geometry().topLeft(), w->grab());
+  return picture;
+}
+
 } // namespace
 
 bool TScreenshotArgs::Take(QStringList& args, QString& error) {
@@ -59,7 +127,12 @@ bool TScreenshotArgs::Take(QStringList& args, QString& error) {
 
 void TScreenshotArgs::Schedule() const {
   QTimer::singleShot(0, [this] {
-    if (Prepare()) QTimer::singleShot(DelaySeconds * 1000, [this] { Render(); });
+    // The grab is timed before the clicks run: a click may open a modal dialog, and the
+    // dialog's own event loop then takes the picture with the dialog on it.
+    QTimer::singleShot(DelaySeconds * 1000, [this] {
+      if (!Failed) Render();
+    });
+    Failed = !Prepare();
   });
 }
 
@@ -73,20 +146,19 @@ bool TScreenshotArgs::Prepare() const {
   if (Sheet >= 0 && SheetTabs.SelectTab) SheetTabs.SelectTab(Sheet); // as a click on its tab
   if (Page >= 0) MainForm->SelectPage(Page);
   for (const QString& name : Clicks) {
-    auto* button = MainForm->findChild<QAbstractButton*>(name);
-    if (!button) {
-      std::fprintf(stderr, "pexaro: --click %s: no such button or check box\n", qPrintable(name));
+    if (!Click(name)) {
+      std::fprintf(stderr, "pexaro: --click %s: no such control, menu item or point\n",
+                   qPrintable(name));
       QCoreApplication::exit(1);
       return false;
     }
-    button->click();
   }
   return true;
 }
 
 void TScreenshotArgs::Render() const {
   QCoreApplication::processEvents();
-  if (!MainForm->grab().save(File, "PNG")) {
+  if (!Picture().save(File, "PNG")) {
     // A check without its picture has failed: the program ends with an error status.
     std::fprintf(stderr, "pexaro: cannot write %s\n", qPrintable(File));
     QCoreApplication::exit(1);

@@ -1,12 +1,18 @@
-// The screenshot options: what is taken out of the command line, the values, the refusals.
+// The screenshot options: what is taken out of the command line, the values, the refusals, what
+// the clicks reach and what the picture shows.
 #include "AppFixture.h"
+#include "TestSupport.h"
 
 #include "app/uMain.h"
 #include "app/uRunSheet.h"
 #include "app/uScreenshot.h"
 #include "app/uSheetSelect.h"
+#include "document/uPXControls.h"
 #include "document/uSheet.h"
 #include "widgets/uTabLeiste.h"
+
+#include <QImage>
+#include <QMenu>
 
 TEST(ScreenshotArgs, TakesItsOptionsAndLeavesTheRest) {
   struct TCase {
@@ -120,4 +126,42 @@ TEST_F(AppTest, ScreenshotSelectsTheSheetAsItsTabDoes) {
 
   shot.Sheet = 2; // a project of two sheets
   EXPECT_FALSE(shot.Prepare());
+}
+
+TEST_F(AppTest, ScreenshotClicksWhatAUserClicksAndShowsTheOpenMenu) {
+  TTempDir dir;
+  TScreenshotArgs shot;
+  // A ribbon button (no Qt button): clicked at its centre, its menu opens and is in the picture.
+  shot.Clicks = {QStringLiteral("RibbonButton1")};
+  ASSERT_TRUE(shot.Prepare());
+  QMenu* menu = MainForm->Popup_AnalogDigital;
+  ASSERT_TRUE(menu->isVisible());
+  shot.File = QString::fromStdString(dir.File("menu.png"));
+  shot.Render();
+  const QImage picture(shot.File);
+  ASSERT_EQ(picture.size(), MainForm->size());
+  const QRect place = menu->geometry().translated(-MainForm->geometry().topLeft());
+  EXPECT_TRUE(QRect(QPoint(0, 0), picture.size()).contains(place));
+  EXPECT_EQ(picture.copy(place), menu->grab().toImage().convertToFormat(picture.format()))
+      << "the menu is drawn over the window at its place";
+
+  // A menu item by its name: chosen, and its menu closes.
+  const int before = CurrentSheet->Elements.Count();
+  shot.Clicks = {QStringLiteral("MenuItem_PXNumeric")};
+  ASSERT_TRUE(shot.Prepare());
+  EXPECT_FALSE(menu->isVisible());
+  ASSERT_EQ(CurrentSheet->Elements.Count(), before + 1);
+
+  // A point of the window: the click lands on what lies there, here the new instrument's
+  // overlay, which selects it and opens its page.
+  TPXElement* added = CurrentSheet->Elements[before];
+  const QPoint at = added->mapTo(MainForm, added->rect().center());
+  shot.Clicks = {QStringLiteral("%1,%2").arg(at.x()).arg(at.y())};
+  ASSERT_TRUE(shot.Prepare());
+  EXPECT_FALSE(MainForm->PanelProperties->isHidden());
+
+  for (const char* outside : {"5000,10", "10", "a,b"}) {
+    shot.Clicks = {QString::fromLatin1(outside)};
+    EXPECT_FALSE(shot.Prepare()) << outside;
+  }
 }
