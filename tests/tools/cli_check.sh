@@ -46,4 +46,11 @@ if [ -n "$written" ]; then echo "FAIL settings written: $written"; fail=1; fi
 # eval and decode need no display and no platform plugin.
 expect "eval without display" "3" 0 env -u DISPLAY -u QT_QPA_PLATFORM "$cli" eval '1+2'
 
+# The example projects the README builds on load without a rule error.
+for project in "$(dirname "$0")"/../../examples/*.pexa; do
+  out=$("$cli" check "$project" 2>&1)
+  [[ "$(tail -1 <<<"$out")" == *" instruments, 0 errors" ]] ||
+    { echo "FAIL $(basename "$project"): $out"; fail=1; }
+done
+
 exit $fail
