@@ -66,10 +66,9 @@ bool Click(const QString& name) {
   return true;
 }
 
-/// The main window with the windows open over it (menus, dialogs), each at its place.
+/// The main window with the windows open over it (menus, dialogs), each at its place; the
+/// picture grows where one of them reaches beyond the main window.
 QImage Picture() {
-  QImage picture = MainForm->grab().toImage();
-  QPainter painter(&picture);
   QList<QWidget*> over;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w != MainForm && w->isVisible()) over.push_back(w);
@@ -77,8 +76,17 @@ QImage Picture() {
   std::stable_sort(over.begin(), over.end(), [](QWidget* a, QWidget* b) {
     return a->windowType() != Qt::Popup && b->windowType() == Qt::Popup;
   });
+  const QPoint origin = MainForm->geometry().topLeft();
+  QRect all = MainForm->rect();
   for (QWidget* w : over)
-    painter.drawPixmap(w->geometry().topLeft() - MainForm->geometry().topLeft(), w->grab());
+    all |= w->geometry().translated(-origin);
+  QImage picture(all.size(), QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  QPainter painter(&picture);
+  painter.translate(-all.topLeft());
+  painter.drawPixmap(0, 0, MainForm->grab());
+  for (QWidget* w : over)
+    painter.drawPixmap(w->geometry().topLeft() - origin, w->grab());
   return picture;
 }
 
