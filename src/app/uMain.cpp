@@ -25,7 +25,6 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QShortcut>
 
 #include <mutex>
 #include <string>
@@ -156,14 +155,6 @@ void TMainForm::BuildViewBars() {
   Anchor(FullScreenMenu, akTop | akRight);
   FullScreenMenu->hide();
 
-  // Escape leaves the view whose bar shows: a shortcut of a hidden widget never fires.
-  for (auto [bar, leave] : {std::pair{FullWindowMenu, &TMainForm::ButtonStopFullWindowClick},
-                            std::pair{FullScreenMenu, &TMainForm::ButtonStopFullScreenClick}}) {
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), bar);
-    QObject::connect(escape, &QShortcut::activated, this,
-                     [this, leave = leave] { (this->*leave)(); });
-  }
-
   // Without the ribbon the status box is hidden: the views show the link state beside their bar.
   ViewStatus = MakePanel(this, "ViewStatus", QRect(0, 0, 105, 29));
   SetColor(ViewStatus, Silver);
@@ -255,6 +246,16 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   TPropertyEditor::CommitEdit();
   if (Link) Link->Disconnect();
   event->accept();
+}
+
+void TMainForm::keyPressEvent(QKeyEvent* event) {
+  // Escape leaves the full-window or full-screen view wherever the focus is in the window: the
+  // controls pass it on to their parents, up to here.
+  if (event->key() == Qt::Key_Escape && TViewMode::ViewMode != TViewMode::vmNormal) {
+    TViewMode::LeaveView();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {

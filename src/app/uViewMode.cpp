@@ -97,6 +97,11 @@ void TViewMode::LeaveFullScreen() {
   AliveBackToRibbon();
 }
 
+void TViewMode::LeaveView() {
+  LeaveFullWindow();
+  LeaveFullScreen();
+}
+
 void TViewMode::ToggleFullScreen() {
   TMainForm* form = MainForm;
   const bool wasVisible = form->isVisible();

@@ -17,6 +17,8 @@ public:
   static void EnterFullScreen();
   /// Restores the window's bounds (or maximised state) and the ribbon.
   static void LeaveFullScreen();
+  /// Leaves whichever of the two views is on (Escape).
+  static void LeaveView();
 
   static int ViewMode;
   static bool SavedMaximized; ///< the window state when full screen was entered

@@ -9,7 +9,6 @@
 #include "protocol/uTerminal.h"
 #include "widgets/uColors.h"
 
-#include <QApplication>
 #include <QTest>
 
 namespace {
@@ -98,11 +97,9 @@ const TViewCase Views[] = {
     {&TViewMode::EnterFullScreen, TViewMode::vmFullScreen, &TMainForm::FullScreenMenu},
 };
 
-/// Escape as the user presses it: to the control with the focus in the active main window.
+/// Escape as the window system delivers it: to the control with the focus in the main window.
 void PressEscape() {
-  MainForm->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm));
-  QWidget* focus = QApplication::focusWidget();
+  QWidget* focus = MainForm->focusWidget();
   QTest::keyClick(focus ? focus : MainForm, Qt::Key_Escape);
 }
 
@@ -110,12 +107,18 @@ void PressEscape() {
 
 TEST_F(AppTest, EscapeLeavesTheFullViews) {
   for (const TViewCase& v : Views) {
-    for (bool onSheet : {false, true}) {
+    // The focus on the sheet, in a text field of the ribbon (which hides, so the focus moves
+    // on), or nowhere.
+    for (QWidget* focus :
+         {static_cast<QWidget*>(CurrentSheet), static_cast<QWidget*>(MainForm->EditSimulateRecv),
+          static_cast<QWidget*>(nullptr)}) {
+      if (focus) focus->setFocus();
       v.Enter();
       ASSERT_EQ(TViewMode::ViewMode, v.Mode);
-      if (onSheet) CurrentSheet->setFocus();
+      if (!focus && MainForm->focusWidget()) MainForm->focusWidget()->clearFocus();
       PressEscape();
-      EXPECT_EQ(TViewMode::ViewMode, TViewMode::vmNormal) << v.Mode << " " << onSheet;
+      EXPECT_EQ(TViewMode::ViewMode, TViewMode::vmNormal)
+          << v.Mode << " " << (focus ? focus->objectName().toStdString() : "none");
       EXPECT_FALSE(MainForm->Menue->isHidden());
       EXPECT_TRUE((MainForm->*v.Bar)->isHidden());
       EXPECT_FALSE(MainForm->windowFlags() & Qt::FramelessWindowHint);
