@@ -9,6 +9,7 @@
 #include "protocol/uTerminal.h"
 #include "widgets/uColors.h"
 
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -107,11 +108,13 @@ void PressEscape() {
 
 TEST_F(AppTest, EscapeLeavesTheFullViews) {
   for (const TViewCase& v : Views) {
-    // The focus on the sheet, in a text field of the ribbon (which hides, so the focus moves
-    // on), or nowhere.
+    // The focus on the sheet, in a text field on it (as an output instrument has), in a text
+    // field of the ribbon (which hides, so the focus moves on), or nowhere.
+    QLineEdit field(CurrentSheet);
+    field.show();
     for (QWidget* focus :
-         {static_cast<QWidget*>(CurrentSheet), static_cast<QWidget*>(MainForm->EditSimulateRecv),
-          static_cast<QWidget*>(nullptr)}) {
+         {static_cast<QWidget*>(CurrentSheet), static_cast<QWidget*>(&field),
+          static_cast<QWidget*>(MainForm->EditSimulateRecv), static_cast<QWidget*>(nullptr)}) {
       if (focus) focus->setFocus();
       v.Enter();
       ASSERT_EQ(TViewMode::ViewMode, v.Mode);
