@@ -4,6 +4,8 @@
 #include "propertypanel/uPropertyEditor.h"
 
 #include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace {
 /// The properties of the class, each described once for its record entry and its page row.
@@ -53,15 +55,32 @@ void TPXButton::SetFont(const TFontDesc& font) {
 bool TPXButton::eventFilter(QObject* watched, QEvent* event) {
   if (watched != Button) return TPXInstrument::eventFilter(watched, event);
   switch (event->type()) {
+  // Every mouse button counts, each press and release on its own: two buttons held together
+  // send 1, 1, 0, 0. A release outside comes here too: the button holds the mouse while pressed.
   case QEvent::MouseButtonPress:
-  case QEvent::MouseButtonDblClick: // a quick second press may come as either or both
-    if (DoubleNotify) CloseContact(true);
+  case QEvent::MouseButtonDblClick: // follows the second press of a double click
+    if (DoubleNotify) Press(static_cast<QMouseEvent*>(event)->button());
     break;
-  case QEvent::MouseButtonRelease: // also outside: the button holds the mouse while pressed
-    if (DoubleNotify) CloseContact(false);
+  case QEvent::MouseButtonRelease:
+    Release(static_cast<QMouseEvent*>(event)->button());
     break;
-  case QEvent::Hide: // a release never comes now: the contact must not stay closed
-    CloseContact(false);
+  // The space key presses the button as the left mouse button does; the repeats of a held key
+  // are no new presses.
+  case QEvent::KeyPress:
+  case QEvent::KeyRelease: {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Space || key->isAutoRepeat()) break;
+    if (event->type() == QEvent::KeyRelease)
+      Release(SpaceKey);
+    else if (DoubleNotify)
+      Press(SpaceKey);
+    break;
+  }
+  case QEvent::FocusOut: // the space key's release goes elsewhere now
+    Release(SpaceKey);
+    break;
+  case QEvent::Hide: // no release comes now: the contact must not stay closed
+    ReleaseAll();
     break;
   default:
     break;
@@ -69,10 +88,21 @@ bool TPXButton::eventFilter(QObject* watched, QEvent* event) {
   return false; // the button shows its pressed state and reports its click as usual
 }
 
-void TPXButton::CloseContact(bool closed) {
-  if (closed == FContactClosed) return;
-  FContactClosed = closed;
-  Notify(closed ? "1" : "0");
+void TPXButton::Press(THolder holder) {
+  if (FHeld & holder) return;
+  FHeld |= holder;
+  Notify("1");
+}
+
+void TPXButton::Release(THolder holder) {
+  if (!(FHeld & holder)) return;
+  FHeld &= ~holder;
+  Notify("0");
+}
+
+void TPXButton::ReleaseAll() {
+  for (THolder bit = 1; FHeld != 0; bit <<= 1)
+    Release(bit);
 }
 
 void TPXButton::Notify(const char* digit) {

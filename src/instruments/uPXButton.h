@@ -1,6 +1,7 @@
 // The push button: one platform button filling the element. A click sends 1 on the output
-// channel; in the mode "Ein-Aus-Signal" the press sends 1 and the release 0, wherever the
-// pointer is then, so the device sees a momentary contact that always opens again.
+// channel; in the mode "Ein-Aus-Signal" every press sends 1 and every release 0 (of each mouse
+// button, and of the space key), wherever the pointer is then, so the device sees a momentary
+// contact that always opens again.
 #pragma once
 
 #include "instruments/uPXClass.h"
@@ -33,15 +34,22 @@ public:
   static void ListRows();
 
 protected:
-  /// The press and release of the button in the mode "Ein-Aus-Signal".
+  /// The presses and releases of the button in the mode "Ein-Aus-Signal".
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  /// What holds the button down: a mouse button (its Qt::MouseButton bit) or the space key.
+  using THolder = quint32;
+  static constexpr THolder SpaceKey = 0x80000000u; ///< above every mouse button bit
   /// Sends "#" channel "F" digit ";" with the feedback strip.
   void Notify(const char* digit);
-  /// Mode "Ein-Aus-Signal": sends 1 when the contact closes and 0 when it opens again, once
-  /// each, whatever the mouse buttons do in between.
-  void CloseContact(bool closed);
-  /// The last press sent 1 and no release has sent 0 yet.
-  bool FContactClosed = false;
+  /// Mode "Ein-Aus-Signal": holder went down and sends 1, unless it is down already (the
+  /// double-click event that follows a second press).
+  void Press(THolder holder);
+  /// holder let go: 0 for the 1 it sent. A release whose press was not seen sends nothing.
+  void Release(THolder holder);
+  /// No release will come for what is held (the button is hidden): each holder sends its 0.
+  void ReleaseAll();
+  /// The holders whose press sent 1 and whose release has not sent 0 yet.
+  THolder FHeld = 0;
 };

@@ -1,10 +1,13 @@
 // The push button: what a click, a press and a release send in both modes (a release outside the
-// button included), its caption and its place inside the frame.
+// button, a second mouse button and the space key included), its caption and its place inside
+// the frame.
 #include "InstrumentFixture.h"
 
 #include "instruments/uPXButton.h"
 #include "protocol/uCompile.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 
 #include <string>
@@ -25,8 +28,9 @@ protected:
 };
 
 // Steps: c click, p press, r release on the button, m move off it with the button held, o release
-// off it, D the double-click event that follows a quick second press, h the instrument hidden,
-// x the link closes.
+// off it, D the double-click event that follows a quick second press, P and R press and release
+// of the right mouse button, k and K press and release of the space key, a a repeat of the held
+// key (release and press), h the instrument hidden, x the link closes.
 TEST_F(PushButtonTest, PressAndReleaseSendOneAndZero) {
   struct TCase {
     bool DoubleNotify;
@@ -46,8 +50,19 @@ TEST_F(PushButtonTest, PressAndReleaseSendOneAndZero) {
       {true, "po", {"[5]#5F1;", "[5]#5F0;"}},
       {true, "prpDr", {"[5]#5F1;", "[5]#5F0;", "[5]#5F1;", "[5]#5F0;"}},
       {true, "ph", {"[5]#5F1;", "[5]#5F0;"}}, // hidden while held: no release will come
-      {true, "pxr", {"[5]#5F1;"}},            // each message judged on its own
-      {true, "c", {}, "#5*2"},                // invalid output rule: red, nothing sent
+      // Each mouse button on its own: two held together close and open twice.
+      {true, "pPRr", {"[5]#5F1;", "[5]#5F1;", "[5]#5F0;", "[5]#5F0;"}},
+      {true, "pPrR", {"[5]#5F1;", "[5]#5F1;", "[5]#5F0;", "[5]#5F0;"}},
+      {true, "PR", {"[5]#5F1;", "[5]#5F0;"}},
+      {true, "pPh", {"[5]#5F1;", "[5]#5F1;", "[5]#5F0;", "[5]#5F0;"}},
+      {false, "pPRr", {"[5]#5F1;"}}, // only the left button clicks
+      // The space key presses the button as the mouse does; its repeats are no new presses.
+      {true, "kK", {"[5]#5F1;", "[5]#5F0;"}},
+      {true, "kaaK", {"[5]#5F1;", "[5]#5F0;"}},
+      {true, "kpKr", {"[5]#5F1;", "[5]#5F1;", "[5]#5F0;", "[5]#5F0;"}},
+      {false, "kK", {"[5]#5F1;"}},
+      {true, "pxr", {"[5]#5F1;"}}, // each message judged on its own
+      {true, "c", {}, "#5*2"},     // invalid output rule: red, nothing sent
       {false, "c", {"[123]#123F1;"}, "#123"},
   };
   for (const auto& c : cases) {
@@ -71,9 +86,28 @@ TEST_F(PushButtonTest, PressAndReleaseSendOneAndZero) {
       case 'o':
         QTest::mouseRelease(w, Qt::LeftButton, {}, off);
         break;
-      case 'd':
+      case 'D':
         QTest::mouseDClick(w, Qt::LeftButton, {}, in);
         break;
+      case 'P':
+        QTest::mousePress(w, Qt::RightButton, {}, in);
+        break;
+      case 'R':
+        QTest::mouseRelease(w, Qt::RightButton, {}, in);
+        break;
+      case 'k':
+        QTest::keyPress(w, Qt::Key_Space);
+        break;
+      case 'K':
+        QTest::keyRelease(w, Qt::Key_Space);
+        break;
+      case 'a': {
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+        QApplication::sendEvent(w, &up);
+        QApplication::sendEvent(w, &down);
+        break;
+      }
       case 'h':
         b->hide();
         break;
@@ -83,9 +117,9 @@ TEST_F(PushButtonTest, PressAndReleaseSendOneAndZero) {
       }
     }
     EXPECT_EQ(Ports.Messages(), c.Messages) << c.DoubleNotify << " " << c.Steps << " " << c.Rule;
-    // The next case starts without a held button.
-    if (std::string(c.Steps) == "p" || std::string(c.Steps) == "pmo")
-      QTest::mouseRelease(w, Qt::LeftButton, {}, in);
+    // The next case starts without a held button (QTest remembers which are down).
+    QTest::mouseRelease(w, Qt::LeftButton, {}, in);
+    QTest::mouseRelease(w, Qt::RightButton, {}, in);
   }
 }
 
