@@ -36,13 +36,18 @@ constexpr TReason OwnReasons[] = {
     {ENFILE, "zu viele offene Dateien"},
     {EFBIG, "Datei zu groß"},
     {ETXTBSY, "Datei wird gerade benutzt"},
+    {ELOOP, "zu viele symbolische Verknüpfungen"},
+    {EOVERFLOW, "Datei zu groß"},
+    {ENOMEM, "zu wenig Arbeitsspeicher"},
 };
 
 /// The German messages of the C library (its translations are installed with libc-l10n and
 /// need the German locale); a private locale object, so the process's locale stays as it is.
+/// Its character set is UTF-8 too: with the C locale's the umlauts would come as "?".
 locale_t GermanMessages() {
   static const locale_t german = [] {
-    locale_t l = newlocale(LC_MESSAGES_MASK, "de_DE.UTF-8", static_cast<locale_t>(nullptr));
+    locale_t l =
+        newlocale(LC_MESSAGES_MASK | LC_CTYPE_MASK, "de_DE.UTF-8", static_cast<locale_t>(nullptr));
     return l ? l : newlocale(LC_MESSAGES_MASK, "C", static_cast<locale_t>(nullptr));
   }();
   return german;

@@ -94,8 +94,10 @@ TEST(FileIOTest, ReasonsComeInGerman) {
   EXPECT_EQ(SystemErrorText(0), "");
   EXPECT_EQ(SystemErrorText(ENOSPC), "Datenträger voll");
   EXPECT_EQ(SystemErrorText(EROFS), "Dateisystem ist schreibgeschützt");
-  // One the program has no words of its own for comes from the C library's German texts.
+  // One the program has no words of its own for comes from the C library's German texts, in
+  // UTF-8 whatever the process's locale.
   EXPECT_EQ(SystemErrorText(ECONNREFUSED), "Verbindungsaufbau abgelehnt");
+  EXPECT_EQ(SystemErrorText(EAGAIN), "Die Ressource ist zur Zeit nicht verfügbar");
 }
 
 } // namespace
