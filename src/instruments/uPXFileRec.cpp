@@ -1,6 +1,7 @@
 // The file recorder.
 #include "instruments/uPXFileRec.h"
 
+#include "core/uSystemError.h"
 #include "document/uProjectPath.h"
 #include "document/uSheet.h"
 #include "protocol/uCompareTimer.h"
@@ -17,7 +18,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <cstring>
 
 namespace {
 /// The properties of the class, each described once for its record entry and its page row.
@@ -29,32 +29,25 @@ constexpr auto Timestamp = Prop(&R::Timestamp, &R::SetTimestamp);
 constexpr auto CsvFile = Prop(&R::CsvFile, &R::SetCsvFile);
 } // namespace Props
 
-/// Stands for "the path is not a regular file" among the errno values.
-constexpr int NotRegularFile = -1;
-
-/// The reason shown in the file label, short enough for it.
+/// The reason shown in the file label: the German text of the error, begun with a capital as
+/// it stands on its own there.
 std::string Reason(int error) {
-  switch (error) {
-  case NotRegularFile:
-    return "Keine normale Datei";
-  case ENOENT:
-  case ENOTDIR:
-    return "Verzeichnis fehlt";
-  case EACCES:
-  case EPERM:
-    return "Keine Schreibrechte";
-  case EROFS:
-    return "Schreibgeschützt";
-  case ENOSPC:
-  case EDQUOT:
-    return "Datenträger voll";
-  case EISDIR:
-    return "Ist ein Verzeichnis";
-  case EFBIG:
-    return "Datei zu groß";
-  default:
-    return std::strerror(error);
+  QString text = QString::fromStdString(SystemErrorText(error));
+  if (!text.isEmpty()) text[0] = text[0].toUpper();
+  return text.toStdString();
+}
+
+/// The time of day in the locale's long format without its time zone: hours, minutes and
+/// seconds ("16:05:32"). Quoted text in the format stays as it is.
+QString TimeWithoutZone(const QLocale& locale, const QTime& time) {
+  const QString format = locale.timeFormat(QLocale::LongFormat);
+  QString kept;
+  bool quoted = false;
+  for (const QChar c : format) {
+    if (c == u'\'') quoted = !quoted;
+    if (quoted || c != u't') kept += c;
   }
+  return locale.toString(time, kept.simplified());
 }
 
 /// Recording time ms as seconds with two decimals ("0.00"), rounded half up.
@@ -139,17 +132,24 @@ void TPXFileRec::AppendLine(const TSample& sample) {
 void TPXFileRec::StreamStart() {
   CloseFile();
   const std::string path = RecordPath();
-  // Non-blocking, so that a FIFO without a reader fails at once instead of stalling the program.
+  // A folder, device or pipe is never opened: opening a device can already act on it, and a
+  // pipe without a reader would only fail with a reason about devices.
+  if (struct stat st{}; ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    ShowFileError(S_ISDIR(st.st_mode) ? EISDIR : errNotRegularFile);
+    return;
+  }
+  // Non-blocking, so that a FIFO put there since does not stall the program either.
   const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | (Started ? O_APPEND : O_TRUNC);
   const int fd = ::open(path.c_str(), flags, 0666);
   if (fd < 0) {
-    ShowFileError(errno);
+    // The file is created when missing, so a missing entry is a folder of its path.
+    ShowFileError(errno == ENOENT ? ENOTDIR : errno);
     return;
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    ShowFileError(NotRegularFile);
+    ShowFileError(errNotRegularFile);
     return;
   }
   FFd = fd;
@@ -219,8 +219,7 @@ void TPXFileRec::CloseFile() {
 
 void TPXFileRec::ShowFileError(int error) {
   FileError = Reason(error);
-  DebugTrace("Dateirekorder: " + RecordPath() + ": " +
-             (error == NotRegularFile ? FileError : std::string(std::strerror(error))));
+  DebugTrace("Dateirekorder: " + RecordPath() + ": " + FileError);
   // Shown even while running connected, so that nobody records into nothing unawares.
   HiddenAtRun = false;
   show();
@@ -233,10 +232,9 @@ std::string TPXFileRec::RecordPath() const {
   return FileName.empty() ? ProjectPath + DefaultFileName : AbsoluteName(FileName);
 }
 
-std::string TPXFileRec::HeaderLine(const QDateTime& when) {
-  const QLocale locale;
+std::string TPXFileRec::HeaderLine(const QDateTime& when, const QLocale& locale) {
   return ("--- " + locale.toString(when.date(), QLocale::ShortFormat) + " " +
-          locale.toString(when.time(), QLocale::LongFormat) + " ---")
+          TimeWithoutZone(locale, when.time()) + " ---")
       .toStdString();
 }
 

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QLabel>
+#include <QLocale>
 
 #include <cstdint>
 #include <functional>
@@ -50,8 +51,9 @@ public:
   std::string RecordPath() const;
   /// A file is open for writing.
   bool IsRecording() const { return FFd >= 0; }
-  /// "--- date time ---" in the locale's short date and long time formats.
-  static std::string HeaderLine(const QDateTime& when);
+  /// "--- date time ---" in the locale's short date and long time formats, the time without a
+  /// time zone: "--- 15.12.26 16:05:32 ---".
+  static std::string HeaderLine(const QDateTime& when, const QLocale& locale = QLocale());
 
   QLabel* IconLabel = nullptr;
   QLabel* FileLabel = nullptr;
@@ -94,7 +96,7 @@ private:
   /// last complete line, closed, and the error shown. False on failure.
   bool WriteOut(const std::string& text);
   void CloseFile();
-  /// Shows the cause (an errno value) of a failed open, write or close.
+  /// Shows the cause (an errno value or a TOwnError) of a failed open, write or close.
   void ShowFileError(int error);
   /// The file label: the error while there is one, else the file name, right-aligned when it is
   /// wider than the label so that its end stays visible.

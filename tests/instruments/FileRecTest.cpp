@@ -21,6 +21,8 @@
 
 #include <netinet/in.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -57,7 +59,8 @@ std::string Message(const std::string& value) {
 class FileRecTest : public InstrumentTest {
 protected:
   void SetUp() override {
-    // The header names the time zone: the tests run on UTC, whatever the machine's zone.
+    // The tests run on UTC, whatever the machine's zone, so that a header naming the zone would
+    // show the same "UTC" everywhere.
     if (const char* tz = std::getenv("TZ")) SavedZone = tz;
     setenv("TZ", "UTC", 1);
     tzset();
@@ -146,12 +149,24 @@ TEST_F(FileRecTest, FileContentOfEachForm) {
   }
 }
 
+// The short date and the long time of the locale, the time as hours, minutes and seconds
+// without a time zone.
 TEST_F(FileRecTest, HeaderShowsTheLocalesDateAndTime) {
+  struct TCase {
+    QLocale Locale;
+    const char* Header;
+  };
+  const TCase cases[] = {
+      {QLocale(QLocale::German, QLocale::Germany), "--- 16.05.24 14:03:12 ---"},
+      {QLocale::c(), "--- 16 May 2024 14:03:12 ---"},
+      {QLocale(QLocale::English, QLocale::UnitedStates), "--- 5/16/24 2:03:12 PM ---"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TPXFileRec::HeaderLine(When, c.Locale), c.Header) << c.Locale.name().toStdString();
+  // Without a locale given, the program's: one of the two the tests run under.
   const QString locale = QLocale().name();
-  if (locale != "de_DE" && locale != "C")
-    GTEST_SKIP() << "no header written down for " << locale.toStdString();
-  EXPECT_EQ(TPXFileRec::HeaderLine(When), locale == "de_DE" ? "--- 16.05.24 14:03:12 UTC ---"
-                                                            : "--- 16 May 2024 14:03:12 UTC ---");
+  if (locale == "de_DE" || locale == "C")
+    EXPECT_EQ(TPXFileRec::HeaderLine(When), cases[locale == "C" ? 1 : 0].Header);
 }
 
 // Numbers and recording time go on across a reconnection, without the time spent disconnected;
@@ -189,9 +204,11 @@ TEST_F(FileRecTest, PlacedWhereTheUserPutIt) {
   struct TCase {
     std::string File, Written;
   };
+  ASSERT_TRUE(QDir(Dir.path()).mkdir("sub"));
   const TCase cases[] = {
       {"", Path("record.dat")},
       {"werte.txt", Path("werte.txt")},
+      {"sub/rel.dat", Path("sub/rel.dat")}, // a relative folder lies in the project's folder
       {elsewhere, elsewhere},
   };
   for (const auto& c : cases) {
@@ -209,28 +226,39 @@ TEST_F(FileRecTest, PlacedWhereTheUserPutIt) {
     DestroyElement(r);
     QFile::remove(QString::fromStdString(c.Written));
   }
+  ASSERT_TRUE(QDir(Dir.path()).rmdir("sub"));
   EXPECT_EQ(QDir(Dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
 
+// The reason stands in German, also where the system's own text would be English or about
+// something else (a pipe without a reader is "no such device" to it).
 TEST_F(FileRecTest, FileThatCannotBeOpenedIsShownUntilTheNextOpen) {
   ASSERT_TRUE(QDir(Dir.path()).mkdir("ordner"));
+  ASSERT_EQ(mkfifo(Path("rohr").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("schleife", Path("schleife").c_str()), 0);
+  ASSERT_TRUE(QFile(QString::fromStdString(Path("datei.txt"))).open(QIODevice::WriteOnly));
   struct TCase {
-    const char* File;
+    std::string File;
     const char* Reason;
   };
   const TCase cases[] = {
-      {"fehlt/record.dat", "Verzeichnis fehlt"},
-      {"ordner", "Ist ein Verzeichnis"},
-      {"/dev/null", "Keine normale Datei"},
+      {"fehlt/record.dat", "Ordner nicht gefunden"},
+      {"datei.txt/record.dat", "Ordner nicht gefunden"},
+      {"ordner", "Ist ein Ordner"},
+      {"/dev/null", "Keine gewöhnliche Datei"},
+      {"rohr", "Keine gewöhnliche Datei"},
+      {"schleife", "Zu viele symbolische Verknüpfungen"},
+      {std::string(300, 'n') + ".dat", "Name zu lang"},
   };
   auto* display = Add<TPXNumericDisp>();
   display->SetSource("#5");
   int value = 40;
   for (const auto& c : cases) {
     const std::string file = c.File[0] == '/' ? c.File : Path(c.File);
+    SCOPED_TRACE(c.File.substr(0, 40));
     auto* r = Recorder(file);
     Connect(r, 0);
-    EXPECT_FALSE(r->IsRecording()) << c.File;
+    EXPECT_FALSE(r->IsRecording());
     EXPECT_EQ(r->FileError, c.Reason);
     EXPECT_EQ(r->FileLabel->text().toStdString(), c.Reason);
     EXPECT_EQ(r->Frame->PenColor(), TPXFileRec::FileErrorColor);
@@ -287,7 +315,7 @@ TEST_F(FileRecTest, FailedWriteKeepsWholeLinesAndIsShown) {
   }
 
   EXPECT_FALSE(r->IsRecording());
-  EXPECT_FALSE(r->FileError.empty());
+  EXPECT_EQ(r->FileError, "Datei zu groß");
   EXPECT_EQ(r->Frame->PenColor(), TPXFileRec::FileErrorColor);
   EXPECT_EQ(ReadFile(Path("record.dat")), before);
   Receive("21", 30);
