@@ -180,10 +180,12 @@ TPXAnalogDisp::TPXAnalogDisp(TSheet* sheet) : TPXClass(sheet) {
   Frame->SetBrushColor(0x00F0F0F0);
   Control = new TAnalogDisp(this);
   Graph = Control;
-  InCaptionLabel = MakeLabel(this, Qt::AlignLeft | Qt::AlignVCenter, 0);
-  OutCaptionLabel = MakeLabel(this, Qt::AlignLeft | Qt::AlignVCenter, 0);
-  InValueLabel = MakeLabel(this, Qt::AlignRight | Qt::AlignVCenter, 0);
-  OutValueLabel = MakeLabel(this, Qt::AlignRight | Qt::AlignVCenter, 0);
+  // A caption gives way to its read-out, cut with an ellipsis; a read-out is cut only where the
+  // element is too narrow for it altogether.
+  InCaptionLabel = MakeLabel(this, Qt::AlignLeft | Qt::AlignVCenter, 0, Qt::ElideRight);
+  OutCaptionLabel = MakeLabel(this, Qt::AlignLeft | Qt::AlignVCenter, 0, Qt::ElideRight);
+  InValueLabel = MakeLabel(this, Qt::AlignRight | Qt::AlignVCenter, 0, Qt::ElideRight);
+  OutValueLabel = MakeLabel(this, Qt::AlignRight | Qt::AlignVCenter, 0, Qt::ElideRight);
   for (QLabel* label : {InCaptionLabel, OutCaptionLabel, InValueLabel, OutValueLabel})
     label->hide();
   InValueLabel->setText(QStringLiteral("0"));
@@ -201,7 +203,7 @@ TPXAnalogDisp::TPXAnalogDisp(TSheet* sheet) : TPXClass(sheet) {
 void TPXAnalogDisp::UpdateDisplay() {
   if (!ShownIsNumber) return;
   Control->SetInFraction(Normalize(ShownValue));
-  if (ShowNumeric && HasInput()) InValueLabel->setText(QString::fromStdString(Readout(ShownValue)));
+  if (ShowNumeric && HasInput()) ShowReadout(InValueLabel, ShownValue);
 }
 
 void TPXAnalogDisp::ResetValue() {
@@ -220,7 +222,14 @@ std::string TPXAnalogDisp::Readout(double value) const {
 }
 
 void TPXAnalogDisp::ShowOutReadout(double value) {
-  if (ShowNumeric) OutValueLabel->setText(QString::fromStdString(Readout(value)));
+  if (ShowNumeric) ShowReadout(OutValueLabel, value);
+}
+
+void TPXAnalogDisp::ShowReadout(QLabel* label, double value) {
+  const QString text = QString::fromStdString(Readout(value));
+  if (text == label->text()) return;
+  label->setText(text);
+  PlaceCaptionLines(); // a wider number moves its caption's cut
 }
 
 namespace {
@@ -277,15 +286,7 @@ void TPXAnalogDisp::UpdateLabels() {
 void TPXAnalogDisp::Layout() {
   if (!Control || ScaleLabels.empty()) return; // resize events during construction
   const int f = FrameWidth, W = width(), H = height();
-  const int cut = std::max(W - 2 * f - 5, 0);
-  const auto placeLine = [&](QLabel* caption, QLabel* value, int top) {
-    const int w = std::min(TextWidth(caption->font(), caption->text().toStdString()), cut);
-    caption->setGeometry(f + 5, top, w, caption->height());
-    const int left = f + 5 + w;
-    value->setGeometry(left, top, std::max(W - left - 5 - f, 0), caption->height());
-  };
-  placeLine(InCaptionLabel, InValueLabel, f + 3);
-  placeLine(OutCaptionLabel, OutValueLabel, f + 3 + InCaptionLabel->height());
+  PlaceCaptionLines();
 
   const int top = LabelBlockHeight == 0 ? f : LabelBlockHeight + f + 5;
   if (Orientation == orVert) {
@@ -307,6 +308,22 @@ void TPXAnalogDisp::Layout() {
     for (QLabel* label : ScaleLabels)
       label->move(label->x(), ScaleLabelTop);
   }
+}
+
+void TPXAnalogDisp::PlaceCaptionLines() {
+  const int f = FrameWidth, left = f + 5, right = width() - 5 - f;
+  const int cut = std::max(width() - 2 * f - 5, 0);
+  const auto placeLine = [&](QLabel* caption, QLabel* value, int top) {
+    int w = std::min(TextWidth(caption->font(), caption->text().toStdString()), cut);
+    // The read-out keeps the room its number needs (as its label draws it); the caption gives
+    // way where they would meet.
+    if (!value->isHidden())
+      w = CaptionRoomBeside(left, right, w, value->fontMetrics().horizontalAdvance(value->text()));
+    caption->setGeometry(left, top, w, caption->height());
+    value->setGeometry(left + w, top, std::max(right - left - w, 0), caption->height());
+  };
+  placeLine(InCaptionLabel, InValueLabel, f + 3);
+  placeLine(OutCaptionLabel, OutValueLabel, f + 3 + InCaptionLabel->height());
 }
 
 std::string TPXAnalogDisp::ScaleText(double value) const {

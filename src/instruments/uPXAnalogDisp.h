@@ -157,6 +157,10 @@ protected:
 private:
   /// The read-out text of value, cut to Decimal digits, with the unit when shown.
   std::string Readout(double value) const;
+  /// Shows value in the read-out label (InValueLabel or OutValueLabel).
+  void ShowReadout(QLabel* label, double value);
+  /// The two caption lines, each with its read-out at the right end.
+  void PlaceCaptionLines();
   /// Places the scale numbers along the scale of a control at controlTop whose scale ends are
   /// set, and computes MarkWidth.
   void PlaceScaleLabels(int controlTop);

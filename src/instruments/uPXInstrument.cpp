@@ -5,6 +5,7 @@
 #include "propertypanel/uPropertyEditor.h"
 #include "protocol/uTerminal.h"
 #include "widgets/uAnim.h"
+#include "widgets/uElidingLabel.h"
 #include "widgets/uWidgetCommon.h"
 
 #include <QAbstractButton>
@@ -110,8 +111,8 @@ void ApplyFont(QWidget* widget, const TFontDesc& font) {
   widget->setPalette(pal);
 }
 
-QLabel* MakeLabel(QWidget* parent, Qt::Alignment align, int pointSize) {
-  auto* label = new QLabel(parent);
+QLabel* MakeLabel(QWidget* parent, Qt::Alignment align, int pointSize, Qt::TextElideMode elide) {
+  auto* label = new TElidingLabel(parent, elide);
   label->setAlignment(align);
   // Names, rules and device texts are shown as they are, never read as markup.
   label->setTextFormat(Qt::PlainText);
@@ -123,6 +124,10 @@ QLabel* MakeLabel(QWidget* parent, Qt::Alignment align, int pointSize) {
   }
   label->show();
   return label;
+}
+
+int CaptionRoomBeside(int left, int right, int captionWidth, int readoutWidth) {
+  return std::clamp(right - readoutWidth - left, 0, std::max(captionWidth, 0));
 }
 
 TSendButton::TSendButton(QWidget* parent) : QToolButton(parent) {

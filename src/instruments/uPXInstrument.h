@@ -53,8 +53,15 @@ TFontDesc FontOf(const QWidget* widget);
 void ApplyFont(QWidget* widget, const TFontDesc& font);
 
 /// A text label on an instrument: fixed bounds (no automatic sizing), the given alignment, the
-/// surrounding font at the given point size (0: unchanged).
-QLabel* MakeLabel(QWidget* parent, Qt::Alignment align, int pointSize);
+/// surrounding font at the given point size (0: unchanged). A TElidingLabel: with an elide mode
+/// a text too wide for it is cut with an ellipsis, else clipped.
+QLabel* MakeLabel(QWidget* parent, Qt::Alignment align, int pointSize,
+                  Qt::TextElideMode elide = Qt::ElideNone);
+
+/// The width a caption keeps in front of a right-aligned read-out on one line from left to
+/// right: its own text width where that leaves the read-out its text width at the right end,
+/// less where they would meet (the caption gives way, never the number), 0 at the least.
+int CaptionRoomBeside(int left, int right, int captionWidth, int readoutWidth);
 
 /// The square send button of the output instruments: its glyph is the send icon scaled to the
 /// button with ScaleBitmap, grey (221, 221, 221) transparent.

@@ -18,11 +18,14 @@ constexpr auto Font = Prop(&D::Font, &D::SetFont);
 TPXNumericDisp::TPXNumericDisp(TSheet* sheet) : TPXClass(sheet) {
   RuleKind = rkNumber;
   resize(200, 50);
-  ValueLabel = MakeLabel(this, Qt::AlignRight | Qt::AlignVCenter, 16);
+  // Both cut with an ellipsis rather than clipped: the name where it meets the value, the value
+  // only where the instrument is too narrow for it altogether.
+  ValueLabel = MakeLabel(this, Qt::AlignRight | Qt::AlignVCenter, 16, Qt::ElideRight);
   ValueLabel->setGeometry(8, 8, width() - 16, height() - 16);
   ValueLabel->setText(QStringLiteral("0,00"));
-  NameLabel = MakeLabel(this, Qt::AlignLeft | Qt::AlignVCenter, 16);
+  NameLabel = MakeLabel(this, Qt::AlignLeft | Qt::AlignVCenter, 16, Qt::ElideRight);
   NameLabel->setGeometry(8, 8, width() - 16, height() - 16);
+  ValueLabel->raise(); // the value is drawn over the name, never under it
   Value = 0;
   IsNumber = true;
   TimedRefresh = true;
@@ -40,7 +43,10 @@ void TPXNumericDisp::UpdateDisplay() {
   if (!FormatReadout(ShownValue, Decimals, FixedDecimals, ShowUnit ? UnitText : std::string(),
                      text))
     return;
-  ValueLabel->setText(QString::fromStdString(text));
+  const QString shown = QString::fromStdString(text);
+  if (shown == ValueLabel->text()) return;
+  ValueLabel->setText(shown);
+  Layout(); // a wider value moves the name's cut
 }
 
 void TPXNumericDisp::ResetValue() {
@@ -57,8 +63,18 @@ void TPXNumericDisp::Layout() {
   const int f = FrameWidth;
   const int w = TextWidth(NameLabel->font(), NameLabel->text().toStdString());
   const int innerH = height() - 2 * f;
-  NameLabel->setGeometry(f + 3, f, w, innerH);
-  ValueLabel->setGeometry(f + w - 3, f, std::max(width() - 2 * f - w, 0), innerH);
+  const int left = f + 3, right = width() - f - 3; // the value ends at right
+  if (w == 0) {
+    NameLabel->setGeometry(left, f, 0, innerH);
+    ValueLabel->setGeometry(f - 3, f, std::max(right - f + 3, 0), innerH);
+    return;
+  }
+  // The value keeps the room its text needs (measured as its label draws it); the name gives
+  // way where they would meet and the value's label starts where the name's text ends.
+  const int valueW = ValueLabel->fontMetrics().horizontalAdvance(ValueLabel->text());
+  const int nameW = CaptionRoomBeside(left, right, w, valueW);
+  NameLabel->setGeometry(left, f, nameW, innerH);
+  ValueLabel->setGeometry(left + nameW, f, std::max(right - left - nameW, 0), innerH);
 }
 
 void TPXNumericDisp::SetDecimals(int value) {

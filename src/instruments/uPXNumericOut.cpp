@@ -4,6 +4,9 @@
 #include "document/uSheet.h"
 
 #include <QKeyEvent>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace {
 /// The properties of the class, each described once for its record entry and its page row.
@@ -19,7 +22,7 @@ TPXNumericOut::TPXNumericOut(TSheet* sheet) : TPXClass(sheet) {
   resize(200, 40);
   Frame->SetBrushColor(0x00F0F0F0);
   UnitLabel = MakeLabel(this, Qt::AlignRight | Qt::AlignTop, 9);
-  NameLabel = MakeLabel(this, Qt::AlignLeft | Qt::AlignTop, 9);
+  NameLabel = MakeLabel(this, Qt::AlignLeft | Qt::AlignTop, 9, Qt::ElideRight);
   ValueEdit = new QLineEdit(QStringLiteral("0"), this);
   ValueEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   {
@@ -28,6 +31,8 @@ TPXNumericOut::TPXNumericOut(TSheet* sheet) : TPXClass(sheet) {
     ValueEdit->setFont(f);
   }
   ValueEdit->installEventFilter(this);
+  // A longer number takes its room from the name.
+  connect(ValueEdit, &QLineEdit::textChanged, this, [this] { Layout(); });
   ValueEdit->show();
   SendButton = new TSendButton(this);
   SendButton->setGeometry(8, 8, width() - 16, height() - 16);
@@ -87,15 +92,31 @@ void TPXNumericOut::NameChanged() {
 void TPXNumericOut::Layout() {
   if (!SendButton) return; // resize events during construction
   const int f = FrameWidth, w = width(), h = height();
-  const int nameW = TextWidth(NameLabel->font(), NameLabel->text().toStdString());
   const int b = h - 2 * f;
-  NameLabel->setGeometry(f + 3, f + 3, nameW, h - 2 * f - 3);
   SendButton->setGeometry(w - f - b, f, b, b);
   UnitLabel->setGeometry(w - f - 3 - UnitWidth - b, f + 3, UnitWidth, h - 2 * f - 3);
-  const int left = nameW > 0 ? NameLabel->x() + NameLabel->width() + 5 : f;
   const int right = UnitWidth > 0 ? UnitLabel->x() - 5 : w - f - b;
+  // The name ends 5 pixels before the edit field, which keeps the room its number needs: a long
+  // name gives way (cut with an ellipsis) instead of running over the field, unit and button.
+  int nameW = TextWidth(NameLabel->font(), NameLabel->text().toStdString());
+  if (nameW > 0) nameW = CaptionRoomBeside(f + 3, right - 5, nameW, EditRoom());
+  NameLabel->setGeometry(f + 3, f + 3, nameW, h - 2 * f - 3);
+  const int left = nameW > 0 ? NameLabel->x() + NameLabel->width() + 5 : f;
   ValueEdit->setGeometry(left, f, std::max(right - left, 0), h - 2 * f);
   SendButton->UpdateGlyph(b);
+}
+
+int TPXNumericOut::EditRoom() const {
+  const QFontMetrics metrics = ValueEdit->fontMetrics();
+  const int text = std::max(metrics.horizontalAdvance(ValueEdit->text()),
+                            metrics.horizontalAdvance(QStringLiteral("0000")));
+  const int frame =
+      ValueEdit->hasFrame()
+          ? ValueEdit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, ValueEdit)
+          : 0;
+  const QMargins margins = ValueEdit->textMargins();
+  // The field keeps 2 pixels beside its text on either side, and one for the cursor.
+  return text + 2 * frame + margins.left() + margins.right() + 2 * 2 + 1;
 }
 
 void TPXNumericOut::SetIntOnly(bool value) {

@@ -22,6 +22,9 @@ public:
   TSendOutcome SendValue();
   /// The key filter: true when the character may be typed. Enter is handled before it.
   static bool KeyAccepted(QChar c, bool intOnly);
+  /// The width the edit field needs to show its text whole (at least four digits' worth, so
+  /// that there is room to type).
+  int EditRoom() const;
 
   void SetIntOnly(bool value);
   /// The font of the edit field, which both labels share.

@@ -6,6 +6,7 @@
 #include "instruments/uPXAnalogDisp.h"
 #include "propertypanel/uPropertyEditor.h"
 #include "protocol/uCompile.h"
+#include "widgets/uElidingLabel.h"
 
 #include <QTest>
 
@@ -322,6 +323,52 @@ TEST_F(AnalogDispTest, LayoutFigures) {
   a->SetDenom(std::string(30, 'W'));
   a->SetShowName(true);
   EXPECT_EQ(a->InCaptionLabel->width(), 200 - 12 - 5);
+}
+
+// Each read-out is drawn whole at the right end of its line; its caption gives way, cut with an
+// ellipsis, where the two would meet, also when a wider number arrives or the knob moves.
+TEST_F(AnalogDispTest, ReadoutsStandWholeBesideTheirCaptions) {
+  struct TCase {
+    int Mode;
+    const char* Name;
+    double In, Out;
+    bool Cut;
+  };
+  const TCase cases[] = {
+      {mdIn, "Druck", 58.7, 0, false},
+      {mdIn, "Temperatur im Vorlauf Kessel", 58.7, 0, true},
+      {mdIn, "Temperatur", -12345678901.25, 0, true},
+      {mdInOut, "Temperatur im Vorlauf Kessel", 58.7, 12.5, true},
+      {mdOut, "Stellwert der Pumpe im Vorlauf", 0, 99.25, true},
+  };
+  for (const auto& c : cases) {
+    auto* a = Make();
+    a->SetMode(c.Mode);
+    a->SetDenom(c.Name);
+    a->SetOutDenom(c.Name);
+    a->SetShowName(true);
+    a->SetShowOutName(true);
+    a->SetUnitText("°C");
+    a->SetShowUnit(true);
+    a->SetShowNumeric(true);
+    a->SetValue(c.In);
+    a->Redisplay();
+    a->ShowOutReadout(c.Out);
+    SCOPED_TRACE(std::string(c.Name) + " mode " + std::to_string(c.Mode));
+    for (auto [caption, value] : {std::pair{a->InCaptionLabel, a->InValueLabel},
+                                  std::pair{a->OutCaptionLabel, a->OutValueLabel}}) {
+      if (value->isHidden()) continue;
+      const auto* name = static_cast<TElidingLabel*>(caption);
+      const auto* number = static_cast<TElidingLabel*>(value);
+      EXPECT_EQ(number->ShownText(), number->text());
+      EXPECT_GE(number->width(), number->fontMetrics().horizontalAdvance(number->text()));
+      EXPECT_EQ(number->geometry().right(), a->width() - 5 - a->FrameWidth - 1);
+      const int nameEnd = name->x() + name->fontMetrics().horizontalAdvance(name->ShownText());
+      EXPECT_LE(nameEnd, number->x());
+      EXPECT_EQ(name->ShownText() != name->text(), c.Cut) << name->ShownText().toStdString();
+    }
+    if (c.Mode == mdInOut) KeepPicture(a->grab().toImage(), QStringLiteral("analog-readouts.png"));
+  }
 }
 
 TEST_F(AnalogDispTest, ScaleNumbersThatFit) {

@@ -11,6 +11,8 @@
 #include "propertypanel/uPropertyForm.h"
 #include "protocol/uCore.h"
 
+#include <QDir>
+
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -21,6 +23,11 @@ const std::vector<TFourRulesCase> FourRulesCases = {
     {{"", "", "#5+", ""}, ColorRuleInvalid},
     {{"#5", "#5+2", "#5+4", "#5+6"}, ColorRuleValid},
 };
+
+void InstrumentTest::KeepPicture(const QImage& picture, const QString& name) {
+  if (const QByteArray dir = qgetenv("PEXARO_SCREENSHOT_DIR"); !dir.isEmpty())
+    picture.save(QDir(QString::fromLocal8Bit(dir)).filePath(name));
+}
 
 QWidget* InstrumentTest::MainWindow = nullptr;
 QWidget* InstrumentTest::RunSheet = nullptr;

@@ -8,6 +8,7 @@
 
 #include "TestSupport.h"
 
+#include <QImage>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -60,6 +61,8 @@ protected:
   static std::string PointDecimals(const std::string& text);
   /// Saves, starts a new project and opens the file again.
   void SaveAndReopen(const std::string& name);
+  /// Keeps a picture to look at, only when PEXARO_SCREENSHOT_DIR names a folder for it.
+  static void KeepPicture(const QImage& picture, const QString& name);
   /// A file name in the test's own temporary directory.
   std::string Temp(const std::string& name) const { return TempDir.File(name); }
 

@@ -5,6 +5,7 @@
 
 #include "instruments/uPXNumericDisp.h"
 #include "protocol/uCompile.h"
+#include "widgets/uElidingLabel.h"
 
 #include <cmath>
 
@@ -108,12 +109,84 @@ TEST_F(NumericDispTest, LayoutPlacesValueBehindTheCaption) {
   d->SetShowName(true);
   const int w = TextWidth(d->NameLabel->font(), "Druck=");
   ASSERT_GT(w, 0);
+  // The name keeps its width; the value's label begins where the name's text ends.
   EXPECT_EQ(d->NameLabel->geometry(), QRect(9, 6, w, 48));
-  EXPECT_EQ(d->ValueLabel->geometry(), QRect(6 + w - 3, 6, 208 - w, 48));
+  EXPECT_EQ(d->ValueLabel->geometry(), QRect(9 + w, 6, 202 - w, 48));
   d->SetFrameWidth(2);
   EXPECT_EQ(d->NameLabel->geometry(), QRect(5, 2, w, 56));
-  EXPECT_EQ(d->ValueLabel->geometry(), QRect(2 + w - 3, 2, 216 - w, 56));
-  // A caption wider than the instrument leaves no negative width.
-  d->SetDenom(std::string(32, 'W'));
-  EXPECT_EQ(d->ValueLabel->width(), 0);
+  EXPECT_EQ(d->ValueLabel->geometry(), QRect(5 + w, 2, 210 - w, 56));
+}
+
+// The value is drawn whole and over the name; the name gives way, cut with an ellipsis, where
+// the two would meet, so that no digit of the value is ever covered or cut off.
+TEST_F(NumericDispTest, ValueIsDrawnWholeAndTheNameGivesWay) {
+  struct TCase {
+    const char* Name;
+    double Value;
+    int Width;
+    bool NameCut;
+  };
+  const TCase cases[] = {
+      {"Temperatur", 58.7, 200, true}, // the default size
+      {"Temperatur", 58.7, 280, false},
+      {"T", 58.7, 200, false},
+      {"Temperatur", -12345.6, 200, true},
+      {"Temperatur im Vorlauf", 58.7, 400, false},
+      {"Temperatur im Vorlauf", 58.7, 200, true},
+      {"Temperatur", 123456789.1, 200, true}, // no room for the name at all
+  };
+  for (const auto& c : cases) {
+    auto* d = Add<TPXNumericDisp>();
+    d->resize(c.Width, 50);
+    d->SetDenom(c.Name);
+    d->SetShowName(true);
+    d->SetUnitText("°C");
+    d->SetShowUnit(true);
+    d->SetDecimals(1);
+    d->SetFixedDecimals(true);
+    d->SetValue(c.Value);
+    d->Redisplay();
+    const auto* name = static_cast<TElidingLabel*>(d->NameLabel);
+    const auto* value = static_cast<TElidingLabel*>(d->ValueLabel);
+    SCOPED_TRACE(std::string(c.Name) + " " + Shown(d));
+    // The value whole, inside the instrument's inner area.
+    EXPECT_EQ(value->ShownText(), value->text());
+    EXPECT_GE(value->width(), value->fontMetrics().horizontalAdvance(value->text()));
+    EXPECT_LE(value->geometry().right(), d->width() - d->FrameWidth);
+    // The name's drawn text ends where the value's label begins.
+    const int nameEnd = name->x() + name->fontMetrics().horizontalAdvance(name->ShownText());
+    EXPECT_LE(nameEnd, value->x());
+    EXPECT_LE(name->width(), value->x() - name->x());
+    EXPECT_EQ(name->ShownText() != name->text(), c.NameCut);
+    if (c.NameCut && !name->ShownText().isEmpty()) {
+      EXPECT_TRUE(name->ShownText().endsWith(u'…'));
+    }
+    // And the value is on top.
+    EXPECT_GT(d->children().indexOf(d->ValueLabel), d->children().indexOf(d->NameLabel));
+  }
+}
+
+// The picture: at the default size "Temperatur=" gives way to "58,7°C", which stands whole.
+TEST_F(NumericDispTest, DefaultSizeShowsTheWholeValue) {
+  auto* d = Add<TPXNumericDisp>();
+  d->SetDenom("Temperatur");
+  d->SetShowName(true);
+  d->SetUnitText("°C");
+  d->SetShowUnit(true);
+  d->SetDecimals(1);
+  d->SetValue(58.7);
+  d->Redisplay();
+  EXPECT_EQ(Shown(d), Loc("58,7°C"));
+  const QImage shot = d->grab().toImage();
+  KeepPicture(shot, QStringLiteral("numeric-display-58.7.png"));
+  // No text pixel of the name lies inside the value's text: the columns the value's text covers
+  // hold only what the value label draws there (compare with the value alone).
+  const auto* value = static_cast<TElidingLabel*>(d->ValueLabel);
+  const int textLeft =
+      value->x() + value->width() - value->fontMetrics().horizontalAdvance(value->text());
+  d->NameLabel->hide();
+  const QImage alone = d->grab().toImage();
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = textLeft; x < value->x() + value->width(); ++x)
+      ASSERT_EQ(shot.pixel(x, y), alone.pixel(x, y)) << x << "," << y;
 }

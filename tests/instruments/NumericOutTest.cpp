@@ -3,6 +3,7 @@
 
 #include "instruments/uPXNumericOut.h"
 #include "protocol/uCompile.h"
+#include "widgets/uElidingLabel.h"
 
 #include <QTest>
 
@@ -113,6 +114,29 @@ TEST_F(NumericOutTest, LayoutFollowsCaptionAndUnit) {
   o->SetShowUnit(false);
   EXPECT_EQ(o->UnitWidth, 0);
   EXPECT_EQ(o->UnitLabel->text(), "");
-  o->resize(60, 40); // too narrow for the caption: the field shrinks to nothing
-  EXPECT_EQ(o->ValueEdit->width(), 0);
+  o->resize(60, 40); // too narrow for the caption: the name gives way to the field
+  EXPECT_EQ(o->NameLabel->width(), 0);
+  EXPECT_EQ(o->ValueEdit->geometry(), QRect(6, 6, 20, 28));
+}
+
+// A long name gives way, cut with an ellipsis, and never runs over the edit field, the unit or
+// the button; the field keeps the room its number needs, also as the number grows.
+TEST_F(NumericOutTest, LongNameGivesWayToFieldUnitAndButton) {
+  auto* o = Add<TPXNumericOut>();
+  o->SetDenom("Temperatur im Vorlauf Kessel");
+  o->SetShowName(true);
+  o->SetUnitText("°C");
+  o->SetShowUnit(true);
+  const auto* name = static_cast<TElidingLabel*>(o->NameLabel);
+  for (const char* typed : {"0", "58,7", "-1234567,25"}) {
+    SCOPED_TRACE(typed);
+    o->ValueEdit->setText(QString::fromUtf8(typed));
+    EXPECT_TRUE(name->ShownText().endsWith(u'…'));
+    const int nameEnd = name->x() + name->fontMetrics().horizontalAdvance(name->ShownText());
+    EXPECT_LE(nameEnd + 5, o->ValueEdit->x());
+    EXPECT_GE(o->ValueEdit->width(), o->EditRoom());
+    EXPECT_LE(o->ValueEdit->geometry().right() + 5, o->UnitLabel->x() - 1);
+    EXPECT_LE(o->UnitLabel->geometry().right(), o->SendButton->x());
+  }
+  KeepPicture(o->grab().toImage(), QStringLiteral("numeric-output-long-name.png"));
 }
