@@ -6,6 +6,7 @@
 #include "document/uSheet.h"
 #include "protocol/uCompareTimer.h"
 #include "protocol/uDebugLog.h"
+#include "widgets/uElidingLabel.h"
 #include "widgets/uWidgetCommon.h"
 
 #include <QLocale>
@@ -80,7 +81,7 @@ TPXFileRec::TPXFileRec(TSheet* sheet) : TPXClass(sheet) {
   IconLabel->setGeometry(0, 0, 24, 20);
   IconLabel->show();
   NameLabel = MakeLabel(this, Qt::AlignLeft | Qt::AlignVCenter, 0);
-  FileLabel = MakeLabel(this, Qt::AlignLeft | Qt::AlignVCenter, 0);
+  FileLabel = static_cast<TElidingLabel*>(MakeLabel(this, Qt::AlignLeft | Qt::AlignVCenter, 0));
   TickCount = &TCompareTimer::NowMs;
   CurrentTime = &QDateTime::currentDateTime;
   TimedRefresh = true;
@@ -254,9 +255,21 @@ void TPXFileRec::Layout() {
 }
 
 void TPXFileRec::UpdateFileLabel() {
-  const std::string& text = FileError.empty() ? FileName : FileError;
-  FileLabel->setText(QString::fromStdString(text));
-  const bool wider = TextWidth(FileLabel->font(), text) > FileLabel->width();
+  if (!FileError.empty()) {
+    // A reason is read from its start: cut at its end with an ellipsis inside the frame; the
+    // tool tip has it whole, with the file it is about.
+    FileLabel->setText(QString::fromStdString(FileError));
+    FileLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    FileLabel->SetElideMode(Qt::ElideRight);
+    FileLabel->setContentsMargins(0, 0, FrameWidth, 0);
+    setToolTip(QString::fromStdString(FileError + ": " + RecordPath()));
+    return;
+  }
+  FileLabel->SetElideMode(Qt::ElideNone);
+  FileLabel->setContentsMargins(0, 0, 0, 0);
+  setToolTip({});
+  FileLabel->setText(QString::fromStdString(FileName));
+  const bool wider = TextWidth(FileLabel->font(), FileName) > FileLabel->width();
   FileLabel->setAlignment((wider ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
 }
 

@@ -5,6 +5,7 @@
 #include "instruments/uPXClass.h"
 #include "instruments/uPXInstrument.h"
 #include "instruments/uSampleBuffer.h"
+#include "widgets/uElidingLabel.h"
 
 #include <QDateTime>
 #include <QLabel>
@@ -56,7 +57,7 @@ public:
   static std::string HeaderLine(const QDateTime& when, const QLocale& locale = QLocale());
 
   QLabel* IconLabel = nullptr;
-  QLabel* FileLabel = nullptr;
+  TElidingLabel* FileLabel = nullptr;
   std::string FileName = "record.dat";
   bool Ordinal = true;
   bool Timestamp = false;
@@ -98,8 +99,9 @@ private:
   void CloseFile();
   /// Shows the cause (an errno value or a TOwnError) of a failed open, write or close.
   void ShowFileError(int error);
-  /// The file label: the error while there is one, else the file name, right-aligned when it is
-  /// wider than the label so that its end stays visible.
+  /// The file label: the error while there is one (from its start, cut with an ellipsis, whole
+  /// in the tool tip), else the file name, right-aligned when it is wider than the label so
+  /// that its end stays visible.
   void UpdateFileLabel();
   void ShowFileState();
 

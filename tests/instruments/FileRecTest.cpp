@@ -261,6 +261,14 @@ TEST_F(FileRecTest, FileThatCannotBeOpenedIsShownUntilTheNextOpen) {
     EXPECT_FALSE(r->IsRecording());
     EXPECT_EQ(r->FileError, c.Reason);
     EXPECT_EQ(r->FileLabel->text().toStdString(), c.Reason);
+    // Read from its start, inside the frame, and whole in the tool tip.
+    const QString shown = r->FileLabel->ShownText();
+    EXPECT_TRUE(QString::fromUtf8(c.Reason).startsWith(shown.chopped(shown.endsWith(u'…'))));
+    EXPECT_LE(r->FileLabel->x() + r->FileLabel->fontMetrics().horizontalAdvance(shown),
+              r->width() - r->FrameWidth);
+    EXPECT_EQ(r->toolTip().toStdString(), std::string(c.Reason) + ": " + r->RecordPath());
+    if (c.File == "fehlt/record.dat")
+      KeepPicture(r->grab().toImage(), QStringLiteral("recorder-error.png"));
     EXPECT_EQ(r->Frame->PenColor(), TPXFileRec::FileErrorColor);
     EXPECT_TRUE(r->isVisible() && !r->HiddenAtRun) << "shown even while running connected";
     r->ShowValidity();
@@ -279,6 +287,7 @@ TEST_F(FileRecTest, FileThatCannotBeOpenedIsShownUntilTheNextOpen) {
     EXPECT_TRUE(r->IsRecording());
     EXPECT_EQ(r->FileError, "");
     EXPECT_EQ(r->FileLabel->text().toStdString(), "gut.dat");
+    EXPECT_EQ(r->toolTip(), "");
     EXPECT_EQ(r->Frame->PenColor(), r->FrameColor);
     EXPECT_TRUE(r->HiddenAtRun);
     Receive("5", 40);
