@@ -318,7 +318,8 @@ void TPXAnalogDisp::PlaceCaptionLines() {
     // The read-out keeps the room its number needs (as its label draws it); the caption gives
     // way where they would meet.
     if (!value->isHidden())
-      w = CaptionRoomBeside(left, right, w, value->fontMetrics().horizontalAdvance(value->text()));
+      w = CaptionRoomBeside(left, right, w, value->fontMetrics().horizontalAdvance(value->text()),
+                            TextWidth(caption->font(), "  "));
     caption->setGeometry(left, top, w, caption->height());
     value->setGeometry(left + w, top, std::max(right - left - w, 0), caption->height());
   };

@@ -126,8 +126,10 @@ QLabel* MakeLabel(QWidget* parent, Qt::Alignment align, int pointSize, Qt::TextE
   return label;
 }
 
-int CaptionRoomBeside(int left, int right, int captionWidth, int readoutWidth) {
-  return std::clamp(right - readoutWidth - left, 0, std::max(captionWidth, 0));
+int CaptionRoomBeside(int left, int right, int captionWidth, int readoutWidth, int gap) {
+  const int room = right - readoutWidth - left;
+  if (room >= captionWidth) return std::max(captionWidth, 0);
+  return std::max(room - gap, 0);
 }
 
 TSendButton::TSendButton(QWidget* parent) : QToolButton(parent) {

@@ -59,9 +59,10 @@ QLabel* MakeLabel(QWidget* parent, Qt::Alignment align, int pointSize,
                   Qt::TextElideMode elide = Qt::ElideNone);
 
 /// The width a caption keeps in front of a right-aligned read-out on one line from left to
-/// right: its own text width where that leaves the read-out its text width at the right end,
-/// less where they would meet (the caption gives way, never the number), 0 at the least.
-int CaptionRoomBeside(int left, int right, int captionWidth, int readoutWidth);
+/// right: its own text width where that leaves the read-out its text width at the right end;
+/// where they would meet the caption gives way, never the number, and keeps gap pixels away
+/// from it, so that the ellipsis of the cut caption is never read as part of the number.
+int CaptionRoomBeside(int left, int right, int captionWidth, int readoutWidth, int gap = 0);
 
 /// The square send button of the output instruments: its glyph is the send icon scaled to the
 /// button with ScaleBitmap, grey (221, 221, 221) transparent.

@@ -72,7 +72,7 @@ void TPXNumericDisp::Layout() {
   // The value keeps the room its text needs (measured as its label draws it); the name gives
   // way where they would meet and the value's label starts where the name's text ends.
   const int valueW = ValueLabel->fontMetrics().horizontalAdvance(ValueLabel->text());
-  const int nameW = CaptionRoomBeside(left, right, w, valueW);
+  const int nameW = CaptionRoomBeside(left, right, w, valueW, TextWidth(NameLabel->font(), "  "));
   NameLabel->setGeometry(left, f, nameW, innerH);
   ValueLabel->setGeometry(left + nameW, f, std::max(right - left - nameW, 0), innerH);
 }

@@ -366,6 +366,11 @@ TEST_F(AnalogDispTest, ReadoutsStandWholeBesideTheirCaptions) {
       const int nameEnd = name->x() + name->fontMetrics().horizontalAdvance(name->ShownText());
       EXPECT_LE(nameEnd, number->x());
       EXPECT_EQ(name->ShownText() != name->text(), c.Cut) << name->ShownText().toStdString();
+      if (c.Cut) {
+        const int numberLeft =
+            number->x() + number->width() - number->fontMetrics().horizontalAdvance(number->text());
+        EXPECT_GE(numberLeft - nameEnd, TextWidth(name->font(), " "));
+      }
     }
     if (c.Mode == mdInOut) KeepPicture(a->grab().toImage(), QStringLiteral("analog-readouts.png"));
   }

@@ -159,7 +159,11 @@ TEST_F(NumericDispTest, ValueIsDrawnWholeAndTheNameGivesWay) {
     EXPECT_LE(name->width(), value->x() - name->x());
     EXPECT_EQ(name->ShownText() != name->text(), c.NameCut);
     if (c.NameCut && !name->ShownText().isEmpty()) {
+      // Cut, and a blank away from the number, so that the ellipsis is not read as part of it.
       EXPECT_TRUE(name->ShownText().endsWith(u'…'));
+      const int valueLeft =
+          value->x() + value->width() - value->fontMetrics().horizontalAdvance(value->text());
+      EXPECT_GE(valueLeft - nameEnd, TextWidth(name->font(), " "));
     }
     // And the value is on top.
     EXPECT_GT(d->children().indexOf(d->ValueLabel), d->children().indexOf(d->NameLabel));
