@@ -105,11 +105,11 @@ protected:
   }
   std::string Path(const std::string& name) const { return ProjectPath + name; }
   /// The header line of when as the recorder writes it, in the two locales the tests run in
-  /// (the date of When, any time); the zone is UTC, which SetUp sets.
+  /// (the date of When, any time), without a time zone.
   static std::string HeaderAt(const QDateTime& when) {
     const std::string time = when.time().toString("HH:mm:ss").toStdString();
     return (QLocale().name() == "de_DE" ? "--- 16.05.24 " : "--- 16 May 2024 ") + time +
-           " UTC ---\n";
+           " ---\n";
   }
   std::string Header() const { return HeaderAt(When); }
 
