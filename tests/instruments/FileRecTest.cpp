@@ -165,8 +165,9 @@ TEST_F(FileRecTest, HeaderShowsTheLocalesDateAndTime) {
     EXPECT_EQ(TPXFileRec::HeaderLine(When, c.Locale), c.Header) << c.Locale.name().toStdString();
   // Without a locale given, the program's: one of the two the tests run under.
   const QString locale = QLocale().name();
-  if (locale == "de_DE" || locale == "C")
+  if (locale == "de_DE" || locale == "C") {
     EXPECT_EQ(TPXFileRec::HeaderLine(When), cases[locale == "C" ? 1 : 0].Header);
+  }
 }
 
 // Numbers and recording time go on across a reconnection, without the time spent disconnected;
