@@ -6,27 +6,28 @@
 
 TSettings* Settings = nullptr;
 
-namespace {
-TSettings* Of(TFLObject o) {
-  return static_cast<TSettings*>(o);
-}
-} // namespace
-
 void TSettings::RegisterSet() {
-  FileLoad.CreateSet("PXGENERAL", [this] { return static_cast<TFLObject>(this); });
-  FileLoad.Add<TFLEBool>(
-      "showCompileState", [](TFLObject) { return ShowCompileState; },
-      [](TFLObject o, bool v) {
-        ShowCompileState = v;
-        if (Of(o)->SetCompileStateBox) Of(o)->SetCompileStateBox(v);
-      });
-  FileLoad.Add<TFLEBool>(
-      "consoleActive",
-      [](TFLObject o) {
-        return Of(o)->GetConsoleActive ? Of(o)->GetConsoleActive() : Of(o)->ConsoleActiveUnbound;
-      },
-      [](TFLObject o, bool v) {
-        Of(o)->ConsoleActiveUnbound = v;
-        if (Of(o)->SetConsoleActive) Of(o)->SetConsoleActive(v);
-      });
+  static const TPropertyTable table = [] {
+    using S = TSettings;
+    TPropertyTable t;
+    t.Bool("showCompileState", {[](TFLObject) { return ShowCompileState; },
+                                [](TFLObject o, bool v) {
+                                  ShowCompileState = v;
+                                  if (ObjectAs<S>(o)->SetCompileStateBox)
+                                    ObjectAs<S>(o)->SetCompileStateBox(v);
+                                }});
+    t.Bool("consoleActive", {[](TFLObject o) {
+                               const S* s = ObjectAs<S>(o);
+                               return s->GetConsoleActive ? s->GetConsoleActive()
+                                                          : s->ConsoleActiveUnbound;
+                             },
+                             [](TFLObject o, bool v) {
+                               S* s = ObjectAs<S>(o);
+                               s->ConsoleActiveUnbound = v;
+                               if (s->SetConsoleActive) s->SetConsoleActive(v);
+                             }});
+    return t;
+  }();
+  FileLoad.CreateSet(
+      "PXGENERAL", [this] { return static_cast<TFLObject>(this); }, table);
 }

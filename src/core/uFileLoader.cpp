@@ -1,4 +1,4 @@
-// The property registry: entry kinds, record writing and reading, copying, project files.
+// The record format: entry values as text, record sets, reading and writing project files.
 #include "core/uFileLoader.h"
 
 #include "core/uFileIO.h"
@@ -29,13 +29,6 @@ std::string StripTrailing(std::string_view text) {
   return std::string(text.substr(0, n));
 }
 
-std::string TrimKey(const std::string& key) {
-  size_t n = key.size();
-  while (n > 0 && IsBlank(key[n - 1]))
-    --n;
-  return key.substr(0, n);
-}
-
 bool StartsWith(std::string_view s, std::string_view prefix) {
   return s.size() >= prefix.size() && s.substr(0, prefix.size()) == prefix;
 }
@@ -59,124 +52,158 @@ size_t DigitsEnd(const std::string& s, size_t from) {
 
 // ---------------------------------------------------------------- entries
 
-bool TFLEintrag::Matches(const std::string& line) const {
-  const std::string key = TrimKey(Key);
-  return line.size() > key.size() && StartsWith(line, key) && line[key.size()] == ' ';
-}
+namespace {
 
-std::string TFLEintrag::ValueOf(const std::string& line) const {
-  const size_t start = TrimKey(Key).size() + 1;
+/// The text after the key and its blank.
+std::string ValueOf(const TPropEntry& e, const std::string& line) {
+  const size_t start = e.Key.size() + 1;
   return start <= line.size() ? line.substr(start) : std::string();
 }
 
-void TFLEintrag::PublishIndex() const {
-  FileLoad.CurrentIndex = Index;
+template <class T> T Get(const TAccess& a, TFLObject o) {
+  return AccessOf<T>(a).Get(o);
 }
 
-template <class T> T TFLETyped<T>::Get() const {
-  PublishIndex();
-  return Getter(FileLoad.CurrentObject);
+template <class T> void Set(const TAccess& a, TFLObject o, T value) {
+  AccessOf<T>(a).Set(o, std::move(value));
 }
 
-template <class T> void TFLETyped<T>::Set(T value) const {
-  PublishIndex();
-  Setter(FileLoad.CurrentObject, std::move(value));
+template <class T> void Copy(const TAccess& a, TFLObject target, TFLObject source) {
+  const TFLAccessor<T>& access = AccessOf<T>(a);
+  access.Set(target, access.Get(source));
 }
 
-template <class T> void TFLETyped<T>::ValueCopy() {
-  PublishIndex();
-  T value = Getter(FileLoad.CopySource);
-  PublishIndex();
-  Setter(FileLoad.CopyTarget, std::move(value));
-}
-
-template class TFLETyped<int32_t>;
-template class TFLETyped<double>;
-template class TFLETyped<bool>;
-template class TFLETyped<std::string>;
-template class TFLETyped<TFontDesc>;
-
-std::string TFLEInteger::Save() {
-  return std::to_string(Get());
-}
-
-void TFLEInteger::Load(const std::string& line) {
-  int32_t v;
-  if (StrToIntDigits(ValueOf(line), v)) Set(v);
-}
-
-std::string TFLEReal::Save() {
-  return FloatToStr(Get());
-}
-
-void TFLEReal::Load(const std::string& line) {
-  double v;
-  if (StrToFloatOk(ValueOf(line), v)) Set(v);
-}
-
-std::string TFLEBool::Save() {
-  return BoolToText(Get());
-}
-
-void TFLEBool::Load(const std::string& line) {
-  bool v;
-  if (TextToBool(ValueOf(line), v)) Set(v);
-}
-
-std::string TFLEColor::Save() {
-  return ColorToText(Get());
-}
-
-void TFLEColor::Load(const std::string& line) {
-  int32_t v;
-  if (StrToIntOk(ValueOf(line), v)) Set(v);
-}
-
-std::string TFLEIntXY::Save() {
-  const int32_t x = Get();
-  PublishIndex();
-  const int32_t y = Getter2(FileLoad.CurrentObject);
-  return "x=" + std::to_string(x) + " y=" + std::to_string(y);
-}
-
-void TFLEIntXY::Load(const std::string& line) {
-  // "x=" digits, one separator, "y", one more character, digits; anything after is ignored.
-  const std::string v = ValueOf(line);
-  if (v.empty() || v[0] != 'x') return;
+/// "x=" digits, one separator, "y", one more character, digits; anything after is ignored.
+bool ParseXY(const std::string& v, int32_t& x, int32_t& y) {
+  if (v.empty() || v[0] != 'x') return false;
   const size_t xEnd = DigitsEnd(v, 2);
-  if (xEnd <= 2 || xEnd + 1 >= v.size() || v[xEnd + 1] != 'y') return;
+  if (xEnd <= 2 || xEnd + 1 >= v.size() || v[xEnd + 1] != 'y') return false;
   const size_t yStart = xEnd + 3;
   const size_t yEnd = DigitsEnd(v, yStart);
-  if (yStart >= v.size() || yEnd == yStart) return;
-  int32_t x, y;
-  if (!StrToIntDigits(std::string_view(v).substr(2, xEnd - 2), x) ||
-      !StrToIntDigits(std::string_view(v).substr(yStart, yEnd - yStart), y))
+  if (yStart >= v.size() || yEnd == yStart) return false;
+  return StrToIntDigits(std::string_view(v).substr(2, xEnd - 2), x) &&
+         StrToIntDigits(std::string_view(v).substr(yStart, yEnd - yStart), y);
+}
+
+} // namespace
+
+bool EntryMatches(const TPropEntry& e, const std::string& line) {
+  return !e.Key.empty() && line.size() > e.Key.size() && StartsWith(line, e.Key) &&
+         line[e.Key.size()] == ' ';
+}
+
+std::string EntryText(const TPropEntry& e, TFLObject o) {
+  switch (e.Kind) {
+  case TEntryKind::Integer:
+    return std::to_string(Get<int32_t>(e.Access, o));
+  case TEntryKind::Real:
+    return FloatToStr(Get<double>(e.Access, o));
+  case TEntryKind::Bool:
+    return BoolToText(Get<bool>(e.Access, o));
+  case TEntryKind::Color:
+    return ColorToText(Get<int32_t>(e.Access, o));
+  case TEntryKind::IntXY: {
+    const int32_t x = Get<int32_t>(e.Access, o);
+    const int32_t y = Get<int32_t>(e.Access2, o);
+    return "x=" + std::to_string(x) + " y=" + std::to_string(y);
+  }
+  case TEntryKind::String:
+    // A text holding a double quote is written like any other: the reader takes everything
+    // between the first and the last character, so it reads back unchanged.
+    return "\"" + StripTrailing(Get<std::string>(e.Access, o)) + "\"";
+  case TEntryKind::Font:
+    return FontToText(Get<TFontDesc>(e.Access, o));
+  case TEntryKind::Enum: {
+    const int32_t i = Get<int32_t>(e.Access, o);
+    return i >= 0 && i < static_cast<int32_t>(e.Names.size()) ? e.Names[static_cast<size_t>(i)]
+                                                              : std::string();
+  }
+  case TEntryKind::None:
+    break;
+  }
+  return {};
+}
+
+void ReadEntry(const TPropEntry& e, TFLObject o, const std::string& line) {
+  const std::string v = ValueOf(e, line);
+  switch (e.Kind) {
+  case TEntryKind::Integer: {
+    int32_t i;
+    if (StrToIntDigits(v, i)) Set(e.Access, o, i);
     return;
-  Set(x);
-  PublishIndex();
-  Setter2(FileLoad.CurrentObject, y);
+  }
+  case TEntryKind::Real: {
+    double d;
+    if (StrToFloatOk(v, d)) Set(e.Access, o, d);
+    return;
+  }
+  case TEntryKind::Bool: {
+    bool b;
+    if (TextToBool(v, b)) Set(e.Access, o, b);
+    return;
+  }
+  case TEntryKind::Color: {
+    int32_t c;
+    if (StrToIntOk(v, c)) Set(e.Access, o, c);
+    return;
+  }
+  case TEntryKind::IntXY: {
+    int32_t x, y;
+    if (!ParseXY(v, x, y)) return;
+    Set(e.Access, o, x);
+    Set(e.Access2, o, y);
+    return;
+  }
+  case TEntryKind::String:
+    if (v.size() >= 2 && v.front() == '"' && v.back() == '"')
+      Set(e.Access, o, v.substr(1, v.size() - 2));
+    return;
+  case TEntryKind::Font:
+    Set(e.Access, o, TextToFont(v));
+    return;
+  case TEntryKind::Enum: {
+    const std::string word = Lower(v);
+    for (size_t i = 0; i < e.Names.size(); ++i)
+      if (Lower(e.Names[i]) == word) {
+        Set(e.Access, o, static_cast<int32_t>(i));
+        return;
+      }
+    return;
+  }
+  case TEntryKind::None:
+    return;
+  }
 }
 
-void TFLEIntXY::ValueCopy() {
-  TFLETyped::ValueCopy();
-  PublishIndex();
-  const int32_t y = Getter2(FileLoad.CopySource);
-  Setter2(FileLoad.CopyTarget, y);
+void CopyEntry(const TPropEntry& e, TFLObject target, TFLObject source) {
+  switch (e.Kind) {
+  case TEntryKind::Integer:
+  case TEntryKind::Color:
+  case TEntryKind::Enum:
+    Copy<int32_t>(e.Access, target, source);
+    return;
+  case TEntryKind::IntXY:
+    Copy<int32_t>(e.Access, target, source);
+    Copy<int32_t>(e.Access2, target, source);
+    return;
+  case TEntryKind::Real:
+    Copy<double>(e.Access, target, source);
+    return;
+  case TEntryKind::Bool:
+    Copy<bool>(e.Access, target, source);
+    return;
+  case TEntryKind::String:
+    Copy<std::string>(e.Access, target, source);
+    return;
+  case TEntryKind::Font:
+    Copy<TFontDesc>(e.Access, target, source);
+    return;
+  case TEntryKind::None:
+    return;
+  }
 }
 
-// A text holding a double quote is written like any other: the reader takes everything between
-// the first and the last character, so it reads back unchanged.
-std::string TFLEString::Save() {
-  return "\"" + StripTrailing(Get()) + "\"";
-}
-
-void TFLEString::Load(const std::string& line) {
-  const std::string v = ValueOf(line);
-  if (v.size() < 2 || v.front() != '"' || v.back() != '"') return;
-  Set(v.substr(1, v.size() - 2));
-}
-
-std::string TFLEFont::FontToText(const TFontDesc& f) {
+std::string FontToText(const TFontDesc& f) {
   std::string s =
       "name=\"" + f.Name + "\" size=" + std::to_string(f.Size) + " color=" + ColorToText(f.Color);
   const std::pair<bool, const char*> styles[] = {{f.Bold, "bold"},
@@ -193,7 +220,7 @@ std::string TFLEFont::FontToText(const TFontDesc& f) {
   return s;
 }
 
-TFontDesc TFLEFont::TextToFont(const std::string& v) {
+TFontDesc TextToFont(const std::string& v) {
   TFontDesc f;
   size_t p = v.find("name=\"");
   if (p != std::string::npos) {
@@ -234,81 +261,59 @@ TFontDesc TFLEFont::TextToFont(const std::string& v) {
   return f;
 }
 
-std::string TFLEFont::Save() {
-  return FontToText(Get());
-}
-
-void TFLEFont::Load(const std::string& line) {
-  Set(TextToFont(ValueOf(line)));
-}
-
-std::string TFLEEnum::Save() {
-  const int32_t i = Get();
-  return i >= 0 && i < static_cast<int32_t>(Names.size()) ? Names[static_cast<size_t>(i)]
-                                                          : std::string();
-}
-
-void TFLEEnum::Load(const std::string& line) {
-  const std::string v = Lower(ValueOf(line));
-  for (size_t i = 0; i < Names.size(); ++i)
-    if (Lower(Names[i]) == v) {
-      Set(static_cast<int32_t>(i));
-      return;
-    }
-}
-
 // ---------------------------------------------------------------- sets
 
-void TFLSet::SaveSet() {
-  FileLoad.WriteLine(Tag);
-  for (const auto& e : Entries) {
-    if (!e->Written) continue;
-    // Save runs the getter first: a count getter may change the Written flags that follow.
-    const std::string value = e->Save();
-    FileLoad.WriteLine(TrimKey(e->Key) + " " + value);
-  }
+TFLSet::TFLSet(const std::string& tag, const TPropertyTable& table,
+               std::function<TFLObject()> factory)
+    : Tag(tag.substr(0, 16)), Table(table), Factory(std::move(factory)) {
+  for (const TPropEntry& e : table.Entries())
+    if (!e.Key.empty()) Entries.push_back(&e);
 }
 
-void TFLSet::LoadSet() {
-  FileLoad.CurrentObject = Factory ? Factory() : nullptr;
-  if (!FileLoad.CurrentObject) return;
+void TFLSet::SaveSet(TFLObject object) const {
+  FileLoad.WriteLine(Tag);
+  for (const TPropEntry* e : Entries)
+    if (e->Written(object)) FileLoad.WriteEntryLine(e->Key, EntryText(*e, object));
+}
+
+TFLObject TFLSet::LoadSet() const {
+  TFLObject object = Factory ? Factory() : nullptr;
+  if (!object) return nullptr;
   size_t expected = 0;
   std::string line;
   while (FileLoad.ReadLine(line)) {
     if (line.empty()) continue;
     if (line[0] == 'P') {
       FileLoad.PushBackLine(line);
-      return;
+      break;
     }
-    if (expected < Entries.size() && Entries[expected]->Matches(line)) {
-      Entries[expected]->Load(line);
+    // The lines usually come in the set's order: the next entry is tried first.
+    if (expected < Entries.size() && EntryMatches(*Entries[expected], line)) {
+      ReadEntry(*Entries[expected], object, line);
       ++expected;
       continue;
     }
     for (size_t i = 0; i < Entries.size(); ++i)
-      if (Entries[i]->Matches(line)) {
-        Entries[i]->Load(line);
+      if (EntryMatches(*Entries[i], line)) {
+        ReadEntry(*Entries[i], object, line);
         expected = i + 1;
         break;
       }
   }
+  return object;
 }
 
-void TFLSet::ValueCopy(TFLObject target, TFLObject source) {
-  FileLoad.CopyTarget = target;
-  FileLoad.CopySource = source;
-  for (const auto& e : Entries)
-    e->ValueCopy();
+void TFLSet::ValueCopy(TFLObject target, TFLObject source) const {
+  for (const TPropEntry* e : Entries)
+    CopyEntry(*e, target, source);
 }
 
 // ---------------------------------------------------------------- registry and files
 
-TFLSet* TFileLoad::CreateSet(const std::string& tag, std::function<TFLObject()> factory) {
-  SetList.push_back(std::make_unique<TFLSet>());
-  RegisteringSet = SetList.back().get();
-  RegisteringSet->Tag = tag.substr(0, 16);
-  RegisteringSet->Factory = std::move(factory);
-  return RegisteringSet;
+TFLSet* TFileLoad::CreateSet(const std::string& tag, std::function<TFLObject()> factory,
+                             const TPropertyTable& table) {
+  SetList.push_back(std::make_unique<TFLSet>(tag, table, std::move(factory)));
+  return SetList.back().get();
 }
 
 TFLSet* TFileLoad::FindSet(const std::string& line) const {
@@ -323,6 +328,17 @@ void TFileLoad::WriteLine(std::string_view text) {
   if (!Out) return;
   // A line break inside a value would end the record there: it is written as a blank.
   *Out += SingleLine(StripTrailing(text));
+  *Out += '\n';
+}
+
+void TFileLoad::WriteEntryLine(const std::string& key, const std::string& value) {
+  if (!Out) return;
+  const std::string v = SingleLine(StripTrailing(value));
+  *Out += key;
+  if (!v.empty()) { // an empty value leaves no trailing blank
+    *Out += ' ';
+    *Out += v;
+  }
   *Out += '\n';
 }
 
@@ -360,21 +376,17 @@ std::string TFileLoad::SaveText() {
         DebugTrace(msg);
       continue;
     }
-    CurrentObject = item.Object;
-    item.Set->SaveSet();
+    item.Set->SaveSet(item.Object);
   }
   Out = nullptr;
-  CurrentObject = nullptr;
   return text;
 }
 
 std::string TFileLoad::SaveRecord(TFLSet* set, TFLObject object) {
   std::string text;
   Out = &text;
-  CurrentObject = object;
-  set->SaveSet();
+  set->SaveSet(object);
   Out = nullptr;
-  CurrentObject = nullptr;
   return text;
 }
 
@@ -390,12 +402,10 @@ TFLObject TFileLoad::LoadRecord(TFLSet* set, const std::string& text) {
     In.push_back(std::move(line));
   }
   Loading = true;
-  set->LoadSet();
+  TFLObject object = set->LoadSet();
   Loading = false;
   In.clear();
   HasPushedBack = false;
-  TFLObject object = CurrentObject;
-  CurrentObject = nullptr;
   return object;
 }
 
@@ -430,7 +440,6 @@ void TFileLoad::LoadText(const std::string& text) {
   if (OnLoading) OnLoading(false);
   In.clear();
   HasPushedBack = false;
-  CurrentObject = nullptr;
 }
 
 // ---------------------------------------------------------------- files

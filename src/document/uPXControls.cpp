@@ -225,50 +225,49 @@ void TPXElement::moveEvent(QMoveEvent* event) {
   if (FSheet && !IsSubElement) FSheet->UpdateExtent();
 }
 
-// ---------------------------------------------------------------- registration
+// ---------------------------------------------------------------- table entries
 
-void TPXElement::RegisterDenom() {
-  FileLoad.Add<TFLEString>("denom", ElementProps::Denom);
+namespace ElementEntries {
+
+TPropEntry& Denom(TPropertyTable& t) {
+  return t.String("denom", ElementProps::Denom);
 }
 
-void TPXElement::RegisterSource() {
-  FileLoad.Add<TFLEString>("source", ElementProps::Source);
+TPropEntry& Source(TPropertyTable& t, const std::string& key) {
+  return t.String(key, ElementProps::Source);
 }
 
-void TPXElement::RegisterPosition() {
-  FileLoad.Add<TFLEIntXY>("position", ElementProps::Left, ElementProps::Top);
+void Placement(TPropertyTable& t) {
+  using namespace ElementProps;
+  t.IntXY("position", Left, Top).Row(PairRow("Position", "X =", "Y ="));
+  t.IntXY("size", Width, Height).Row(PairRow("Abmaße", "Breite", "Höhe"));
 }
 
-void TPXElement::RegisterSize() {
-  FileLoad.Add<TFLEIntXY>("size", ElementProps::Width, ElementProps::Height);
+TPropEntry& BackColor(TPropertyTable& t) {
+  return t.Color("bckGndColor", ElementProps::BackColor).Row(ColorRow("Hintergrundfarbe"));
 }
 
-void TPXElement::RegisterBckGndColor() {
-  FileLoad.Add<TFLEColor>("bckGndColor", ElementProps::BackColor);
+void FrameColorAndWidth(TPropertyTable& t) {
+  t.Color("frameColor", ElementProps::FrameColor).Row(ColorRow("Rahmenfarbe"));
+  t.Integer("framewidth", ElementProps::FrameWidth).Row(NumberRow("Rahmenbreite"));
 }
 
-void TPXElement::RegisterFrameColor() {
-  FileLoad.Add<TFLEColor>("frameColor", ElementProps::FrameColor);
+void Frame(TPropertyTable& t) {
+  BackColor(t);
+  FrameColorAndWidth(t);
 }
 
-void TPXElement::RegisterFrameWidth() {
-  FileLoad.Add<TFLEInteger>("framewidth", ElementProps::FrameWidth);
+TPropEntry& StartValue(TPropertyTable& t, const std::string& key) {
+  return t.Real(key, ElementProps::StartValue);
 }
 
-void TPXElement::RegisterStartValue(const std::string& key) {
-  FileLoad.Add<TFLEReal>(key, ElementProps::StartValue);
+void Description(TPropertyTable& t, int height, const std::string& text) {
+  t.Line();
+  t.Description(height, text);
+  t.Line();
 }
 
-void TPXElement::RegisterPlacementKeys() {
-  RegisterPosition();
-  RegisterSize();
-}
-
-void TPXElement::RegisterFrameKeys() {
-  RegisterBckGndColor();
-  RegisterFrameColor();
-  RegisterFrameWidth();
-}
+} // namespace ElementEntries
 
 // ---------------------------------------------------------------- class-level operations
 

@@ -4,6 +4,7 @@
 
 #include "core/uFileLoader.h"
 #include "core/uProperty.h"
+#include "core/uPropertyTable.h"
 #include "protocol/uElementBase.h"
 #include "protocol/uTerminal.h"
 #include "widgets/uColors.h"
@@ -106,22 +107,6 @@ public:
   TFLObject AsObject() { return static_cast<TFLObject>(this); }
   static TPXElement* FromObject(TFLObject o) { return ObjectAs<TPXElement>(o); }
 
-  // The shared entries under their keys, added to the registry's RegisteringSet; each instrument
-  // calls the ones it uses in its record order.
-  static void RegisterDenom();
-  static void RegisterSource();
-  static void RegisterPosition();
-  static void RegisterSize();
-  static void RegisterBckGndColor();
-  static void RegisterFrameColor();
-  static void RegisterFrameWidth();
-  /// "position" and "size".
-  static void RegisterPlacementKeys();
-  /// "bckGndColor", "frameColor" and "framewidth".
-  static void RegisterFrameKeys();
-  /// A start-value entry (real) under key.
-  static void RegisterStartValue(const std::string& key);
-
   TFLSet* FileLoadSet = nullptr;
   std::string Denom;
   /// The edit overlay (created by the edit mode); destroyed with the element.
@@ -164,6 +149,27 @@ inline constexpr auto StartValue = Prop(&TPXElement::StartValue, &TPXElement::Se
 inline constexpr auto OutSource = Prop(&TPXElement::OutSource, &TPXElement::SetOutSource);
 inline constexpr auto OutDenom = Prop(&TPXElement::OutDenom, &TPXElement::SetOutDenom);
 } // namespace ElementProps
+
+/// The entries of the element base for the property tables of the instruments, each with the
+/// row every instrument shows for it; a class calls the ones it uses in its record order.
+namespace ElementEntries {
+/// "denom" (no row: the instrument gives it its name row).
+TPropEntry& Denom(TPropertyTable& t);
+/// The input rule under key (no row: the instrument gives it its rule row).
+TPropEntry& Source(TPropertyTable& t, const std::string& key = "source");
+/// "position" ("Position" X =, Y =) and "size" ("Abmaße" Breite, Höhe).
+void Placement(TPropertyTable& t);
+/// "bckGndColor" ("Hintergrundfarbe").
+TPropEntry& BackColor(TPropertyTable& t);
+/// "frameColor" ("Rahmenfarbe") and "framewidth" ("Rahmenbreite").
+void FrameColorAndWidth(TPropertyTable& t);
+/// "bckGndColor", "frameColor" and "framewidth" with their rows.
+void Frame(TPropertyTable& t);
+/// A start value (real) under key (no row).
+TPropEntry& StartValue(TPropertyTable& t, const std::string& key);
+/// The help text of the given height between two separator lines: the end of a page.
+void Description(TPropertyTable& t, int height, const std::string& text);
+} // namespace ElementEntries
 
 /// Outline colours of the compile-state display.
 constexpr int32_t ColorRuleValid = 0x00AFD2AE;   ///< light green

@@ -267,39 +267,67 @@ void SetSheetName(int index, const std::string& name) {
   if (index >= 0 && index < SheetList.Count()) SheetList[index]->UnboundName = name;
 }
 
-// ---------------------------------------------------------------- record
+// ---------------------------------------------------------------- record and page
 
 namespace {
 TSheet* S(TFLObject o) {
   return static_cast<TSheet*>(o);
 }
-TSheetBckgnd* B(TFLObject o) {
-  return S(o)->Background.get();
+
+/// A property of the sheet's background, for the sheet: the record and the page serve sheets.
+template <class P> auto OfBackground(P property) {
+  using V = typename P::TValue;
+  const TFLAccessor<V> a = property;
+  return TFLAccessor<V>{
+      [get = a.Get](TFLObject o) { return get(S(o)->Background.get()); },
+      [set = a.Set](TFLObject o, V v) { set(S(o)->Background.get(), std::move(v)); }};
 }
 } // namespace
 
+const TPropertyTable& SheetTable() {
+  static const TPropertyTable table = [] {
+    using B = TSheetBckgnd;
+    TPropertyTable t;
+    t.Title("Blatthintergrund");
+    t.Line();
+    t.String("name", {[](TFLObject o) { return SheetName(S(o)->Index()); },
+                      [](TFLObject o, std::string v) { SetSheetName(S(o)->Index(), v); }});
+    t.String("picFile", OfBackground(Prop(&B::PicFile, &B::SetPicFile)))
+        .Row(PictureRow("Bilddatei"))
+        .PageAfter("picHeight");
+    t.Enum("picMode", {"stretch", "fixWidth", "fixHeight", "orig"},
+           OfBackground(Prop(&B::PicMode, &B::SetPicMode)))
+        .Row(ChoiceRow("Bildmodus", {"Strecken", "Feste Breite", "Feste Höhe", "Originalgröße"}));
+    // The fields show the drawn size where the mode derives it from the picture, and only the
+    // sizes the mode takes may be typed.
+    TPageRow size =
+        PairRow("Abmaße", "Breite", "Höhe", OfBackground(Prop(&B::ShownHeight, &B::SetPicHeight)));
+    size.Access = OfBackground(Prop(&B::ShownWidth, &B::SetPicWidth));
+    t.Integer("picWidth", OfBackground(Prop(&B::PicWidth, &B::SetPicWidth)))
+        .Row(std::move(size))
+        .EnabledIf([](TFLObject o, int field) {
+          const int mode = S(o)->Background->PicMode;
+          return mode == B::pmStretch || mode == (field == 1 ? B::pmFixWidth : B::pmFixHeight);
+        });
+    t.Integer("picHeight", OfBackground(Prop(&B::PicHeight, &B::SetPicHeight)));
+    t.Color("bckColor", OfBackground(Prop(&B::RunColor, &B::SetRunColor)))
+        .Row(ColorRow("Ausführen"))
+        .PageAfter("name");
+    t.Color("editColor", OfBackground(Prop(&B::EditColor, &B::SetEditColor)))
+        .Row(ColorRow("Bearbeiten"))
+        .PageAfter("bckColor");
+    t.Line().PageAfter("editColor");
+    t.Line();
+    t.Description(80, "Hintergrundfarben und Hintergrundbild.\n"
+                      "Die Einstellungen beziehen sich nur auf das aktuelle Blatt. "
+                      "Weitere Blätter werden getrennt eingestellt.");
+    t.Line();
+    return t;
+  }();
+  return table;
+}
+
 void RegisterSheetSet() {
-  FileLoad.CreateSet("PXSHEET", [] { return static_cast<TFLObject>(SheetFactory()); });
-  FileLoad.Add<TFLEString>(
-      "name", [](TFLObject o) { return SheetName(S(o)->Index()); },
-      [](TFLObject o, std::string v) { SetSheetName(S(o)->Index(), v); });
-  FileLoad.Add<TFLEString>(
-      "picFile", [](TFLObject o) { return B(o)->PicFile; },
-      [](TFLObject o, std::string v) { B(o)->SetPicFile(v); });
-  FileLoad.Add<TFLEEnum>(
-      "picMode", std::vector<std::string>{"stretch", "fixWidth", "fixHeight", "orig"},
-      [](TFLObject o) { return B(o)->PicMode; },
-      [](TFLObject o, int32_t v) { B(o)->SetPicMode(v); });
-  FileLoad.Add<TFLEInteger>(
-      "picWidth", [](TFLObject o) { return B(o)->PicWidth; },
-      [](TFLObject o, int32_t v) { B(o)->SetPicWidth(v); });
-  FileLoad.Add<TFLEInteger>(
-      "picHeight", [](TFLObject o) { return B(o)->PicHeight; },
-      [](TFLObject o, int32_t v) { B(o)->SetPicHeight(v); });
-  FileLoad.Add<TFLEColor>(
-      "bckColor", [](TFLObject o) { return B(o)->RunColor; },
-      [](TFLObject o, int32_t v) { B(o)->SetRunColor(v); });
-  FileLoad.Add<TFLEColor>(
-      "editColor", [](TFLObject o) { return B(o)->EditColor; },
-      [](TFLObject o, int32_t v) { B(o)->SetEditColor(v); });
+  FileLoad.CreateSet(
+      "PXSHEET", [] { return static_cast<TFLObject>(SheetFactory()); }, SheetTable());
 }

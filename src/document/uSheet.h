@@ -2,6 +2,7 @@
 // sheets, the current sheet and the operations behind the sheet tab bar's events.
 #pragma once
 
+#include "core/uPropertyTable.h"
 #include "document/uSheetBckgnd.h"
 #include "protocol/uLists.h"
 
@@ -88,6 +89,8 @@ void SheetsToEditMode();
 TSheet* SheetFactory();
 /// Creates the "PXSHEET" set (start-up, before the other sets).
 void RegisterSheetSet();
+/// The properties of a sheet: its record and the page "Blatthintergrund" (objects: TSheet*).
+const TPropertyTable& SheetTable();
 /// Name of sheet index (its tab caption).
 std::string SheetName(int index);
 void SetSheetName(int index, const std::string& name);

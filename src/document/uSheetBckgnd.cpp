@@ -17,8 +17,6 @@
 #include <cmath>
 #include <unistd.h>
 
-std::function<void(TSheetBckgnd*)> TSheetBckgnd::OnUpdateSizeRow;
-
 namespace {
 constexpr int MaxExtent = 9000;
 
@@ -107,7 +105,7 @@ void TSheetBckgnd::ResizePicture() {
 }
 
 void TSheetBckgnd::UpdateSizeRow() {
-  if (OnUpdateSizeRow) OnUpdateSizeRow(this);
+  PropertiesChanged(static_cast<TFLObject>(Sheet));
 }
 
 void TSheetBckgnd::Paint(QPainter& painter, const QRect& area, int32_t color) const {

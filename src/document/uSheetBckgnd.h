@@ -30,7 +30,7 @@ public:
   /// Computes DrawWidth/DrawHeight from PicMode (each at most 9000) and scales Picture into
   /// ScaledPicture (at most MaxScaledPixels).
   void ResizePicture();
-  /// Refreshes the size row of the background page (when it is shown).
+  /// The sizes shown on the sheet's page follow (when the page shows this sheet).
   void UpdateSizeRow();
   /// Paints the background onto area of the sheet or its edit layer: the fill colour (RunColor
   /// or EditColor), then the scaled picture from the top left corner, squeezed into the sheet's
@@ -70,9 +70,6 @@ public:
   static constexpr int64_t MaxScaledPixels = 16 << 20;
   static constexpr int32_t DefaultRunColor = 0x00E9DCD1;
   static constexpr int32_t DefaultEditColor = 0x00D2EAEC;
-
-  /// Installed by the background page: refreshes its size row for this background.
-  static std::function<void(TSheetBckgnd*)> OnUpdateSizeRow;
 
 private:
   void Repaint();

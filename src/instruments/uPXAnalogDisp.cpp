@@ -1,8 +1,6 @@
 // The analog display and slider.
 #include "instruments/uPXAnalogDisp.h"
 
-#include "propertypanel/uPropertyEditor.h"
-
 #include <QPainter>
 
 #include <algorithm>
@@ -30,27 +28,6 @@ constexpr auto ScaleBckGndColor = Prop(&A::ScaleBckGndColor, &A::SetScaleBckGndC
 } // namespace Props
 
 constexpr int MaxSpacing = 1000;
-
-/// The rows of the page that the mode shows, hides or disables.
-struct TModeRows {
-  TEEEintrag* Name = nullptr;
-  TEEEintrag* OutName = nullptr;
-  TEEEintrag* InRule = nullptr;
-  TEEEintrag* OutRule = nullptr;
-  TEEEintrag* Steps = nullptr;
-} ModeRows;
-
-/// The input rows only with an input side, the output rows only with an output side, the
-/// slider steps only with the output rule; then the page closes up.
-void AdjustPage(const TPXAnalogDisp& a) {
-  if (!ModeRows.Name) return;
-  ModeRows.Name->setVisible(a.HasInput());
-  ModeRows.InRule->setVisible(a.HasInput());
-  ModeRows.OutName->setVisible(a.HasOutput());
-  ModeRows.OutRule->setVisible(a.HasOutput());
-  ModeRows.Steps->setEnabled(a.HasOutput());
-  if (TPropertyEditor::CurrentListing == TPXAnalogDisp::Listing) TPropertyEditor::RelayoutListing();
-}
 
 /// The knob's colours from its left (or lower) edge s - 4 to its right edge s + 4.
 const QColor KnobColors[] = {
@@ -412,7 +389,7 @@ TSendOutcome TPXAnalogDisp::LineOut(double f) {
 void TPXAnalogDisp::ModeChanged() {
   RelayoutKeepingGraphSize();
   Control->InvalidateLive();
-  if (TPropertyEditor::TargetObject == AsObject()) AdjustPage(*this);
+  PropertiesChanged(AsObject()); // the page shows the rows of the sides in use
 }
 
 void TPXAnalogDisp::OrientationChanged(int oldOrientation) {
@@ -526,83 +503,62 @@ void TPXAnalogDisp::SetFont(const TFontDesc& font) {
 
 // ---------------------------------------------------------------- record and page
 
-void TPXAnalogDisp::RegisterEntries() {
-  RegisterDenom();
-  RegisterOutDenom();
-  RegisterSource();
-  RegisterOutSource();
-  RegisterUnit();
-  RegisterShowName();
-  FileLoad.Add<TFLEBool>("showOutName", Props::ShowOutName);
-  RegisterShowSource();
-  FileLoad.Add<TFLEBool>("showOutSource", Props::ShowOutSource);
-  RegisterShowUnit();
-  RegisterMode();
-  RegisterOrientation();
-  FileLoad.Add<TFLEBool>("showNumeric", Props::ShowNumeric);
-  FileLoad.Add<TFLEBool>("scaleLabeling", Props::ScaleLabeling);
-  RegisterPlacementKeys();
-  FileLoad.Add<TFLEInteger>("decimal", Props::Decimal);
-  RegisterScaleRange();
-  FileLoad.Add<TFLEInteger>("spacing", Props::Spacing);
-  FileLoad.Add<TFLEInteger>("subspacing", Props::Subspacing);
-  FileLoad.Add<TFLEReal>("thickness", Props::Thickness);
-  FileLoad.Add<TFLEReal>("subThickness", Props::SubThickness);
-  FileLoad.Add<TFLEInteger>("slideSpacing", Props::SlideSpacing);
-  FileLoad.Add<TFLEFont>("font", Props::Font);
-  RegisterBckGndColor();
-  FileLoad.Add<TFLEColor>("scaleBckGndColor", Props::ScaleBckGndColor);
-  FileLoad.Add<TFLEColor>("needleColor", Props::NeedleColor);
-  FileLoad.Add<TFLEColor>("scaleColor", Props::ScaleColor);
-  RegisterFrameColor();
-  RegisterFrameWidth();
-}
-
-void TPXAnalogDisp::ListRows() {
-  TEEETitel::Add("Analoganzeige/-schieber");
-  TEEELinie::Add();
-  ModeRows.Name = ListNameRow(InstrumentProps::ShowName);
-  ModeRows.OutName = TEEEZeichenUAuswahl::Add("Name Ausgang", "Zeigen", ElementProps::OutDenom,
-                                              Props::ShowOutName);
-  ModeRows.InRule = TEEEEingangUAuswahl::Add(ElementProps::Source, InstrumentProps::ShowSource);
-  ModeRows.OutRule = TEEEAusgangUAuswahl::Add(ElementProps::OutSource, Props::ShowOutSource);
-  TEEEZeichenUAuswahl::Add("Einheit", "Zeigen", InstrumentProps::Unit, InstrumentProps::ShowUnit);
-  TEEELinie::Add();
-  // Reading the mode for the page also shows the rows of that mode.
-  TFLAccessor<int32_t> mode = GraphicProps::Mode;
-  TEEEAuswahlbox::Add(
-      "Modus", {"Eingang", "Ausgang", "Ein- und Ausgang"},
-      [get = mode.Get](TFLObject o) {
-        AdjustPage(*As<TPXAnalogDisp>(o));
-        return get(o);
-      },
-      mode.Set);
-  ListOrientationRow();
-  TEEELinie::Add();
-  TEEEAuswahlFeld::Add("Numerischen Wert", "zeigen", Props::ShowNumeric);
-  TEEEAuswahlFeld::Add("Skalenbeschriftung", "zeigen", Props::ScaleLabeling);
-  TEEEIntFeld::Add("Nachkommastellen", Props::Decimal);
-  TEEELinie::Add();
-  ListPositionRows();
-  TEEELinie::Add();
-  ListScaleRangeRow();
-  TEEELinie::Add();
-  TEEEIntDoppel::Add("Teilung", "Feinteilung", Props::Spacing, Props::Subspacing);
-  TEEERealDoppel::Add("Skalenstärke", "Fein", Props::Thickness, Props::SubThickness);
-  TEEELinie::Add();
-  ModeRows.Steps = TEEEIntFeld::Add("Schritte Schieber", Props::SlideSpacing);
-  TEEELinie::Add();
-  TEEEFont::Add("Schriftart", Props::Font);
-  TEEEFarbe::Add("Zeigerfarbe", Props::NeedleColor);
-  TEEEFarbe::Add("Skalenfarbe", Props::ScaleColor);
-  ListBackColorRow();
-  TEEEFarbe::Add("Skalenhintergrund", Props::ScaleBckGndColor);
-  ListFrameRows();
-  ListDescription(
-      200, "Zeigt Zahlenwert, der sich aus der in Eingang definierten Berechnungsvorschrift "
-           "bestimmt, auf einer Analogskala an (Modus Eingang). Alternativ kann das Instrument "
-           "als Schieberegler konfiguriert werden (Modus Augang) oder beides gemischt (Modus "
-           "Ein- und Ausgang). Eingangswerte müssen als Zahlenwert (\"F\") formatiert sein \r\n"
-           "Bsp: Eingang \"#5\" führt mit Befehl \"#5F12;\" zur Darstellung des Wertes \"12\" auf "
-           "der Skala.");
+void TPXAnalogDisp::DescribeProperties(TPropertyTable& t) {
+  // The rows of a side are shown only while the mode uses it.
+  const TCondition input = [](TFLObject o) { return As<TPXAnalogDisp>(o)->HasInput(); };
+  const TCondition output = [](TFLObject o) { return As<TPXAnalogDisp>(o)->HasOutput(); };
+  t.Title("Analoganzeige/-schieber");
+  t.Line();
+  ElementEntries::Denom(t)
+      .Row(InstrumentEntries::NameRow(InstrumentProps::ShowName))
+      .ShownIf(input);
+  InstrumentEntries::OutDenom(t)
+      .Row(TextSwitchRow("Name Ausgang", "Zeigen", Props::ShowOutName))
+      .ShownIf(output);
+  ElementEntries::Source(t).Row(InstrumentEntries::RuleRow(false)).ShownIf(input);
+  InstrumentEntries::OutSource(t).Row(OutputSwitchRow(Props::ShowOutSource)).ShownIf(output);
+  InstrumentEntries::Unit(t);
+  InstrumentEntries::ShowName(t);
+  t.Bool("showOutName", Props::ShowOutName);
+  InstrumentEntries::ShowSource(t);
+  t.Bool("showOutSource", Props::ShowOutSource);
+  InstrumentEntries::ShowUnit(t);
+  t.Line();
+  GraphicEntries::Mode(t);
+  GraphicEntries::Orientation(t);
+  t.Line();
+  t.Bool("showNumeric", Props::ShowNumeric).Row(SwitchRow("Numerischen Wert", "zeigen"));
+  t.Bool("scaleLabeling", Props::ScaleLabeling).Row(SwitchRow("Skalenbeschriftung", "zeigen"));
+  t.Line();
+  ElementEntries::Placement(t);
+  t.Integer("decimal", Props::Decimal)
+      .Row(NumberRow("Nachkommastellen"))
+      .PageAfter("scaleLabeling");
+  t.Line();
+  GraphicEntries::ScaleRange(t);
+  t.Line();
+  t.Integer("spacing", Props::Spacing).Row(TwinRow("Teilung", "Feinteilung", Props::Subspacing));
+  t.Integer("subspacing", Props::Subspacing);
+  t.Real("thickness", Props::Thickness).Row(TwinRow("Skalenstärke", "Fein", Props::SubThickness));
+  t.Real("subThickness", Props::SubThickness);
+  t.Line();
+  // The slider's steps only matter with the output side.
+  t.Integer("slideSpacing", Props::SlideSpacing)
+      .Row(NumberRow("Schritte Schieber"))
+      .EnabledIf([](TFLObject o, int) { return As<TPXAnalogDisp>(o)->HasOutput(); });
+  t.Line();
+  t.Font("font", Props::Font).Row(FontRow("Schriftart"));
+  ElementEntries::BackColor(t);
+  t.Color("scaleBckGndColor", Props::ScaleBckGndColor).Row(ColorRow("Skalenhintergrund"));
+  t.Color("needleColor", Props::NeedleColor).Row(ColorRow("Zeigerfarbe")).PageAfter("font");
+  t.Color("scaleColor", Props::ScaleColor).Row(ColorRow("Skalenfarbe")).PageAfter("needleColor");
+  ElementEntries::FrameColorAndWidth(t);
+  ElementEntries::Description(
+      t, 200,
+      "Zeigt Zahlenwert, der sich aus der in Eingang definierten Berechnungsvorschrift "
+      "bestimmt, auf einer Analogskala an (Modus Eingang). Alternativ kann das Instrument "
+      "als Schieberegler konfiguriert werden (Modus Augang) oder beides gemischt (Modus "
+      "Ein- und Ausgang). Eingangswerte müssen als Zahlenwert (\"F\") formatiert sein \r\n"
+      "Bsp: Eingang \"#5\" führt mit Befehl \"#5F12;\" zur Darstellung des Wertes \"12\" auf "
+      "der Skala.");
 }

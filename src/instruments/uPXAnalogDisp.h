@@ -143,8 +143,8 @@ public:
   int ScaleLabelTop = 0;
   int ScaleLabelLeft = 0;
 
-  static void RegisterEntries();
-  static void ListRows();
+  /// The class's property table: record entries and page rows (see TPXClass).
+  static void DescribeProperties(TPropertyTable& t);
 
 protected:
   void CaptionSwitched() override { RelayoutKeepingGraphSize(); }

@@ -1,8 +1,6 @@
 // The bar graph.
 #include "instruments/uPXBargraph.h"
 
-#include "propertypanel/uPropertyEditor.h"
-
 #include <QPainter>
 
 #include <algorithm>
@@ -416,63 +414,47 @@ void TPXBargraph::SetScaleBckGndColor(int32_t value) {
 
 // ---------------------------------------------------------------- record and page
 
-void TPXBargraph::RegisterEntries() {
-  RegisterDenom();
-  FileLoad.Add<TFLEString>("inSource", ElementProps::Source);
-  RegisterOutSource();
-  RegisterUnit();
-  RegisterShowName();
-  RegisterShowSource();
-  RegisterShowUnit();
-  RegisterMode();
-  RegisterOrientation();
-  FileLoad.Add<TFLEBool>("showMarks", Props::ShowMarks);
-  RegisterPlacementKeys();
-  RegisterScaleRange();
-  FileLoad.Add<TFLEInteger>("stepQty", Props::StepQty);
-  FileLoad.Add<TFLEInteger>("stepClearance", Props::StepClearance);
-  FileLoad.Add<TFLEIntXY>("clearance", Props::ClearanceX, Props::ClearanceY);
-  FileLoad.Add<TFLEBool>("effectA", Props::EffectA);
-  FileLoad.Add<TFLEBool>("effectB", Props::EffectB);
-  RegisterBckGndColor();
-  FileLoad.Add<TFLEColor>("scaleBckGndColor", Props::ScaleBckGndColor);
-  FileLoad.Add<TFLEColor>("lightColor", Props::LightColor);
-  FileLoad.Add<TFLEColor>("darkColor", Props::DarkColor);
-  RegisterFrameColor();
-  RegisterFrameWidth();
-}
-
-void TPXBargraph::ListRows() {
-  TEEETitel::Add("Balkenanzeige");
-  TEEELinie::Add();
-  ListNameRow(InstrumentProps::ShowName);
-  TEEEEingangUAuswahl::Add(ElementProps::Source, InstrumentProps::ShowSource);
-  TEEEAusgang::Add(ElementProps::OutSource);
-  TEEEZeichenUAuswahl::Add("Einheit", "Zeigen", InstrumentProps::Unit, InstrumentProps::ShowUnit);
-  TEEELinie::Add();
-  ListModeRow();
-  ListOrientationRow();
-  TEEELinie::Add();
-  ListPositionRows();
-  TEEELinie::Add();
-  TEEEAuswahlFeld::Add("Skalenbeschriftung", "Zeigen", Props::ShowMarks);
-  TEEELinie::Add();
-  ListScaleRangeRow();
-  TEEELinie::Add();
-  TEEEIntFeld::Add("Anzahl Stufen", Props::StepQty);
-  TEEEIntFeld::Add("Stufenabstand", Props::StepClearance);
-  TEEEIntPaar::Add("Randabstand", "X=", "Y=", Props::ClearanceX, Props::ClearanceY);
-  TEEELinie::Add();
-  TEEEAuswahlFeld::Add("Leuchteffekt", "Leuchtfarbe", Props::EffectA);
-  TEEEAuswahlFeld::Add("Leuchteffekt", "Schattenfarbe", Props::EffectB);
-  TEEELinie::Add();
-  TEEEFarbe::Add("Leuchtfarbe", Props::LightColor);
-  TEEEFarbe::Add("Schattenfarbe", Props::DarkColor);
-  TEEEFarbe::Add("Balkenhintergrund", Props::ScaleBckGndColor);
-  ListBackColorRow();
-  ListFrameRows();
-  ListDescription(140, "Die Balkenanzeige kann als Anzeigeinstrument oder zur Ausgabe verwendet "
-                       "werden (entsprechend Modus einstellen). Bei Verwendung als Ausgabe wird "
-                       "der Wert bei Loslassen der Maustaste gesendet.\r\nDieses Instrument "
-                       "verarbeitet und sendet als Zahlenwert (\"F\") formatierte Werte. ");
+void TPXBargraph::DescribeProperties(TPropertyTable& t) {
+  t.Title("Balkenanzeige");
+  t.Line();
+  ElementEntries::Denom(t).Row(InstrumentEntries::NameRow(InstrumentProps::ShowName));
+  ElementEntries::Source(t, "inSource").Row(InstrumentEntries::RuleRow(false));
+  InstrumentEntries::OutSource(t).Row(OutputRow());
+  InstrumentEntries::Unit(t);
+  InstrumentEntries::ShowName(t);
+  InstrumentEntries::ShowSource(t);
+  InstrumentEntries::ShowUnit(t);
+  t.Line();
+  GraphicEntries::Mode(t);
+  GraphicEntries::Orientation(t);
+  t.Line().PageAfter("size");
+  t.Bool("showMarks", Props::ShowMarks)
+      .Row(SwitchRow("Skalenbeschriftung", "Zeigen"))
+      .PageAfter("size");
+  t.Line();
+  ElementEntries::Placement(t);
+  t.Line();
+  GraphicEntries::ScaleRange(t);
+  t.Line();
+  t.Integer("stepQty", Props::StepQty).Row(NumberRow("Anzahl Stufen"));
+  t.Integer("stepClearance", Props::StepClearance).Row(NumberRow("Stufenabstand"));
+  t.IntXY("clearance", Props::ClearanceX, Props::ClearanceY)
+      .Row(PairRow("Randabstand", "X=", "Y="));
+  t.Line();
+  t.Bool("effectA", Props::EffectA).Row(SwitchRow("Leuchteffekt", "Leuchtfarbe"));
+  t.Bool("effectB", Props::EffectB).Row(SwitchRow("Leuchteffekt", "Schattenfarbe"));
+  t.Line();
+  ElementEntries::BackColor(t).PageAfter("scaleBckGndColor");
+  t.Color("scaleBckGndColor", Props::ScaleBckGndColor)
+      .Row(ColorRow("Balkenhintergrund"))
+      .PageAfter("darkColor");
+  t.Color("lightColor", Props::LightColor).Row(ColorRow("Leuchtfarbe"));
+  t.Color("darkColor", Props::DarkColor).Row(ColorRow("Schattenfarbe"));
+  ElementEntries::FrameColorAndWidth(t);
+  ElementEntries::Description(
+      t, 140,
+      "Die Balkenanzeige kann als Anzeigeinstrument oder zur Ausgabe verwendet "
+      "werden (entsprechend Modus einstellen). Bei Verwendung als Ausgabe wird "
+      "der Wert bei Loslassen der Maustaste gesendet.\r\nDieses Instrument "
+      "verarbeitet und sendet als Zahlenwert (\"F\") formatierte Werte. ");
 }

@@ -122,8 +122,8 @@ public:
   int MarkWidth = 0;
   int MarkHeight = 0;
 
-  static void RegisterEntries();
-  static void ListRows();
+  /// The class's property table: record entries and page rows (see TPXClass).
+  static void DescribeProperties(TPropertyTable& t);
 
 protected:
   /// The element grows or shrinks by the caption line when it appears or goes.

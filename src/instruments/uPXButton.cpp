@@ -1,8 +1,6 @@
 // The push button.
 #include "instruments/uPXButton.h"
 
-#include "propertypanel/uPropertyEditor.h"
-
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -109,28 +107,21 @@ void TPXButton::Notify(const char* digit) {
   SendToOutput('F', digit);
 }
 
-void TPXButton::RegisterEntries() {
-  RegisterNameRuleKeys();
-  RegisterPlacementKeys();
-  FileLoad.Add<TFLEBool>("doubleNotify", Props::DoubleNotify);
-  FileLoad.Add<TFLEFont>("font", Props::Font);
-  RegisterFrameColor();
-  RegisterFrameWidth();
-}
-
-void TPXButton::ListRows() {
-  TEEETitel::Add("Taster");
-  TEEELinie::Add();
-  ListCaptionRows(true, false);
-  TEEELinie::Add();
-  ListPositionRows();
-  TEEELinie::Add();
-  TEEEAuswahlFeld::Add("Ein-Aus-Signal", "Aktiv", Props::DoubleNotify);
-  TEEELinie::Add();
-  TEEEFont::Add("Schriftart", Props::Font);
-  ListFrameRows();
-  ListDescription(140, "Sendet beim Drücken des Tasters den Wert 1 als Zahlenwert (\"F\"). Im "
-                       "Modus \"Ein-Aus-Signal\" wird beim Durchdrücken des Tasters der Wert 1 "
-                       "und beim Loslassen der Wert 0 gesendet.\r\nBsp: Mit Ausgang \"#5\" "
-                       "erzeugt ein Drücken den Befehl \"#5F1;\"");
+void TPXButton::DescribeProperties(TPropertyTable& t) {
+  t.Title("Taster");
+  t.Line();
+  InstrumentEntries::NameRule(t, true);
+  t.Line();
+  ElementEntries::Placement(t);
+  t.Line();
+  t.Bool("doubleNotify", Props::DoubleNotify).Row(SwitchRow("Ein-Aus-Signal", "Aktiv"));
+  t.Line();
+  t.Font("font", Props::Font).Row(FontRow("Schriftart"));
+  ElementEntries::FrameColorAndWidth(t);
+  ElementEntries::Description(
+      t, 140,
+      "Sendet beim Drücken des Tasters den Wert 1 als Zahlenwert (\"F\"). Im "
+      "Modus \"Ein-Aus-Signal\" wird beim Durchdrücken des Tasters der Wert 1 "
+      "und beim Loslassen der Wert 0 gesendet.\r\nBsp: Mit Ausgang \"#5\" "
+      "erzeugt ein Drücken den Befehl \"#5F1;\"");
 }

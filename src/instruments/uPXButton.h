@@ -30,8 +30,8 @@ public:
   bool DoubleNotify = false;
   QPushButton* Button = nullptr;
 
-  static void RegisterEntries();
-  static void ListRows();
+  /// The class's property table: record entries and page rows (see TPXClass).
+  static void DescribeProperties(TPropertyTable& t);
 
 protected:
   /// The presses and releases of the button in the mode "Ein-Aus-Signal".

@@ -1,8 +1,6 @@
 // The shared pieces of the time chart and the multi time chart.
 #include "instruments/uPXChart.h"
 
-#include "propertypanel/uPropertyEditor.h"
-
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -348,34 +346,25 @@ TFLAccessor<int32_t> ChartProps::CurveColor(int i) {
           [i](TFLObject o, int32_t color) { As<TPXChart>(o)->SetCurveColor(i, color); }};
 }
 
-void RegisterChartScaleKeys() {
+namespace ChartEntries {
+
+void Scale(TPropertyTable& t) {
   using namespace ChartProps;
-  FileLoad.Add<TFLEReal>("dutycycle", Dutycycle);
-  FileLoad.Add<TFLEReal>("scaleTMin", ScaleTMin);
-  FileLoad.Add<TFLEReal>("scaleTMax", ScaleTMax);
-  FileLoad.Add<TFLEReal>("scaleYMin", ScaleYMin);
-  FileLoad.Add<TFLEReal>("scaleYMax", ScaleYMax);
-  FileLoad.Add<TFLEIntXY>("spacing", SpacingT, SpacingY);
+  t.Line();
+  t.Real("dutycycle", Dutycycle).Row(NumberRow("Abtastperiode/Sek"));
+  t.Line();
+  t.Real("scaleTMin", ScaleTMin).Row(PairRow("Zeitskala X", "Min", "Max", ScaleTMax));
+  t.Real("scaleTMax", ScaleTMax);
+  t.Real("scaleYMin", ScaleYMin).Row(PairRow("Werteskala Y", "Min", "Max", ScaleYMax));
+  t.Real("scaleYMax", ScaleYMax);
+  t.Line();
+  t.IntXY("spacing", SpacingT, SpacingY).Row(PairRow("Skalenteilung", "Zeit X", "Wert Y"));
+  t.Line();
 }
 
-void RegisterChartBackKeys() {
-  TPXElement::RegisterBckGndColor();
-  FileLoad.Add<TFLEColor>("curveBackColor", ChartProps::CurveBackColor);
+void Back(TPropertyTable& t) {
+  ElementEntries::BackColor(t);
+  t.Color("curveBackColor", ChartProps::CurveBackColor).Row(ColorRow("Kurvenhintergrund"));
 }
 
-void ListChartScaleRows() {
-  using namespace ChartProps;
-  TEEELinie::Add();
-  TEEERealFeld::Add("Abtastperiode/Sek", Dutycycle);
-  TEEELinie::Add();
-  TEEERealPaar::Add("Zeitskala X", "Min", "Max", ScaleTMin, ScaleTMax);
-  TEEERealPaar::Add("Werteskala Y", "Min", "Max", ScaleYMin, ScaleYMax);
-  TEEELinie::Add();
-  TEEEIntPaar::Add("Skalenteilung", "Zeit X", "Wert Y", SpacingT, SpacingY);
-  TEEELinie::Add();
-}
-
-void ListChartBackRows() {
-  ListBackColorRow();
-  TEEEFarbe::Add("Kurvenhintergrund", ChartProps::CurveBackColor);
-}
+} // namespace ChartEntries

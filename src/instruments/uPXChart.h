@@ -173,12 +173,11 @@ inline constexpr auto CurveBackColor =
 TFLAccessor<int32_t> CurveColor(int i);
 } // namespace ChartProps
 
-/// "dutycycle", "scaleTMin", "scaleTMax", "scaleYMin", "scaleYMax", "spacing".
-void RegisterChartScaleKeys();
-/// "bckGndColor" and "curveBackColor".
-void RegisterChartBackKeys();
-/// The rows from "Abtastperiode/Sek" to "Skalenteilung", each group after a line, then the
-/// line before the colours.
-void ListChartScaleRows();
-/// "Hintergrundfarbe" and "Kurvenhintergrund".
-void ListChartBackRows();
+namespace ChartEntries {
+/// "dutycycle", "scaleTMin", "scaleTMax", "scaleYMin", "scaleYMax", "spacing" with their rows
+/// from "Abtastperiode/Sek" to "Skalenteilung", each group after a line, then the line before
+/// the colours.
+void Scale(TPropertyTable& t);
+/// "bckGndColor" and "curveBackColor" ("Hintergrundfarbe", "Kurvenhintergrund").
+void Back(TPropertyTable& t);
+} // namespace ChartEntries

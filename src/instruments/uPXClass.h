@@ -2,17 +2,15 @@
 // page and its factory, written here once for all of them.
 //
 // An instrument class derives from TPXClass<itself, its base> and provides
-//   static constexpr const char* Tag = "PX...";  the record tag
-//   static void RegisterEntries();               its record entries, in line order
-//   static void ListRows();                      its page rows, title to description
-// and is entered in the class list of uInstrumentClasses.cpp.
+//   static constexpr const char* Tag = "PX...";           the record tag
+//   static void DescribeProperties(TPropertyTable& t);   its property table, in record order
+// and is entered in the class list of uInstrumentClasses.cpp. The record set and the property
+// page are both made from that one table.
 #pragma once
 
 #include "document/uPXControls.h"
 #include "document/uSheet.h"
 #include "propertypanel/uPropertyEditor.h"
-
-#include <QScrollArea>
 
 #include <utility>
 
@@ -29,17 +27,20 @@ public:
 
   /// A new instrument on the current sheet (add command, project reader, paste).
   static TFLObject Factory() { return (new T(CurrentSheet))->AsObject(); }
-  /// Creates the record set under T::Tag with its entries (start-up, after the pages).
-  static void RegisterSet() {
-    FileSet = FileLoad.CreateSet(T::Tag, &TPXClass::Factory);
-    T::RegisterEntries();
+  /// The class's property table, described once by T::DescribeProperties.
+  static const TPropertyTable& Table() {
+    static const TPropertyTable table = [] {
+      TPropertyTable t;
+      T::DescribeProperties(t);
+      return t;
+    }();
+    return table;
   }
-  /// Builds the property page, hidden until an instrument of the class is selected (start-up).
-  static void BuildListing() {
-    Listing = new TEEListing();
-    T::ListRows();
-    Listing->ScrollArea->hide();
-  }
+  /// Creates the record set under T::Tag from the table (start-up, after the pages).
+  static void RegisterSet() { FileSet = FileLoad.CreateSet(T::Tag, &TPXClass::Factory, Table()); }
+  /// Builds the property page from the table, hidden until an instrument of the class is
+  /// selected (start-up).
+  static void BuildListing() { Listing = BuildPage(Table()); }
 
   static inline TFLSet* FileSet = nullptr;
   static inline TEEListing* Listing = nullptr;

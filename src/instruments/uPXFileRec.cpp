@@ -308,34 +308,25 @@ void TPXFileRec::SetCsvFile(bool value) {
   CsvFile = value;
 }
 
-void TPXFileRec::RegisterEntries() {
-  RegisterNameRuleKeys();
-  RegisterPlacementKeys();
-  FileLoad.Add<TFLEString>("file", Props::FileName);
-  FileLoad.Add<TFLEBool>("ordinal", Props::Ordinal);
-  FileLoad.Add<TFLEBool>("timestamp", Props::Timestamp);
-  FileLoad.Add<TFLEBool>("csvfile", Props::CsvFile);
-}
-
-void TPXFileRec::ListRows() {
-  TEEETitel::Add("Dateirekorder");
-  TEEELinie::Add();
-  ListNameRow(InstrumentProps::ShowName);
-  TEEEEingangUAuswahl::Add(ElementProps::Source, InstrumentProps::ShowSource);
-  TEEELinie::Add();
-  ListPositionRows();
-  TEEELinie::Add();
-  TEEEDateiauswahl::Add("Dateiname", Props::FileName);
-  TEEELinie::Add();
-  TEEEAuswahlFeld::Add("Nummerierung", "Aufzeichnen", Props::Ordinal);
-  TEEEAuswahlFeld::Add("Zeitstempel", "Aufzeichnen", Props::Timestamp);
-  TEEELinie::Add();
-  TEEEAuswahlFeld::Add("Dateiformat", "csv-kompatibel", Props::CsvFile);
-  ListDescription(
-      220, "Schreibt eingehende numerische Werte in Datei. Optional können die Werte "
-           "durchnummeriert werden und/oder mit einem Zeitstempel (in Sekunden) versehen werden. "
-           "Nach dem Öffnen des Projekts und nach \"Werte zurücksetzen\" wird die Datei "
-           "überschrieben. Ansonsten werden bei mehrmaligem Verbinden die Werte jeweils "
-           "angehängt.\rDie Option \"csv-kompatibel\" ermöglicht eine Spaltentrennung beim "
-           "Öffnen der Datei mit Tabellenkalkulationen.");
+void TPXFileRec::DescribeProperties(TPropertyTable& t) {
+  t.Title("Dateirekorder");
+  t.Line();
+  InstrumentEntries::NameRule(t, false);
+  t.Line();
+  ElementEntries::Placement(t);
+  t.Line();
+  t.String("file", Props::FileName).Row(FileRow("Dateiname"));
+  t.Line();
+  t.Bool("ordinal", Props::Ordinal).Row(SwitchRow("Nummerierung", "Aufzeichnen"));
+  t.Bool("timestamp", Props::Timestamp).Row(SwitchRow("Zeitstempel", "Aufzeichnen"));
+  t.Line();
+  t.Bool("csvfile", Props::CsvFile).Row(SwitchRow("Dateiformat", "csv-kompatibel"));
+  ElementEntries::Description(
+      t, 220,
+      "Schreibt eingehende numerische Werte in Datei. Optional können die Werte "
+      "durchnummeriert werden und/oder mit einem Zeitstempel (in Sekunden) versehen werden. "
+      "Nach dem Öffnen des Projekts und nach \"Werte zurücksetzen\" wird die Datei "
+      "überschrieben. Ansonsten werden bei mehrmaligem Verbinden die Werte jeweils "
+      "angehängt.\rDie Option \"csv-kompatibel\" ermöglicht eine Spaltentrennung beim "
+      "Öffnen der Datei mit Tabellenkalkulationen.");
 }

@@ -83,8 +83,8 @@ public:
   static constexpr int32_t FileErrorColor = 0x000000FF; ///< red outline
   static constexpr const char* DefaultFileName = "record.dat";
 
-  static void RegisterEntries();
-  static void ListRows();
+  /// The class's property table: record entries and page rows (see TPXClass).
+  static void DescribeProperties(TPropertyTable& t);
 
 private:
   struct TSample {

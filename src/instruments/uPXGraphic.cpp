@@ -1,8 +1,6 @@
 // The shared pieces of the graphic instruments with a scale and two sides.
 #include "instruments/uPXGraphic.h"
 
-#include "propertypanel/uPropertyEditor.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -81,38 +79,24 @@ bool TPXGraphic::OutsideAcross(const QPoint& pos, const QSize& size, int orienta
   return pos.y() < 0 || pos.y() > size.height();
 }
 
-// ---------------------------------------------------------------- record entries
+// ---------------------------------------------------------------- table entries
 
-namespace {
-const std::vector<std::string> ModeNames = {"in", "out", "inOut"};
-const std::vector<std::string> OrientationNames = {"horz", "vert"};
-} // namespace
+namespace GraphicEntries {
 
-void RegisterMode() {
-  FileLoad.Add<TFLEEnum>("mode", ModeNames, GraphicProps::Mode);
+TPropEntry& Mode(TPropertyTable& t) {
+  return t.Enum("mode", {"in", "out", "inOut"}, GraphicProps::Mode)
+      .Row(ChoiceRow("Modus", {"Eingang", "Ausgang", "Ein- und Ausgang"}));
 }
 
-void RegisterOrientation(TFLAccessor<int32_t> orientation) {
-  FileLoad.Add<TFLEEnum>("orientation", OrientationNames, std::move(orientation));
+TPropEntry& Orientation(TPropertyTable& t, TFLAccessor<int32_t> orientation) {
+  return t.Enum("orientation", {"horz", "vert"}, std::move(orientation))
+      .Row(ChoiceRow("Ausrichtung", {"Horizontal", "Vertikal"}));
 }
 
-void RegisterScaleRange() {
-  FileLoad.Add<TFLEReal>("minScale", GraphicProps::MinScale);
-  FileLoad.Add<TFLEReal>("maxScale", GraphicProps::MaxScale);
+void ScaleRange(TPropertyTable& t) {
+  t.Real("minScale", GraphicProps::MinScale)
+      .Row(PairRow("Skalenbereich", "Min", "Max", GraphicProps::MaxScale));
+  t.Real("maxScale", GraphicProps::MaxScale);
 }
 
-// ---------------------------------------------------------------- property page rows
-
-TEEEAuswahlbox* ListModeRow() {
-  return TEEEAuswahlbox::Add("Modus", {"Eingang", "Ausgang", "Ein- und Ausgang"},
-                             GraphicProps::Mode);
-}
-
-TEEEAuswahlbox* ListOrientationRow(TFLAccessor<int32_t> orientation) {
-  return TEEEAuswahlbox::Add("Ausrichtung", {"Horizontal", "Vertikal"}, std::move(orientation));
-}
-
-TEEERealPaar* ListScaleRangeRow() {
-  return TEEERealPaar::Add("Skalenbereich", "Min", "Max", GraphicProps::MinScale,
-                           GraphicProps::MaxScale);
-}
+} // namespace GraphicEntries

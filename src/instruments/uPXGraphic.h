@@ -95,23 +95,15 @@ inline constexpr auto MinScale = Prop(&TPXGraphic::MinScale, &TPXGraphic::SetMin
 inline constexpr auto MaxScale = Prop(&TPXGraphic::MaxScale, &TPXGraphic::SetMaxScale);
 } // namespace GraphicProps
 
-// ---------------------------------------------------------------- record entries
+// ---------------------------------------------------------------- table entries
 
-/// "mode" as "in", "out", "inOut".
-void RegisterMode();
-/// "orientation" as "horz", "vert" for an orientation held anywhere (e.g. a switch bar's).
-void RegisterOrientation(TFLAccessor<int32_t> orientation = GraphicProps::Orientation);
-/// "minScale" and "maxScale".
-void RegisterScaleRange();
-
-// ---------------------------------------------------------------- property page rows
-
-class TEEEAuswahlbox;
-class TEEERealPaar;
-
-/// "Modus": "Eingang", "Ausgang", "Ein- und Ausgang".
-TEEEAuswahlbox* ListModeRow();
-/// "Ausrichtung": "Horizontal", "Vertikal".
-TEEEAuswahlbox* ListOrientationRow(TFLAccessor<int32_t> orientation = GraphicProps::Orientation);
-/// "Skalenbereich": "Min", "Max".
-TEEERealPaar* ListScaleRangeRow();
+namespace GraphicEntries {
+/// "mode" as "in", "out", "inOut", with its row "Modus".
+TPropEntry& Mode(TPropertyTable& t);
+/// "orientation" as "horz", "vert" with its row "Ausrichtung", for an orientation held anywhere
+/// (e.g. a switch bar's).
+TPropEntry& Orientation(TPropertyTable& t,
+                        TFLAccessor<int32_t> orientation = GraphicProps::Orientation);
+/// "minScale" with the row "Skalenbereich" (Min, Max) and "maxScale".
+void ScaleRange(TPropertyTable& t);
+} // namespace GraphicEntries

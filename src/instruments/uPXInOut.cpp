@@ -8,16 +8,12 @@
 
 #include <cmath>
 
-TEEEIntPaar* TPXInOut::SizeRow = nullptr;
-
 namespace {
 constexpr int32_t Silver = ColorRuleEmpty;
 
 /// The properties of the class, each described once for its record entry and its page row.
 namespace Props {
 using D = TPXInOut;
-constexpr auto InSource = ElementProps::Source;
-constexpr auto OutSource = ElementProps::OutSource;
 constexpr auto ShowDenom = Prop(&D::ShowDenom, &D::SetShowDenom);
 constexpr auto HiddenAtRun = Prop(&D::HiddenAtRun, &D::SetHiddenAtRun);
 } // namespace Props
@@ -104,7 +100,7 @@ void TPXInOut::SetShowDenom(bool value) {
   OutRuleLabel->move(OutRuleLabel->x(), value ? 40 : 20);
   ArrowImage->move(ArrowImage->x(), value ? 27 : 7);
   SetHeight(value ? 60 : 40);
-  if (SizeRow) SizeRow->Edit2->setText(QString::number(height()));
+  PropertiesChanged(AsObject()); // the page's height field shows the new height
   NameChanged();
   SyncEditComp();
   if (OnMarkingChanged) OnMarkingChanged();
@@ -115,29 +111,23 @@ void TPXInOut::SetHiddenAtRun(bool value) {
   SyncEditComp();
 }
 
-void TPXInOut::RegisterEntries() {
-  RegisterDenom();
-  FileLoad.Add<TFLEString>("inSource", Props::InSource);
-  RegisterOutSource();
-  FileLoad.Add<TFLEBool>("showDenom", Props::ShowDenom);
-  RegisterPlacementKeys();
-  FileLoad.Add<TFLEBool>("hideInRun", Props::HiddenAtRun);
-}
-
-void TPXInOut::ListRows() {
-  TEEETitel::Add("Eingabe/Ausgabe");
-  TEEELinie::Add();
-  ListNameRow(Props::ShowDenom);
-  TEEEEingang::Add(Props::InSource);
-  TEEEAusgang::Add(Props::OutSource);
-  TEEELinie::Add();
-  SizeRow = ListPositionRows();
-  SizeRow->Edit2->setEnabled(false); // the height follows "Zeigen" of the name
-  TEEELinie::Add();
-  TEEEAuswahlFeld::Add("Beim Ausführen", "ausblenden", Props::HiddenAtRun);
-  ListDescription(
-      160, "Eingehende Werte werden berechnet und sofort an den Ausgang geleitet. Auf diese Weise "
-           "können von der Gegenstelle ausgelöste Berechungen durchgeführt werden oder auch Werte "
-           "von einer Schnittstelle an die nächste weitergeleitet werden.\rWenn kein Ausgang "
-           "angegeben ist, wird der Eingang dennoch berechnet.");
+void TPXInOut::DescribeProperties(TPropertyTable& t) {
+  t.Title("Eingabe/Ausgabe");
+  t.Line();
+  ElementEntries::Denom(t).Row(InstrumentEntries::NameRow(Props::ShowDenom));
+  ElementEntries::Source(t, "inSource").Row(InputRow());
+  InstrumentEntries::OutSource(t).Row(OutputRow());
+  t.Bool("showDenom", Props::ShowDenom);
+  t.Line();
+  ElementEntries::Placement(t);
+  // The height follows "Zeigen" of the name.
+  t.At("size").EnabledIf([](TFLObject, int field) { return field == 1; });
+  t.Line();
+  t.Bool("hideInRun", Props::HiddenAtRun).Row(SwitchRow("Beim Ausführen", "ausblenden"));
+  ElementEntries::Description(
+      t, 160,
+      "Eingehende Werte werden berechnet und sofort an den Ausgang geleitet. Auf diese Weise "
+      "können von der Gegenstelle ausgelöste Berechungen durchgeführt werden oder auch Werte "
+      "von einer Schnittstelle an die nächste weitergeleitet werden.\rWenn kein Ausgang "
+      "angegeben ist, wird der Eingang dennoch berechnet.");
 }

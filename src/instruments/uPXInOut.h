@@ -7,8 +7,6 @@
 
 #include <QLabel>
 
-class TEEEIntPaar;
-
 class TPXInOut : public TPXClass<TPXInOut, TPXElement> {
 public:
   static constexpr const char* Tag = "PXINOUT";
@@ -40,10 +38,8 @@ public:
   QLabel* ArrowImage = nullptr;
   bool ShowDenom = true;
 
-  static void RegisterEntries();
-  static void ListRows();
-  /// The "Abmaße" row of the page: its height field shows the height set by ShowDenom.
-  static TEEEIntPaar* SizeRow;
+  /// The class's property table: record entries and page rows (see TPXClass).
+  static void DescribeProperties(TPropertyTable& t);
 
 private:
   void Forward(char kind, const std::string& payload);

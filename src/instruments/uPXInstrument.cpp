@@ -2,7 +2,6 @@
 #include "instruments/uPXInstrument.h"
 
 #include "instruments/uScaleBitmap.h"
-#include "propertypanel/uPropertyEditor.h"
 #include "protocol/uTerminal.h"
 #include "widgets/uAnim.h"
 #include "widgets/uElidingLabel.h"
@@ -234,82 +233,60 @@ TSendOutcome TPXInstrument::SendNumber(const TElementBase& side, double value) {
   return SendToOutput(side, 'F', text, finite);
 }
 
-// ---------------------------------------------------------------- record entries
+// ---------------------------------------------------------------- table entries
 
-void RegisterNumberCaptionKeys() {
-  TPXElement::RegisterDenom();
-  TPXElement::RegisterSource();
-  RegisterUnit();
-  TPXElement::RegisterPlacementKeys();
-  RegisterShowName();
-  RegisterShowSource();
-  RegisterShowUnit();
+namespace InstrumentEntries {
+
+TPageRow NameRow(TFLAccessor<bool> shown) {
+  return TextSwitchRow("Name", "Zeigen", std::move(shown));
 }
 
-void RegisterNameRuleKeys() {
-  TPXElement::RegisterDenom();
-  TPXElement::RegisterSource();
-  FileLoad.Add<TFLEBool>("showDenom", InstrumentProps::ShowName);
-  RegisterShowSource();
+TPageRow RuleRow(bool output) {
+  return output ? OutputSwitchRow(InstrumentProps::ShowSource)
+                : InputSwitchRow(InstrumentProps::ShowSource);
 }
 
-void RegisterOutSource() {
-  FileLoad.Add<TFLEString>("outSource", ElementProps::OutSource);
+void NumberCaption(TPropertyTable& t, bool output) {
+  ElementEntries::Denom(t).Row(NameRow(InstrumentProps::ShowName));
+  ElementEntries::Source(t).Row(RuleRow(output));
+  Unit(t);
+  t.Line();
+  ElementEntries::Placement(t);
+  ShowName(t);
+  ShowSource(t);
+  ShowUnit(t);
 }
 
-void RegisterOutDenom() {
-  FileLoad.Add<TFLEString>("outDenom", ElementProps::OutDenom);
+void NameRule(TPropertyTable& t, bool output) {
+  ElementEntries::Denom(t).Row(NameRow(InstrumentProps::ShowName));
+  ElementEntries::Source(t).Row(RuleRow(output));
+  t.Bool("showDenom", InstrumentProps::ShowName);
+  ShowSource(t);
 }
 
-void RegisterUnit() {
-  FileLoad.Add<TFLEString>("unit", InstrumentProps::Unit);
+TPropEntry& OutSource(TPropertyTable& t) {
+  return t.String("outSource", ElementProps::OutSource);
 }
 
-void RegisterShowName() {
-  FileLoad.Add<TFLEBool>("showName", InstrumentProps::ShowName);
+TPropEntry& OutDenom(TPropertyTable& t) {
+  return t.String("outDenom", ElementProps::OutDenom);
 }
 
-void RegisterShowSource() {
-  FileLoad.Add<TFLEBool>("showSource", InstrumentProps::ShowSource);
+TPropEntry& Unit(TPropertyTable& t) {
+  return t.String("unit", InstrumentProps::Unit)
+      .Row(TextSwitchRow("Einheit", "Zeigen", InstrumentProps::ShowUnit));
 }
 
-void RegisterShowUnit() {
-  FileLoad.Add<TFLEBool>("showUnit", InstrumentProps::ShowUnit);
+TPropEntry& ShowName(TPropertyTable& t) {
+  return t.Bool("showName", InstrumentProps::ShowName);
 }
 
-// ---------------------------------------------------------------- property page rows
-
-TEEEZeichenUAuswahl* ListNameRow(TFLAccessor<bool> shown) {
-  return TEEEZeichenUAuswahl::Add("Name", "Zeigen", ElementProps::Denom, std::move(shown));
+TPropEntry& ShowSource(TPropertyTable& t) {
+  return t.Bool("showSource", InstrumentProps::ShowSource);
 }
 
-TEEEIntPaar* ListPositionRows() {
-  using namespace ElementProps;
-  TEEEIntPaar::Add("Position", "X =", "Y =", Left, Top);
-  return TEEEIntPaar::Add("Abmaße", "Breite", "Höhe", Width, Height);
+TPropEntry& ShowUnit(TPropertyTable& t) {
+  return t.Bool("showUnit", InstrumentProps::ShowUnit);
 }
 
-void ListBackColorRow() {
-  TEEEFarbe::Add("Hintergrundfarbe", ElementProps::BackColor);
-}
-
-void ListFrameRows() {
-  TEEEFarbe::Add("Rahmenfarbe", ElementProps::FrameColor);
-  TEEEIntFeld::Add("Rahmenbreite", ElementProps::FrameWidth);
-}
-
-void ListDescription(int height, const std::string& text) {
-  TEEELinie::Add();
-  TEEEBeschreibung::Add(height, text);
-  TEEELinie::Add();
-}
-
-TEEEZeichenUAuswahl* ListCaptionRows(bool output, bool withUnit) {
-  using namespace InstrumentProps;
-  ListNameRow(ShowName);
-  TEEEZeichenUAuswahl* rule = output ? static_cast<TEEEZeichenUAuswahl*>(TEEEAusgangUAuswahl::Add(
-                                           ElementProps::Source, ShowSource))
-                                     : TEEEEingangUAuswahl::Add(ElementProps::Source, ShowSource);
-  if (withUnit) TEEEZeichenUAuswahl::Add("Einheit", "Zeigen", Unit, ShowUnit);
-  return rule;
-}
+} // namespace InstrumentEntries

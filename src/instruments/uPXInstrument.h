@@ -159,38 +159,30 @@ template <class T> T* As(TFLObject o) {
   return ObjectAs<T>(o);
 }
 
-// ---------------------------------------------------------------- record entries
+// ---------------------------------------------------------------- table entries
 
-/// The leading keys of a number instrument's record, in their order: "denom", "source", "unit",
-/// "position", "size", "showName", "showSource", "showUnit".
-void RegisterNumberCaptionKeys();
-/// The leading keys of a labelled instrument's record: "denom", "source", "showDenom",
-/// "showSource" (the name switch is ShowName under the key "showDenom").
-void RegisterNameRuleKeys();
-/// "outSource" and "outDenom": rule and name of OutElement.
-void RegisterOutSource();
-void RegisterOutDenom();
-/// "unit", "showName", "showSource", "showUnit" one by one, for records that interleave them.
-void RegisterUnit();
-void RegisterShowName();
-void RegisterShowSource();
-void RegisterShowUnit();
-
-// ---------------------------------------------------------------- property page rows
-
-class TEEEIntPaar;
-class TEEEZeichenUAuswahl;
-
+/// The entries of the family base for the property tables of the instruments, with the rows the
+/// instruments show for them.
+namespace InstrumentEntries {
 /// "Name" with the switch "Zeigen": the name and whether it is shown.
-TEEEZeichenUAuswahl* ListNameRow(TFLAccessor<bool> shown);
-/// "Position" (X =, Y =) and "Abmaße" (Breite, Höhe); returns the "Abmaße" row.
-TEEEIntPaar* ListPositionRows();
-/// "Hintergrundfarbe".
-void ListBackColorRow();
-/// "Rahmenfarbe" and "Rahmenbreite".
-void ListFrameRows();
-/// The description row of the given height between two separator lines: the end of a page.
-void ListDescription(int height, const std::string& text);
-/// The rows of the family base: name, rule (input or output) and unit with their switches.
-/// Returns the rule row.
-TEEEZeichenUAuswahl* ListCaptionRows(bool output, bool withUnit);
+TPageRow NameRow(TFLAccessor<bool> shown);
+/// The rule row with its switch "Zeigen" (ShowSource): input "Eingang" or output
+/// "Signalausgang".
+TPageRow RuleRow(bool output);
+/// The leading entries of a number instrument's record, in their order: "denom" (Name),
+/// "source" (the rule row), "unit" (Einheit), a line, "position", "size", "showName",
+/// "showSource", "showUnit".
+void NumberCaption(TPropertyTable& t, bool output);
+/// The leading entries of a labelled instrument's record: "denom" (Name), "source" (the rule
+/// row), "showDenom", "showSource" (the name switch is ShowName under the key "showDenom").
+void NameRule(TPropertyTable& t, bool output);
+/// "outSource" and "outDenom": rule and name of OutElement (no rows).
+TPropEntry& OutSource(TPropertyTable& t);
+TPropEntry& OutDenom(TPropertyTable& t);
+/// "unit" with its row "Einheit" and the switch "Zeigen".
+TPropEntry& Unit(TPropertyTable& t);
+/// "showName", "showSource", "showUnit" one by one (no rows: the rows above show them).
+TPropEntry& ShowName(TPropertyTable& t);
+TPropEntry& ShowSource(TPropertyTable& t);
+TPropEntry& ShowUnit(TPropertyTable& t);
+} // namespace InstrumentEntries

@@ -1,9 +1,6 @@
 // The multi time chart.
 #include "instruments/uPXMultiTimeChart.h"
 
-#include "propertypanel/uPropertyEditor.h"
-
-#include <QCheckBox>
 #include <QLabel>
 
 namespace {
@@ -70,46 +67,31 @@ void TPXMultiTimeChart::SetCurveActive(int i, bool active) {
   Replot();
 }
 
-void TPXMultiTimeChart::RegisterEntries() {
-  RegisterDenom();
+void TPXMultiTimeChart::DescribeProperties(TPropertyTable& t) {
+  t.Title("Mehrfach-Zeitdiagramm");
+  t.Line();
+  ElementEntries::Denom(t).Row(InstrumentEntries::NameRow(InstrumentProps::ShowName));
+  // Input rule rows whose switch is the curve's active flag.
   for (int i = 0; i < CurveCount; ++i)
-    FileLoad.Add<TFLEString>(Numbered("source", i), SourceProp(i));
-  RegisterUnit();
-  RegisterPlacementKeys();
-  RegisterShowName();
-  RegisterShowUnit();
+    t.String(Numbered("source", i), SourceProp(i))
+        .Row(InputSwitchRow(ActiveProp(i), Numbered("Eingang Kanal ", i), "Aktiv"));
+  InstrumentEntries::Unit(t);
+  t.Line();
+  ElementEntries::Placement(t);
+  InstrumentEntries::ShowName(t);
+  InstrumentEntries::ShowUnit(t);
   for (int i = 0; i < CurveCount; ++i)
-    FileLoad.Add<TFLEBool>(Numbered("source", i) + "Active", ActiveProp(i));
-  RegisterChartScaleKeys();
-  RegisterChartBackKeys();
+    t.Bool(Numbered("source", i) + "Active", ActiveProp(i));
+  ChartEntries::Scale(t);
+  ChartEntries::Back(t);
   for (int i = 0; i < CurveCount; ++i)
-    FileLoad.Add<TFLEColor>(Numbered("curve", i) + "Color", ChartProps::CurveColor(i));
-  RegisterFrameColor();
-  RegisterFrameWidth();
-}
-
-void TPXMultiTimeChart::ListRows() {
-  TEEETitel::Add("Mehrfach-Zeitdiagramm");
-  TEEELinie::Add();
-  ListNameRow(InstrumentProps::ShowName);
-  for (int i = 0; i < CurveCount; ++i) {
-    // Input rule rows whose switch is the curve's active flag.
-    TEEEEingangUAuswahl* row = TEEEEingangUAuswahl::Add(SourceProp(i), ActiveProp(i));
-    row->Caption = QString::fromStdString(Numbered("Eingang Kanal ", i));
-    row->CaptionLabel->setText(row->Caption);
-    row->Switch->setText(QStringLiteral("Aktiv"));
-  }
-  TEEEZeichenUAuswahl::Add("Einheit", "Zeigen", InstrumentProps::Unit, InstrumentProps::ShowUnit);
-  TEEELinie::Add();
-  ListPositionRows();
-  ListChartScaleRows();
-  ListChartBackRows();
-  for (int i = 0; i < CurveCount; ++i)
-    TEEEFarbe::Add(Numbered("Farbe Messkurve ", i), ChartProps::CurveColor(i));
-  ListFrameRows();
-  ListDescription(
-      160, "Aufzeichnung in gleicher Weise wie Zeitdiagramm, jedoch mit vier Kurven, die sich aus "
-           "der jeweiligen Formel bestimmen. Die Aufzeichnung erfolgt in Intervallen definiert in "
-           "\"Abtastperiode\" (in Sekunden).\r\nBsp: Eingang \"#5\" führt mit Befehl \"#5F12,3;\" "
-           "zur Aufzeichnung von \"12,3\"");
+    t.Color(Numbered("curve", i) + "Color", ChartProps::CurveColor(i))
+        .Row(ColorRow(Numbered("Farbe Messkurve ", i)));
+  ElementEntries::FrameColorAndWidth(t);
+  ElementEntries::Description(
+      t, 160,
+      "Aufzeichnung in gleicher Weise wie Zeitdiagramm, jedoch mit vier Kurven, die sich aus "
+      "der jeweiligen Formel bestimmen. Die Aufzeichnung erfolgt in Intervallen definiert in "
+      "\"Abtastperiode\" (in Sekunden).\r\nBsp: Eingang \"#5\" führt mit Befehl \"#5F12,3;\" "
+      "zur Aufzeichnung von \"12,3\"");
 }

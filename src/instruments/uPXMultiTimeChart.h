@@ -32,6 +32,6 @@ public:
   std::array<TPXElement*, 3> InElements{};
   std::array<bool, 4> Active{true, true, true, true};
 
-  static void RegisterEntries();
-  static void ListRows();
+  /// The class's property table: record entries and page rows (see TPXClass).
+  static void DescribeProperties(TPropertyTable& t);
 };

@@ -99,31 +99,21 @@ void TPXNumericDisp::SetFont(const TFontDesc& font) {
   SyncEditComp();
 }
 
-void TPXNumericDisp::RegisterEntries() {
-  RegisterNumberCaptionKeys();
-  FileLoad.Add<TFLEInteger>("decimal", Props::Decimals);
-  FileLoad.Add<TFLEBool>("fixedDecimal", Props::FixedDecimals);
-  FileLoad.Add<TFLEFont>("font", Props::Font);
-  RegisterFrameKeys();
-}
-
-void TPXNumericDisp::ListRows() {
-  TEEETitel::Add("Numerische Digitalanzeige");
-  TEEELinie::Add();
-  ListCaptionRows(false, true);
-  TEEELinie::Add();
-  ListPositionRows();
-  TEEELinie::Add();
-  TEEEIntFeld::Add("Nachkommastellen", Props::Decimals);
-  TEEEAuswahlFeld::Add("Feste Kommastellen", "", Props::FixedDecimals);
-  TEEELinie::Add();
-  TEEEFont::Add("Schriftart", Props::Font);
-  ListBackColorRow();
-  ListFrameRows();
-  ListDescription(140,
-                  "Zeigt Zahlenwert numerisch an, der sich aus der in Eingang definierten "
-                  "Berechnungsvorschrift bestimmt. Eingangswerte müssen als Zahlenwert (\"F\") "
-                  "formatiert sein \r\nBsp: Eingang \"#5+1\" führt mit Befehl \"#5F12,3;\" zur "
-                  "Anzeige \"13,3\"\r\nNachkommastellen: 0 bis " +
-                      std::to_string(MaxDecimals));
+void TPXNumericDisp::DescribeProperties(TPropertyTable& t) {
+  t.Title("Numerische Digitalanzeige");
+  t.Line();
+  InstrumentEntries::NumberCaption(t, false);
+  t.Line();
+  t.Integer("decimal", Props::Decimals).Row(NumberRow("Nachkommastellen"));
+  t.Bool("fixedDecimal", Props::FixedDecimals).Row(SwitchRow("Feste Kommastellen", ""));
+  t.Line();
+  t.Font("font", Props::Font).Row(FontRow("Schriftart"));
+  ElementEntries::Frame(t);
+  ElementEntries::Description(
+      t, 140,
+      "Zeigt Zahlenwert numerisch an, der sich aus der in Eingang definierten "
+      "Berechnungsvorschrift bestimmt. Eingangswerte müssen als Zahlenwert (\"F\") "
+      "formatiert sein \r\nBsp: Eingang \"#5+1\" führt mit Befehl \"#5F12,3;\" zur "
+      "Anzeige \"13,3\"\r\nNachkommastellen: 0 bis " +
+          std::to_string(MaxDecimals));
 }

@@ -29,8 +29,8 @@ public:
   int Decimals = 2;
   bool FixedDecimals = false;
 
-  static void RegisterEntries();
-  static void ListRows();
+  /// The class's property table: record entries and page rows (see TPXClass).
+  static void DescribeProperties(TPropertyTable& t);
 
 protected:
   void UnitChanged() override { UpdateDisplay(); }

@@ -132,27 +132,18 @@ void TPXNumericOut::SetFont(const TFontDesc& font) {
   SyncEditComp();
 }
 
-void TPXNumericOut::RegisterEntries() {
-  RegisterNumberCaptionKeys();
-  FileLoad.Add<TFLEBool>("intOnly", Props::IntOnly);
-  FileLoad.Add<TFLEFont>("font", Props::Font);
-  RegisterFrameKeys();
-}
-
-void TPXNumericOut::ListRows() {
-  TEEETitel::Add("Numerische Ausgabe");
-  TEEELinie::Add();
-  ListCaptionRows(true, true);
-  TEEELinie::Add();
-  ListPositionRows();
-  TEEELinie::Add();
-  TEEEAuswahlFeld::Add("Nur Ganzzahlen", "", Props::IntOnly);
-  TEEELinie::Add();
-  TEEEFont::Add("Schriftart", Props::Font);
-  ListBackColorRow();
-  ListFrameRows();
-  ListDescription(
-      100, "Zur Ausgabe von Zahlenwerten an den angegebenen Kanal. Die Formatierung erfolgt als "
-           "Zahlenwert (F). Bsp: Ausgang \"#5\" führt mit Eingabe von 12,3 zum Befehl "
-           "\"#5F12,3;\"");
+void TPXNumericOut::DescribeProperties(TPropertyTable& t) {
+  t.Title("Numerische Ausgabe");
+  t.Line();
+  InstrumentEntries::NumberCaption(t, true);
+  t.Line();
+  t.Bool("intOnly", Props::IntOnly).Row(SwitchRow("Nur Ganzzahlen", ""));
+  t.Line();
+  t.Font("font", Props::Font).Row(FontRow("Schriftart"));
+  ElementEntries::Frame(t);
+  ElementEntries::Description(
+      t, 100,
+      "Zur Ausgabe von Zahlenwerten an den angegebenen Kanal. Die Formatierung erfolgt als "
+      "Zahlenwert (F). Bsp: Ausgang \"#5\" führt mit Eingabe von 12,3 zum Befehl "
+      "\"#5F12,3;\"");
 }

@@ -38,8 +38,8 @@ public:
   int UnitWidth = 0;
   bool IntOnly = false;
 
-  static void RegisterEntries();
-  static void ListRows();
+  /// The class's property table: record entries and page rows (see TPXClass).
+  static void DescribeProperties(TPropertyTable& t);
 
 protected:
   void UnitChanged() override { NameChanged(); }

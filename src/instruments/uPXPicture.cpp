@@ -10,11 +10,6 @@
 #include <cmath>
 
 namespace {
-/// The file entries ("picFile1" ... "picFile10") and their rows.
-TIndexedFamily Files(1, 1);
-/// The "Abmaße" row of the page, whose fields follow the view mode.
-TEEEIntPaar* SizeRow = nullptr;
-
 /// Sizes the element takes from its picture stay within what the size setters accept.
 constexpr int MaxElementSize = 9000;
 /// A picture control may reach far beyond the container (mode fit), but not beyond what a
@@ -28,10 +23,13 @@ int RoundedWithin(double x, double limit) {
 
 namespace Props {
 using P = TPXPicture;
-constexpr auto ViewMode = Prop(&P::GetViewMode, &P::SetViewMode);
+constexpr auto ViewMode = Prop(&P::ViewMode, &P::SetViewMode);
 constexpr auto PicQty = Prop(&P::PicQty, &P::SetPicQty);
-constexpr auto File = Prop(&P::IndexedFile, &P::SetIndexedFile);
 constexpr auto Font = Prop(&P::Font, &P::SetFont);
+/// The file of picture i.
+TFLAccessor<std::string> File(int i) {
+  return PropAt(&P::IndexedFile, &P::SetIndexedFile, i);
+}
 } // namespace Props
 } // namespace
 
@@ -147,7 +145,7 @@ void TPXPicture::Layout() {
   CaptionLabel->move(4, 2);
   FitPicture(CurrentPicture);
   AdjustElementSize();
-  AdjustSizeFields();
+  PropertiesChanged(AsObject()); // the page's size fields show the new size
   SyncEditComp();
   if (OnMarkingChanged) OnMarkingChanged();
 }
@@ -226,17 +224,6 @@ void TPXPicture::AdjustElementSize() {
   Layout();
 }
 
-void TPXPicture::AdjustSizeFields() const {
-  if (!SizeRow || !TPropertyEditor::PanelVisible()) return;
-  if (TPropertyEditor::TargetObject != static_cast<const TPXElement*>(this)) return;
-  const bool widthFree = ViewMode != vmFixHeight && ViewMode != vmOrig;
-  const bool heightFree = ViewMode != vmFixWidth && ViewMode != vmOrig;
-  SizeRow->Edit1->setEnabled(widthFree);
-  SizeRow->Edit2->setEnabled(heightFree);
-  if (!widthFree) SizeRow->Edit1->setText(QString::number(width()));
-  if (!heightFree) SizeRow->Edit2->setText(QString::number(height()));
-}
-
 std::string TPXPicture::PictureNote() const {
   const int i = CurrentPicture;
   const std::string head = "Bild " + std::to_string(i), name = PicFiles[i - 1];
@@ -268,28 +255,23 @@ void TPXPicture::SetViewMode(int mode) {
   for (int i = 1; i <= PicQty; ++i)
     FitPicture(i);
   AdjustElementSize();
-  AdjustSizeFields();
+  PropertiesChanged(AsObject()); // the page's size fields follow the mode
   SyncEditComp();
   if (OnMarkingChanged) OnMarkingChanged();
 }
 
-int TPXPicture::GetViewMode() const {
-  AdjustSizeFields();
-  return ViewMode;
-}
-
 void TPXPicture::SetPicQty(int value) {
-  PicQty = std::clamp(value, 1, MaxPictures);
-  Files.CountChanged(AsObject(), PicQty);
+  value = std::clamp(value, 1, MaxPictures);
+  if (value == PicQty) return;
+  PicQty = value;
+  PropertiesChanged(AsObject()); // the page shows the files in use
 }
 
-std::string TPXPicture::IndexedFile() const {
-  const int i = FileLoad.CurrentIndex;
+std::string TPXPicture::IndexedFile(int i) const {
   return i >= 1 && i <= MaxPictures ? PicFiles[i - 1] : std::string();
 }
 
-void TPXPicture::SetIndexedFile(const std::string& name) {
-  const int i = FileLoad.CurrentIndex;
+void TPXPicture::SetIndexedFile(int i, const std::string& name) {
   if (i < 1 || i > MaxPictures) return;
   PicFiles[i - 1] = name;
   LoadPicture(i);
@@ -305,45 +287,39 @@ void TPXPicture::SetFont(const TFontDesc& font) {
   SyncEditComp();
 }
 
-void TPXPicture::RegisterEntries() {
-  RegisterNameRuleKeys();
-  FileLoad.Add<TFLEEnum>(
-      "viewMode", std::vector<std::string>{"fit", "stretch", "fixWidth", "fixHeight", "orig"},
-      Props::ViewMode);
-  RegisterPlacementKeys();
-  FileLoad.Add<TFLEInteger>("picQty", Files.CountEntry(Props::PicQty));
+void TPXPicture::DescribeProperties(TPropertyTable& t) {
+  t.Title("Bildanzeige");
+  t.Line();
+  InstrumentEntries::NameRule(t, false);
+  t.Line();
+  t.Enum("viewMode", {"fit", "stretch", "fixWidth", "fixHeight", "orig"}, Props::ViewMode)
+      .Row(ChoiceRow("Bildmodus",
+                     {"Einpassen", "Strecken", "Feste Breite", "Feste Höhe", "Originalgröße"}));
+  t.Line();
+  ElementEntries::Placement(t);
+  // The sizes the view mode derives from the picture are shown, not typed.
+  t.At("size").EnabledIf([](TFLObject o, int field) {
+    const int mode = As<TPXPicture>(o)->ViewMode;
+    return mode != vmOrig && mode != (field == 1 ? vmFixHeight : vmFixWidth);
+  });
+  t.Line();
+  t.Integer("picQty", Props::PicQty).Row(NumberRow("Anzahl Bilder"));
+  // The files of the pictures in use: picture i while i <= PicQty.
   for (int i = 1; i <= MaxPictures; ++i)
-    Files.Entry(FileLoad.Add<TFLEString>("picFile" + std::to_string(i), Props::File), i);
-  RegisterStartValue("init");
-  FileLoad.Add<TFLEFont>("font", Props::Font);
-  RegisterFrameColor();
-  RegisterFrameWidth();
-}
-
-void TPXPicture::ListRows() {
-  TEEETitel::Add("Bildanzeige");
-  TEEELinie::Add();
-  ListCaptionRows(false, false);
-  TEEELinie::Add();
-  TEEEAuswahlbox::Add("Bildmodus",
-                      {"Einpassen", "Strecken", "Feste Breite", "Feste Höhe", "Originalgröße"},
-                      Props::ViewMode);
-  TEEELinie::Add();
-  SizeRow = ListPositionRows();
-  TEEELinie::Add();
-  TEEEIntFeld::Add("Anzahl Bilder", Files.CountRow(Props::PicQty));
-  for (int i = 1; i <= MaxPictures; ++i)
-    Files.Row(TEEEBildDatei::Add("Bilddatei (=" + std::to_string(i) + ")", Props::File), i);
-  TEEELinie::Add();
-  TEEERealFeld::Add("Anfangswert", ElementProps::StartValue);
-  TEEELinie::Add();
-  TEEEFont::Add("Schriftart", Props::Font);
-  ListFrameRows();
-  ListDescription(220,
-                  "Bildanzeige für die Formate PNG, BMP und JPG. Es können bis zu 10 Bilder "
-                  "hinterlegt werden. Jedem Bild ist ein Index zugeordnet über welchen es über "
-                  "den Eingang angewählt werden kann. Ein Eingangswert von 0 blendet das "
-                  "Instrument aus, ein Wert von 1 zeigt Bild 1 usw.. Zwischenwerte werden "
-                  "aufgerundet.\rDas Instrument ist genauso zur statischen Anzeige eines Bildes "
-                  "geeignet. Der Eingang bleibt in diesem Fall frei.");
+    t.String("picFile" + std::to_string(i), Props::File(i))
+        .Row(PictureRow("Bilddatei (=" + std::to_string(i) + ")"))
+        .WrittenIf(MemberInUse(&TPXPicture::PicQty, 1, i));
+  t.Line();
+  ElementEntries::StartValue(t, "init").Row(NumberRow("Anfangswert"));
+  t.Line();
+  t.Font("font", Props::Font).Row(FontRow("Schriftart"));
+  ElementEntries::FrameColorAndWidth(t);
+  ElementEntries::Description(
+      t, 220,
+      "Bildanzeige für die Formate PNG, BMP und JPG. Es können bis zu 10 Bilder "
+      "hinterlegt werden. Jedem Bild ist ein Index zugeordnet über welchen es über "
+      "den Eingang angewählt werden kann. Ein Eingangswert von 0 blendet das "
+      "Instrument aus, ein Wert von 1 zeigt Bild 1 usw.. Zwischenwerte werden "
+      "aufgerundet.\rDas Instrument ist genauso zur statischen Anzeige eines Bildes "
+      "geeignet. Der Eingang bleibt in diesem Fall frei.");
 }

@@ -64,14 +64,12 @@ public:
   void AdjustElementSize();
 
   void SetViewMode(int mode);
-  /// Reading the mode also adjusts the "Abmaße" fields of the panel.
-  int GetViewMode() const;
   /// Clamped to 1 ... MaxPictures.
   void SetPicQty(int value);
-  /// The file name of the member CurrentIndex (1 ... 10).
-  std::string IndexedFile() const;
-  /// Stores the name of the member CurrentIndex unchanged and reads that picture.
-  void SetIndexedFile(const std::string& name);
+  /// The file name of picture i (1 ... 10).
+  std::string IndexedFile(int i) const;
+  /// Stores the name of picture i unchanged and reads that picture.
+  void SetIndexedFile(int i, const std::string& name);
   TFontDesc Font() const { return FontOf(CaptionLabel); }
   void SetFont(const TFontDesc& font);
 
@@ -92,13 +90,10 @@ public:
   int CurrentPicture = 1;
   int ViewMode = vmFixWidth;
 
-  static void RegisterEntries();
-  static void ListRows();
+  /// The class's property table: record entries and page rows (see TPXClass).
+  static void DescribeProperties(TPropertyTable& t);
 
 private:
   TPictureView* View(int i) const { return Pictures[static_cast<size_t>(i - 1)]; }
-  /// The "Abmaße" row while the panel shows this instrument: fields the mode derives are
-  /// disabled and show the element's size.
-  void AdjustSizeFields() const;
   void UpdateNote();
 };

@@ -53,27 +53,19 @@ void TPXRemoteLabel::SetFont(const TFontDesc& font) {
   SyncEditComp();
 }
 
-void TPXRemoteLabel::RegisterEntries() {
-  RegisterDenom();
-  RegisterSource();
-  RegisterPlacementKeys();
-  FileLoad.Add<TFLEFont>("font", Props::Font);
-  RegisterFrameKeys();
-}
-
-void TPXRemoteLabel::ListRows() {
-  TEEETitel::Add("Fernanzeige");
-  TEEELinie::Add();
-  TEEEZeichenfeld::Add("Name", ElementProps::Denom);
-  TEEEEingang::Add(ElementProps::Source);
-  TEEELinie::Add();
-  ListPositionRows();
-  TEEELinie::Add();
-  TEEEFont::Add("Schriftart", Props::Font);
-  ListBackColorRow();
-  ListFrameRows();
-  ListDescription(100,
-                  "Zeigt Zeichenfolge (\"S\") an, die über den in Signaleingang definierten Kanal "
-                  "eingeht.\r\nBsp: Mit Eingang \"#5\" erscheint die Anzeige \"Eins\" beim Befehl "
-                  "\"#5SEins;\"");
+void TPXRemoteLabel::DescribeProperties(TPropertyTable& t) {
+  t.Title("Fernanzeige");
+  t.Line();
+  ElementEntries::Denom(t).Row(TextRow("Name"));
+  ElementEntries::Source(t).Row(InputRow());
+  t.Line();
+  ElementEntries::Placement(t);
+  t.Line();
+  t.Font("font", Props::Font).Row(FontRow("Schriftart"));
+  ElementEntries::Frame(t);
+  ElementEntries::Description(
+      t, 100,
+      "Zeigt Zeichenfolge (\"S\") an, die über den in Signaleingang definierten Kanal "
+      "eingeht.\r\nBsp: Mit Eingang \"#5\" erscheint die Anzeige \"Eins\" beim Befehl "
+      "\"#5SEins;\"");
 }

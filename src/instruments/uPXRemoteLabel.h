@@ -24,6 +24,6 @@ public:
 
   static constexpr const char* EmptyText = "leer";
 
-  static void RegisterEntries();
-  static void ListRows();
+  /// The class's property table: record entries and page rows (see TPXClass).
+  static void DescribeProperties(TPropertyTable& t);
 };

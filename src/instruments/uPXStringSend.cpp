@@ -101,37 +101,27 @@ void TPXStringSend::SetEditText(const std::string& text) {
   SyncEditComp();
 }
 
-void TPXStringSend::RegisterEntries() {
-  RegisterDenom();
-  RegisterSource();
-  FileLoad.Add<TFLEBool>("showName", InstrumentProps::ShowName);
-  FileLoad.Add<TFLEBool>("showSource", InstrumentProps::ShowSource);
-  RegisterPlacementKeys();
-  FileLoad.Add<TFLEFont>("font", Props::Font);
-  RegisterBckGndColor();
-  FileLoad.Add<TFLEColor>("editBackColor", Props::EditBackColor);
-  RegisterFrameColor();
-  RegisterFrameWidth();
-  FileLoad.Add<TFLEString>("edittext", Props::EditText);
-}
-
-void TPXStringSend::ListRows() {
-  TEEETitel::Add("Zeichenausgabe");
-  TEEELinie::Add();
+void TPXStringSend::DescribeProperties(TPropertyTable& t) {
+  t.Title("Zeichenausgabe");
+  t.Line();
+  ElementEntries::Denom(t).Row(InstrumentEntries::NameRow(InstrumentProps::ShowName));
   // The output row is light blue here, like an input row.
-  TEEEZeichenUAuswahl* rule = ListCaptionRows(true, false);
-  QPalette pal = rule->palette();
-  pal.setColor(QPalette::Window, QColor(220, 237, 254));
-  rule->setPalette(pal);
-  TEEELinie::Add();
-  ListPositionRows();
-  TEEELinie::Add();
-  TEEEFont::Add("Schriftart", Props::Font);
-  ListBackColorRow();
-  TEEEFarbe::Add("Farbe Schriftfeld", Props::EditBackColor);
-  ListFrameRows();
-  ListDescription(
-      120, "Sendet beliebige im Textfeld eingegebene Zeichenfolge an den in Signalausgang "
-           "angegebenen Kanal.\r\nBsp: Zeichenfolge \"Test12\" und Ausgang \"#5\" resultiert "
-           "in Ausgabe \"#5STest12;\"");
+  TPageRow rule = InstrumentEntries::RuleRow(true);
+  rule.Background = 0x00FEEDDC;
+  ElementEntries::Source(t).Row(std::move(rule));
+  InstrumentEntries::ShowName(t);
+  InstrumentEntries::ShowSource(t);
+  t.Line();
+  ElementEntries::Placement(t);
+  t.Line();
+  t.Font("font", Props::Font).Row(FontRow("Schriftart"));
+  ElementEntries::BackColor(t);
+  t.Color("editBackColor", Props::EditBackColor).Row(ColorRow("Farbe Schriftfeld"));
+  ElementEntries::FrameColorAndWidth(t);
+  t.String("edittext", Props::EditText); // typed on the instrument itself
+  ElementEntries::Description(
+      t, 120,
+      "Sendet beliebige im Textfeld eingegebene Zeichenfolge an den in Signalausgang "
+      "angegebenen Kanal.\r\nBsp: Zeichenfolge \"Test12\" und Ausgang \"#5\" resultiert "
+      "in Ausgabe \"#5STest12;\"");
 }

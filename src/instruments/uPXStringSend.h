@@ -39,8 +39,8 @@ public:
   /// The platform's colour of edit fields (a system colour value).
   static constexpr int32_t DefaultEditBackColor = static_cast<int32_t>(0x80000005u);
 
-  static void RegisterEntries();
-  static void ListRows();
+  /// The class's property table: record entries and page rows (see TPXClass).
+  static void DescribeProperties(TPropertyTable& t);
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,9 +1,7 @@
 // The switch bar.
 #include "instruments/uPXSwitch.h"
 
-#include "instruments/uIndexedFamily.h"
 #include "instruments/uPXGraphic.h"
-#include "propertypanel/uPropertyEditor.h"
 
 #include <algorithm>
 
@@ -15,21 +13,12 @@ constexpr auto SwitchQty = Prop(&S::SwitchQty, &S::SetSwitchQty);
 constexpr auto Mode = Prop(&S::Mode, &S::SetMode);
 constexpr auto Orientation = Prop(&S::Orientation, &S::SetOrientation);
 constexpr auto Font = Prop(&S::Font, &S::SetFont);
-} // namespace Props
 
-/// The caption of the switch whose number the entry or row published in CurrentIndex.
-TFLAccessor<std::string> SwitchCaptionOfIndex() {
-  return {[](TFLObject o) { return As<TPXSwitch>(o)->SwitchCaption(FileLoad.CurrentIndex); },
-          [](TFLObject o, std::string text) {
-            As<TPXSwitch>(o)->SetSwitchCaption(FileLoad.CurrentIndex, text);
-          }};
+/// The caption of switch i.
+TFLAccessor<std::string> Caption(int i) {
+  return PropAt(&S::SwitchCaption, &S::SetSwitchCaption, i);
 }
-
-/// The caption entries ("caption0" ... "caption9") and rows of the shown switches; a new bar
-/// shows two.
-TIndexedFamily Captions(0, 2);
-
-const std::vector<std::string> ModeNames = {"xor", "switchbar", "dipSwitch"};
+} // namespace Props
 } // namespace
 
 TPXSwitch::TPXSwitch(TSheet* sheet) : TPXClass(sheet) {
@@ -121,7 +110,7 @@ void TPXSwitch::SetSwitchQty(int value) {
   if (value == SwitchQty) return;
   SwitchQty = value;
   Layout();
-  Captions.CountChanged(AsObject(), value);
+  PropertiesChanged(AsObject()); // the page shows the captions in use
   SyncEditComp();
 }
 
@@ -163,41 +152,28 @@ void TPXSwitch::SetFont(const TFontDesc& font) {
   SyncEditComp();
 }
 
-void TPXSwitch::RegisterEntries() {
-  RegisterNameRuleKeys();
-  RegisterOrientation(Props::Orientation);
-  FileLoad.Add<TFLEEnum>("mode", ModeNames, Props::Mode);
-  RegisterPlacementKeys();
-  FileLoad.Add<TFLEInteger>("switchQty", Captions.CountEntry(Props::SwitchQty));
+void TPXSwitch::DescribeProperties(TPropertyTable& t) {
+  t.Title("Schalterleiste");
+  t.Line();
+  InstrumentEntries::NameRule(t, true);
+  t.Line();
+  GraphicEntries::Orientation(t, Props::Orientation);
+  t.Enum("mode", {"xor", "switchbar", "dipSwitch"}, Props::Mode)
+      .Row(ChoiceRow("Modus", {"XOR - Radioleiste", "Schalterleiste", "DIP-Schalter"}));
+  t.Line();
+  ElementEntries::Placement(t);
+  t.Line();
+  t.Integer("switchQty", Props::SwitchQty).Row(NumberRow("Schaltflächen"));
+  // The captions of the switches in use: caption i while i < SwitchQty.
   for (int i = 0; i < MaxSwitches; ++i)
-    Captions.Entry(FileLoad.Add<TFLEString>("caption" + std::to_string(i), SwitchCaptionOfIndex()),
-                   i);
-  FileLoad.Add<TFLEFont>("font", Props::Font);
-  RegisterFrameKeys();
-}
-
-void TPXSwitch::ListRows() {
-  TEEETitel::Add("Schalterleiste");
-  TEEELinie::Add();
-  ListCaptionRows(true, false);
-  TEEELinie::Add();
-  ListOrientationRow(Props::Orientation);
-  TEEEAuswahlbox::Add("Modus", {"XOR - Radioleiste", "Schalterleiste", "DIP-Schalter"},
-                      Props::Mode);
-  TEEELinie::Add();
-  ListPositionRows();
-  TEEELinie::Add();
-  TEEEIntFeld::Add("Schaltflächen", Captions.CountRow(Props::SwitchQty));
-  for (int i = 0; i < MaxSwitches; ++i)
-    Captions.Row(
-        TEEEZeichenfeld::Add("Beschriftung (=" + std::to_string(i) + ")", SwitchCaptionOfIndex()),
-        i);
-  TEEELinie::Add();
-  TEEEFont::Add("Schriftart", Props::Font);
-  ListBackColorRow();
-  ListFrameRows();
-  ListDescription(
-      450,
+    t.String("caption" + std::to_string(i), Props::Caption(i))
+        .Row(TextRow("Beschriftung (=" + std::to_string(i) + ")"))
+        .WrittenIf(MemberInUse(&TPXSwitch::SwitchQty, 0, i));
+  t.Line();
+  t.Font("font", Props::Font).Row(FontRow("Schriftart"));
+  ElementEntries::Frame(t);
+  ElementEntries::Description(
+      t, 450,
       "Schalterleiste mit 1 bis 10 Schaltelementen. Es sind drei unterschiedliche Modi "
       "möglich:\r"
       "1. Im XOR-Modus ist immer nur ein Schalter gedrückt, wird ein anderer Schalter gedrückt, "

@@ -58,8 +58,8 @@ public:
   int SelectedIndex = 0;
   std::array<TSwitch*, MaxSwitches> Switches{};
 
-  static void RegisterEntries();
-  static void ListRows();
+  /// The class's property table: record entries and page rows (see TPXClass).
+  static void DescribeProperties(TPropertyTable& t);
 
 private:
   /// The value text of the states after a click on switch i (mode "switchbar" and "dipSwitch").

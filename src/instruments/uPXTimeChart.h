@@ -13,6 +13,6 @@ public:
   /// refresh draws what was sampled.
   explicit TPXTimeChart(TSheet* sheet);
 
-  static void RegisterEntries();
-  static void ListRows();
+  /// The class's property table: record entries and page rows (see TPXClass).
+  static void DescribeProperties(TPropertyTable& t);
 };

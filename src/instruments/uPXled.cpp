@@ -9,14 +9,14 @@
 #include <string>
 
 namespace {
-/// The colour entries ("ledOff", "ledColor1" ... "ledColor10") and their rows.
-TIndexedFamily Colors(1, 1);
-
 namespace Props {
 using L = TPXled;
 constexpr auto ColorQty = Prop(&L::ColorQty, &L::SetColorQty);
-constexpr auto Color = Prop(&L::IndexedColor, &L::SetIndexedColor);
 constexpr auto Font = Prop(&L::Font, &L::SetFont);
+/// Colour k.
+TFLAccessor<int32_t> Color(int k) {
+  return PropAt(&L::IndexedColor, &L::SetIndexedColor, k);
+}
 } // namespace Props
 } // namespace
 
@@ -65,20 +65,20 @@ void TPXled::Layout() {
 void TPXled::SetColorQty(int value) {
   value = std::clamp(value, 1, MaxColors);
   if (value != ColorQty) {
-    const auto lock = LockDecoder();
-    ColorQty = value;
+    {
+      const auto lock = LockDecoder();
+      ColorQty = value;
+    }
+    PropertiesChanged(AsObject()); // the page shows the colours in use
   }
-  Colors.CountChanged(AsObject(), ColorQty);
   SyncEditComp();
 }
 
-int32_t TPXled::IndexedColor() const {
-  const int i = FileLoad.CurrentIndex;
+int32_t TPXled::IndexedColor(int i) const {
   return i >= 0 && i <= MaxColors ? LedColors[i] : 0;
 }
 
-void TPXled::SetIndexedColor(int32_t color) {
-  const int i = FileLoad.CurrentIndex;
+void TPXled::SetIndexedColor(int i, int32_t color) {
   if (i < 0 || i > MaxColors) return;
   RedisplayAfter([&] {
     LedColors[i] = color;
@@ -92,37 +92,29 @@ void TPXled::SetFont(const TFontDesc& font) {
   SyncEditComp();
 }
 
-void TPXled::RegisterEntries() {
-  RegisterNameRuleKeys();
-  RegisterPlacementKeys();
-  FileLoad.Add<TFLEInteger>("colorQty", Colors.CountEntry(Props::ColorQty));
-  Colors.Entry(FileLoad.Add<TFLEColor>("ledOff", Props::Color), 0);
+void TPXled::DescribeProperties(TPropertyTable& t) {
+  t.Title("LED-Anzeige");
+  t.Line();
+  InstrumentEntries::NameRule(t, false);
+  t.Line();
+  ElementEntries::Placement(t);
+  t.Line();
+  t.Integer("colorQty", Props::ColorQty).Row(NumberRow("Anzahl Farben"));
+  // The night colour and the lit colours in use: colour k while k <= ColorQty.
+  t.Color("ledOff", Props::Color(0)).Row(ColorRow("Nachtfarbe (=0)"));
   for (int k = 1; k <= MaxColors; ++k)
-    Colors.Entry(FileLoad.Add<TFLEColor>("ledColor" + std::to_string(k), Props::Color), k);
-  FileLoad.Add<TFLEFont>("font", Props::Font);
-  RegisterFrameColor();
-  RegisterFrameWidth();
-}
-
-void TPXled::ListRows() {
-  TEEETitel::Add("LED-Anzeige");
-  TEEELinie::Add();
-  ListCaptionRows(false, false);
-  TEEELinie::Add();
-  ListPositionRows();
-  TEEELinie::Add();
-  TEEEIntFeld::Add("Anzahl Farben", Colors.CountRow(Props::ColorQty));
-  Colors.Row(TEEEFarbe::Add("Nachtfarbe (=0)", Props::Color), 0);
-  for (int k = 1; k <= MaxColors; ++k)
-    Colors.Row(TEEEFarbe::Add("Leuchtfarbe (=" + std::to_string(k) + ")", Props::Color), k);
-  TEEELinie::Add();
-  TEEEFont::Add("Schriftart", Props::Font);
-  ListFrameRows();
-  ListDescription(200,
-                  "Einzelne LED. Die Anzahl der Leuchtfarben kann bis maximal 10 Farben "
-                  "eingestellt werden. Jeder Farbe ist ein Index zugeordnet (0;1;2;3...) über "
-                  "welchen sie über den Eingang angewählt werden kann. Ein Eingangswert von 0 "
-                  "zeigt die Nachtfarbe, ein Wert von 1 die Leuchtfarbe 1 usw.. Zwischenwerte "
-                  "werden aufgerundet. Die Anzeige wird direkt übernommen und sollte daher nicht "
-                  "übertrieben oft aktualisiert werden.");
+    t.Color("ledColor" + std::to_string(k), Props::Color(k))
+        .Row(ColorRow("Leuchtfarbe (=" + std::to_string(k) + ")"))
+        .WrittenIf(MemberInUse(&TPXled::ColorQty, 1, k));
+  t.Line();
+  t.Font("font", Props::Font).Row(FontRow("Schriftart"));
+  ElementEntries::FrameColorAndWidth(t);
+  ElementEntries::Description(
+      t, 200,
+      "Einzelne LED. Die Anzahl der Leuchtfarben kann bis maximal 10 Farben "
+      "eingestellt werden. Jeder Farbe ist ein Index zugeordnet (0;1;2;3...) über "
+      "welchen sie über den Eingang angewählt werden kann. Ein Eingangswert von 0 "
+      "zeigt die Nachtfarbe, ein Wert von 1 die Leuchtfarbe 1 usw.. Zwischenwerte "
+      "werden aufgerundet. Die Anzeige wird direkt übernommen und sollte daher nicht "
+      "übertrieben oft aktualisiert werden.");
 }

@@ -28,10 +28,10 @@ public:
 
   /// Clamped to 1 ... MaxColors.
   void SetColorQty(int value);
-  /// The colour of the member CurrentIndex (0 night colour, 1 ... 10 lit colours).
-  int32_t IndexedColor() const;
-  /// Stores the colour of the member CurrentIndex and shows the lamp's colour again at once.
-  void SetIndexedColor(int32_t color);
+  /// Colour i (0 night colour, 1 ... 10 lit colours).
+  int32_t IndexedColor(int i) const;
+  /// Stores colour i and shows the lamp's colour again at once.
+  void SetIndexedColor(int i, int32_t color);
   TFontDesc Font() const { return FontOf(LedLabel); }
   void SetFont(const TFontDesc& font);
 
@@ -44,8 +44,8 @@ public:
   /// Queued colour changes posted so far (one per pending period, not one per value).
   std::atomic<int> ColorPosts{0};
 
-  static void RegisterEntries();
-  static void ListRows();
+  /// The class's property table: record entries and page rows (see TPXClass).
+  static void DescribeProperties(TPropertyTable& t);
 
 private:
   /// The colour chosen last by SetValue, and whether a queued call to show it is pending.

@@ -16,29 +16,32 @@ constexpr int SettleMs = 100;
 
 // ---- record ----
 
+namespace {
+/// The properties of a serial port as its record writes them.
+const TPropertyTable& ComPortTable() {
+  static const TPropertyTable table = [] {
+    using C = TComPort;
+    TPropertyTable t;
+    t.String("port", Field(&C::PortName));
+    t.Integer("baudrate", Field(&C::BaudRate));
+    t.Integer("databit", Field(&C::DataBits));
+    t.String("parity", {[](TFLObject o) -> std::string { return {ObjectAs<C>(o)->Parity}; },
+                        [](TFLObject o, const std::string& v) {
+                          if (!v.empty()) ObjectAs<C>(o)->SetParity(v[0]);
+                        }});
+    t.Integer("stopbit", Field(&C::StopBits));
+    FilterEntries(t);
+    return t;
+  }();
+  return table;
+}
+} // namespace
+
 void RegisterComPortSet() {
-  TComPort::ClassSet = FileLoad.CreateSet("PXCOMPORT", [] {
-    return static_cast<TFLObject>(static_cast<TPXPort*>(TComPort::Factory()));
-  });
-  const auto com = [](TFLObject o) { return static_cast<TComPort*>(static_cast<TPXPort*>(o)); };
-  FileLoad.Add<TFLEString>(
-      "port", [com](TFLObject o) { return com(o)->PortName; },
-      [com](TFLObject o, std::string v) { com(o)->PortName = v; });
-  FileLoad.Add<TFLEInteger>(
-      "baudrate", [com](TFLObject o) { return com(o)->BaudRate; },
-      [com](TFLObject o, int32_t v) { com(o)->BaudRate = v; });
-  FileLoad.Add<TFLEInteger>(
-      "databit", [com](TFLObject o) { return com(o)->DataBits; },
-      [com](TFLObject o, int32_t v) { com(o)->DataBits = v; });
-  FileLoad.Add<TFLEString>(
-      "parity", [com](TFLObject o) { return std::string(1, com(o)->Parity); },
-      [com](TFLObject o, std::string v) {
-        if (!v.empty()) com(o)->SetParity(v[0]);
-      });
-  FileLoad.Add<TFLEInteger>(
-      "stopbit", [com](TFLObject o) { return com(o)->StopBits; },
-      [com](TFLObject o, int32_t v) { com(o)->StopBits = v; });
-  RegisterFilterKeys();
+  TComPort::ClassSet = FileLoad.CreateSet(
+      "PXCOMPORT",
+      [] { return static_cast<TFLObject>(static_cast<TPXPort*>(TComPort::Factory())); },
+      ComPortTable());
 }
 
 // ---- TComThread ----

@@ -17,22 +17,24 @@ bool ChannelFilter(const TChannelFilter& port, int channel) {
   return channel >= port.FilterLow && channel <= port.FilterHigh;
 }
 
-void RegisterFilterKeys() {
-  const auto port = [](TFLObject o) { return static_cast<TPXPort*>(o); };
-  FileLoad.Add<TFLEBool>(
-      "filterActive", [port](TFLObject o) { return port(o)->FilterActive; },
-      [port](TFLObject o, bool v) {
-        port(o)->SetFilter(v, port(o)->FilterLow, port(o)->FilterHigh);
-      });
-  FileLoad.Add<TFLEIntXY>(
-      "filterBounds", [port](TFLObject o) { return port(o)->FilterLow; },
-      [port](TFLObject o, int32_t v) {
-        port(o)->SetFilter(port(o)->FilterActive, v, port(o)->FilterHigh);
-      },
-      [port](TFLObject o) { return port(o)->FilterHigh; },
-      [port](TFLObject o, int32_t v) {
-        port(o)->SetFilter(port(o)->FilterActive, port(o)->FilterLow, v);
-      });
+void FilterEntries(TPropertyTable& t) {
+  using P = TPXPort;
+  t.Bool("filterActive", {[](TFLObject o) { return ObjectAs<P>(o)->FilterActive; },
+                          [](TFLObject o, bool v) {
+                            P* port = ObjectAs<P>(o);
+                            port->SetFilter(v, port->FilterLow, port->FilterHigh);
+                          }});
+  t.IntXY("filterBounds",
+          {[](TFLObject o) { return ObjectAs<P>(o)->FilterLow; },
+           [](TFLObject o, int32_t v) {
+             P* port = ObjectAs<P>(o);
+             port->SetFilter(port->FilterActive, v, port->FilterHigh);
+           }},
+          {[](TFLObject o) { return ObjectAs<P>(o)->FilterHigh; },
+           [](TFLObject o, int32_t v) {
+             P* port = ObjectAs<P>(o);
+             port->SetFilter(port->FilterActive, port->FilterLow, v);
+           }});
 }
 
 void CollectPortItems(std::vector<TFLSaveItem>& items) {

@@ -170,6 +170,9 @@ private:
 /// thread between StartReceiving and Disconnect.
 class TPXPort : public TChannelFilter {
 public:
+  /// Ports travel through their record sets as TPXPort*.
+  using TObjectBase = TPXPort;
+
   TPXPort();
   ~TPXPort() override;
   TPXPort(const TPXPort&) = delete;
@@ -274,8 +277,8 @@ constexpr int FirstFilteredChannel = 50;
 /// The channel filter: true when the port exchanges messages of channel.
 bool ChannelFilter(const TChannelFilter& port, int channel);
 
-/// Appends the keys both port classes share ("filterActive", "filterBounds") to the set
-/// being registered. Registry objects of port sets are TPXPort pointers.
-void RegisterFilterKeys();
+/// Appends the entries both port classes share ("filterActive", "filterBounds") to a port's
+/// property table. Record objects of port sets are TPXPort pointers.
+void FilterEntries(TPropertyTable& t);
 /// Appends a save item for every port, in list order (the project file's port records).
 void CollectPortItems(std::vector<TFLSaveItem>& items);

@@ -12,21 +12,28 @@ constexpr unsigned DatagramsPerCall = 32;
 
 // ---- record ----
 
+namespace {
+/// The properties of a UDP port as its record writes them.
+const TPropertyTable& UDPPortTable() {
+  static const TPropertyTable table = [] {
+    using U = TUDPPort;
+    TPropertyTable t;
+    t.String("ip", Field(&U::LocalIp));
+    t.String("port", Field(&U::LocalPort));
+    t.String("clientIp", Field(&U::ClientIp));
+    t.String("clientPort", Field(&U::ClientPort));
+    FilterEntries(t);
+    return t;
+  }();
+  return table;
+}
+} // namespace
+
 void RegisterUDPPortSet() {
-  TUDPPort::ClassSet = FileLoad.CreateSet("PXUDPPORT", [] {
-    return static_cast<TFLObject>(static_cast<TPXPort*>(TUDPPort::Factory()));
-  });
-  const auto udp = [](TFLObject o) { return static_cast<TUDPPort*>(static_cast<TPXPort*>(o)); };
-  const std::pair<const char*, std::string TUDPPort::*> texts[] = {
-      {"ip", &TUDPPort::LocalIp},
-      {"port", &TUDPPort::LocalPort},
-      {"clientIp", &TUDPPort::ClientIp},
-      {"clientPort", &TUDPPort::ClientPort}};
-  for (const auto& [key, field] : texts)
-    FileLoad.Add<TFLEString>(
-        key, [udp, field = field](TFLObject o) { return udp(o)->*field; },
-        [udp, field = field](TFLObject o, std::string v) { udp(o)->*field = v; });
-  RegisterFilterKeys();
+  TUDPPort::ClassSet = FileLoad.CreateSet(
+      "PXUDPPORT",
+      [] { return static_cast<TFLObject>(static_cast<TPXPort*>(TUDPPort::Factory())); },
+      UDPPortTable());
 }
 
 // ---- TUDPThread ----

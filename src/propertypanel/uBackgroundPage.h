@@ -3,9 +3,9 @@
 
 class TEEListing;
 
-/// Builds the page once at start-up (after EEInit) and binds the size row's refresh.
+/// Builds the page once at start-up (after EEInit) from the sheet's property table.
 TEEListing* BuildBackgroundListing();
 /// The page (nullptr before start-up built it).
 extern TEEListing* BackgroundListing;
-/// Shows the page for the current sheet's background.
+/// Shows the page for the current sheet.
 void ShowBackgroundPage();

@@ -213,7 +213,7 @@ TEST_F(AppTest, ChannelListFindsInstrumentsAndBackgroundOpensItsPage) {
   QTest::mouseClick(MainForm->ButtonHintergrund, Qt::LeftButton);
   EXPECT_FALSE(MainForm->PanelChannelArea->isVisible());
   EXPECT_TRUE(MainForm->PanelProperties->isVisible());
-  EXPECT_EQ(TPropertyEditor::TargetObject, static_cast<TFLObject>(CurrentSheet->Background.get()));
+  EXPECT_EQ(TPropertyEditor::TargetObject, static_cast<TFLObject>(CurrentSheet));
 
   // Run mode hides the panel, the list and the layers; edit mode brings the layers back.
   QTest::mouseClick(MainForm->ButtonKanalliste, Qt::LeftButton);
@@ -519,8 +519,7 @@ TEST_F(AppTest, LedAndPictureAreBuiltCopiedAndRunLikeTheOtherInstruments) {
 
   led->SetSource("#7");
   led->SetColorQty(3);
-  FileLoad.CurrentIndex = 3;
-  led->SetIndexedColor(0x00ABCDEF);
+  led->SetIndexedColor(3, 0x00ABCDEF);
   QTemporaryDir dir;
   QImage picture(40, 20, QImage::Format_RGB32);
   picture.fill(Qt::blue);
@@ -528,8 +527,7 @@ TEST_F(AppTest, LedAndPictureAreBuiltCopiedAndRunLikeTheOtherInstruments) {
   ASSERT_TRUE(picture.save(file));
   pic->SetSource("#8");
   pic->SetPicQty(2);
-  FileLoad.CurrentIndex = 2;
-  pic->SetIndexedFile(file.toStdString());
+  pic->SetIndexedFile(2, file.toStdString());
 
   // Copies through the element menu and the background menu, each at 0,0.
   for (TPXElement* original : {static_cast<TPXElement*>(led), static_cast<TPXElement*>(pic)}) {

@@ -48,63 +48,48 @@ TThing* T(TFLObject o) {
 }
 
 TFLSet* ThingSet = nullptr;
-std::vector<TFLEString*> CaptionEntries;
+
+/// A field of TThing as a property.
+template <class V> TFLAccessor<V> Of(V TThing::*field) {
+  return {[field](TFLObject o) { return T(o)->*field; },
+          [field](TFLObject o, V v) { T(o)->*field = std::move(v); }};
+}
 
 /// Registers "PXTEST" (and an unrelated "PXOTHER" before it) once for the whole program.
 void RegisterOnce() {
   if (ThingSet) return;
-  FileLoad.CreateSet("PXOTHER", [] { return nullptr; });
-  ThingSet = FileLoad.CreateSet("PXTEST", [] {
-    Created.push_back(std::make_unique<TThing>());
-    return static_cast<TFLObject>(Created.back().get());
-  });
-  FileLoad.Add<TFLEInteger>(
-      "count", [](TFLObject o) { return T(o)->Count; },
-      [](TFLObject o, int32_t v) { T(o)->Count = v; });
-  FileLoad.Add<TFLEReal>(
-      "real", [](TFLObject o) { return T(o)->Real; },
-      [](TFLObject o, double v) { T(o)->Real = v; });
-  FileLoad.Add<TFLEBool>(
-      "flag", [](TFLObject o) { return T(o)->Flag; }, [](TFLObject o, bool v) { T(o)->Flag = v; });
-  FileLoad.Add<TFLEColor>(
-      "color", [](TFLObject o) { return T(o)->Color; },
-      [](TFLObject o, int32_t v) { T(o)->Color = v; });
-  FileLoad.Add<TFLEIntXY>(
-      "position", [](TFLObject o) { return T(o)->X; }, [](TFLObject o, int32_t v) { T(o)->X = v; },
-      [](TFLObject o) { return T(o)->Y; }, [](TFLObject o, int32_t v) { T(o)->Y = v; });
-  FileLoad.Add<TFLEString>(
-      "name", [](TFLObject o) { return T(o)->Name; },
-      [](TFLObject o, std::string v) { T(o)->Name = v; });
-  FileLoad.Add<TFLEString>(
-      "source1", [](TFLObject o) { return T(o)->Source1; },
-      [](TFLObject o, std::string v) { T(o)->Source1 = v; });
-  FileLoad.Add<TFLEString>(
-      "source1Active", [](TFLObject o) { return T(o)->Source1Active; },
-      [](TFLObject o, std::string v) { T(o)->Source1Active = v; });
-  FileLoad.Add<TFLEFont>(
-      "font", [](TFLObject o) { return T(o)->Font; },
-      [](TFLObject o, TFontDesc v) { T(o)->Font = v; });
-  FileLoad.Add<TFLEEnum>(
-      "mode", std::vector<std::string>{"stretch", "fixWidth", "fixHeight", "orig"},
-      [](TFLObject o) { return T(o)->Mode; }, [](TFLObject o, int32_t v) { T(o)->Mode = v; });
-  // The count getter decides which members of the family below are written for this object.
-  FileLoad.Add<TFLEInteger>(
-      "used",
-      [](TFLObject o) {
-        for (size_t i = 0; i < CaptionEntries.size(); ++i)
-          CaptionEntries[i]->Written = static_cast<int32_t>(i) < T(o)->Used;
-        return T(o)->Used;
+  static const TPropertyTable none;
+  FileLoad.CreateSet(
+      "PXOTHER", [] { return nullptr; }, none);
+  static const TPropertyTable table = [] {
+    TPropertyTable t;
+    t.Title("Ding"); // a row only the page has: no record line
+    t.Integer("count", Of(&TThing::Count));
+    t.Real("real", Of(&TThing::Real));
+    t.Bool("flag", Of(&TThing::Flag));
+    t.Color("color", Of(&TThing::Color));
+    t.IntXY("position", Of(&TThing::X), Of(&TThing::Y));
+    t.String("name", Of(&TThing::Name));
+    t.String("source1", Of(&TThing::Source1));
+    t.String("source1Active", Of(&TThing::Source1Active));
+    t.Font("font", Of(&TThing::Font));
+    t.Enum("mode", {"stretch", "fixWidth", "fixHeight", "orig"}, Of(&TThing::Mode));
+    t.Integer("used", Of(&TThing::Used));
+    // The members of the family below that this object uses are written.
+    for (int i = 0; i < 4; ++i)
+      t.String("caption" + std::to_string(i),
+               {[i](TFLObject o) { return T(o)->Captions[i]; },
+                [i](TFLObject o, std::string v) { T(o)->Captions[i] = v; }})
+          .WrittenIf([i](TFLObject o) { return i < T(o)->Used; });
+    return t;
+  }();
+  ThingSet = FileLoad.CreateSet(
+      "PXTEST",
+      [] {
+        Created.push_back(std::make_unique<TThing>());
+        return static_cast<TFLObject>(Created.back().get());
       },
-      [](TFLObject o, int32_t v) { T(o)->Used = v; });
-  for (int i = 0; i < 4; ++i) {
-    auto* e = FileLoad.Add<TFLEString>(
-        "caption" + std::to_string(i),
-        [](TFLObject o) { return T(o)->Captions[FileLoad.CurrentIndex]; },
-        [](TFLObject o, std::string v) { T(o)->Captions[FileLoad.CurrentIndex] = v; });
-    e->Index = i;
-    e->Written = i < 2;
-    CaptionEntries.push_back(e);
-  }
+      table);
 }
 
 std::string ReadFile(const std::string& name) {

@@ -4,6 +4,7 @@
 
 // The check is compiled into debug builds only; this file is always built with it.
 #undef NDEBUG
+#include "core/uFileLoader.h"
 #include "core/uProperty.h"
 
 #include "TestSupport.h"
@@ -55,23 +56,21 @@ TFLObject AsObject(TBaseThing* thing) {
 
 TEST(Property, OneDescriptionWritesReadsAndCopiesItsEntry) {
   TGauge a, b;
-  TFLEInteger decimals("decimal", Props::Decimals);
-  TFLEColor color("color", Props::Color);
-  TFLEString name("denom", Props::Name);
+  TPropertyTable t;
+  const TPropEntry& decimals = t.Integer("decimal", Props::Decimals);
+  const TPropEntry& color = t.Color("color", Props::Color);
+  const TPropEntry& name = t.String("denom", Props::Name);
 
-  const TSwapGuard current(FileLoad.CurrentObject, AsObject(&a));
-  EXPECT_EQ(decimals.Save(), "2");
-  EXPECT_EQ(color.Save(), "$00C0C0C0") << "a member function as getter";
-  decimals.Load("decimal 12");
+  EXPECT_EQ(EntryText(decimals, AsObject(&a)), "2");
+  EXPECT_EQ(EntryText(color, AsObject(&a)), "$00C0C0C0") << "a member function as getter";
+  ReadEntry(decimals, AsObject(&a), "decimal 12");
   EXPECT_EQ(a.Decimals, 9) << "the value goes through the setter";
-  color.Load("color $000000FF");
-  name.Load("denom \"Zwei\"");
+  ReadEntry(color, AsObject(&a), "color $000000FF");
+  ReadEntry(name, AsObject(&a), "denom \"Zwei\"");
   EXPECT_EQ(a.Name, "[Zwei]") << "a property of the base, set through the base's setter";
 
-  const TSwapGuard source(FileLoad.CopySource, AsObject(&a));
-  const TSwapGuard target(FileLoad.CopyTarget, AsObject(&b));
-  for (TFLEintrag* e : {static_cast<TFLEintrag*>(&decimals), static_cast<TFLEintrag*>(&color)})
-    e->ValueCopy();
+  for (const TPropEntry* e : {&decimals, &color})
+    CopyEntry(*e, AsObject(&b), AsObject(&a));
   EXPECT_EQ(b.Decimals, 9);
   EXPECT_EQ(b.Color(), 0x000000FF);
 }

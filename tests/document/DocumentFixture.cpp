@@ -58,19 +58,21 @@ void DocumentTest::SetUp() {
     CreateMeasureCanvas();
     TPXNumericDisp::RegisterSet();
     TPXInOut::RegisterSet();
+    static const TPropertyTable table = [] {
+      using namespace ElementProps;
+      TPropertyTable t;
+      t.String("denom", Denom);
+      t.IntXY("position", Left, Top);
+      t.IntXY("size", Width, Height);
+      t.String("source", Source);
+      ElementEntries::Frame(t);
+      t.String("outSource", {[](TFLObject o) { return T(o)->OutElement->RuleText; },
+                             [](TFLObject o, std::string v) { T(o)->OutElement->SetSource(v); }});
+      ElementEntries::StartValue(t, "startValue");
+      return t;
+    }();
     TTestElement::FileSet = FileLoad.CreateSet(
-        "PXTESTELEM", [] { return (new TTestElement(CurrentSheet))->AsObject(); });
-    TPXElement::RegisterDenom();
-    TPXElement::RegisterPosition();
-    TPXElement::RegisterSize();
-    TPXElement::RegisterSource();
-    TPXElement::RegisterBckGndColor();
-    TPXElement::RegisterFrameColor();
-    TPXElement::RegisterFrameWidth();
-    FileLoad.Add<TFLEString>(
-        "outSource", [](TFLObject o) { return T(o)->OutElement->RuleText; },
-        [](TFLObject o, std::string v) { T(o)->OutElement->SetSource(v); });
-    TPXElement::RegisterStartValue("startValue");
+        "PXTESTELEM", [] { return (new TTestElement(CurrentSheet))->AsObject(); }, table);
     FileHandling = new TFileHandling(MainWindow, MainWindow);
     MainWindow->show();
   }

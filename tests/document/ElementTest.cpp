@@ -34,9 +34,8 @@ TEST_F(ElementTest, PositionAndSizeIgnoreValuesAbove9000) {
   };
   for (const Case& c : cases) {
     auto* e = AddElement<TPXNumericDisp>("x", "");
-    const TSwapGuard current(FileLoad.CurrentObject, e->AsObject());
-    for (const auto& entry : TPXNumericDisp::FileSet->Entries)
-      if (entry->Matches(c.line)) entry->Load(c.line);
+    for (const TPropEntry* entry : TPXNumericDisp::FileSet->Entries)
+      if (EntryMatches(*entry, c.line)) ReadEntry(*entry, e->AsObject(), c.line);
     EXPECT_EQ(e->geometry(), c.expect) << c.line;
     DestroyElement(e);
   }

@@ -26,29 +26,32 @@ TEditElement* T(TFLObject o) {
   return static_cast<TEditElement*>(TPXElement::FromObject(o));
 }
 
+/// The test instrument's record and page: name and position on the page.
+const TPropertyTable& TestElementTable() {
+  static const TPropertyTable table = [] {
+    using namespace ElementProps;
+    TPropertyTable t;
+    t.Title("Testinstrument");
+    t.String("denom", Denom).Row(TextRow("Name"));
+    t.IntXY("position", Left, Top).Row(PairRow("Position", "Links", "Oben"));
+    t.IntXY("size", Width, Height);
+    t.String("source", Source);
+    t.Color("bckGndColor", BackColor);
+    t.String("outSource", {[](TFLObject o) { return T(o)->OutElement->RuleText; },
+                           [](TFLObject o, std::string v) { T(o)->OutElement->SetSource(v); }});
+    return t;
+  }();
+  return table;
+}
+
 void RegisterTestElement() {
-  TEditElement::Set =
-      FileLoad.CreateSet("PXEDITTEST", [] { return (new TEditElement(CurrentSheet))->AsObject(); });
-  TPXElement::RegisterDenom();
-  TPXElement::RegisterPosition();
-  TPXElement::RegisterSize();
-  TPXElement::RegisterSource();
-  TPXElement::RegisterBckGndColor();
-  FileLoad.Add<TFLEString>(
-      "outSource", [](TFLObject o) { return T(o)->OutElement->RuleText; },
-      [](TFLObject o, std::string v) { T(o)->OutElement->SetSource(v); });
+  TEditElement::Set = FileLoad.CreateSet(
+      "PXEDITTEST", [] { return (new TEditElement(CurrentSheet))->AsObject(); },
+      TestElementTable());
 }
 
 void DescribeTestElement() {
-  TEditElement::Listing = new TEEListing;
-  TEEETitel::Add("Testinstrument");
-  TEEEZeichenfeld::Add(
-      "Name", [](TFLObject o) { return T(o)->Denom; },
-      [](TFLObject o, std::string v) { T(o)->SetDenom(v); });
-  TEEEIntPaar::Add(
-      "Position", "Links", "Oben", [](TFLObject o) { return T(o)->x(); },
-      [](TFLObject o, int32_t v) { T(o)->SetLeft(v); }, [](TFLObject o) { return T(o)->y(); },
-      [](TFLObject o, int32_t v) { T(o)->SetTop(v); });
+  TEditElement::Listing = BuildPage(TestElementTable());
 }
 } // namespace
 

@@ -157,10 +157,8 @@ void BuildLedsAndPicture() {
   font.Color = 0x0000FF00;
   pump->SetFont(font);
   pump->SetPicQty(2);
-  FileLoad.CurrentIndex = 1;
-  pump->SetIndexedFile("pumpe_aus.png");
-  FileLoad.CurrentIndex = 2;
-  pump->SetIndexedFile("pumpe_ein.png");
+  pump->SetIndexedFile(1, "pumpe_aus.png");
+  pump->SetIndexedFile(2, "pumpe_ein.png");
 }
 
 /// Sheets that show what the program does with the simulator's channels (see

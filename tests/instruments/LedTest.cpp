@@ -56,8 +56,7 @@ TEST_F(InstrumentTest, LedColourOfEveryKindOfValueIsShownByAQueuedCall) {
   };
   auto* led = Add<TPXled>();
   for (int k = 0; k <= TPXled::MaxColors; ++k) {
-    FileLoad.CurrentIndex = k;
-    led->SetIndexedColor(0x00010101 * (k + 1) + 0x00100000); // distinct colours
+    led->SetIndexedColor(k, 0x00010101 * (k + 1) + 0x00100000); // distinct colours
   }
   for (const auto& c : cases) {
     led->SetColorQty(c.Qty);
@@ -81,11 +80,9 @@ TEST_F(InstrumentTest, LedColourSettingsShowAtOnce) {
   led->RedisplayAfter([&] { led->SetValue(2); });
   EXPECT_EQ(led->Frame->BrushColor(), 0x000000FF);
   // Changing the colour the lamp shows changes the lamp; another colour does not.
-  FileLoad.CurrentIndex = 2;
-  led->SetIndexedColor(0x00123456);
+  led->SetIndexedColor(2, 0x00123456);
   EXPECT_EQ(led->Frame->BrushColor(), 0x00123456);
-  FileLoad.CurrentIndex = 1;
-  led->SetIndexedColor(0x00654321);
+  led->SetIndexedColor(1, 0x00654321);
   EXPECT_EQ(led->Frame->BrushColor(), 0x00123456);
   // A reset shows the start value's colour (0: the night colour) without waiting.
   led->ResetValue();
@@ -136,7 +133,7 @@ TEST_F(InstrumentTest, LedPageShowsTheColoursInUse) {
     if (e->Caption == QStringLiteral("Anzahl Farben")) count = static_cast<TEEEIntFeld*>(e);
   ASSERT_TRUE(count);
   count->Edit->setText(QStringLiteral("4"));
-  count->CommitValue();
+  count->CommitValue(led->AsObject());
   EXPECT_EQ(led->ColorQty, 4);
   EXPECT_EQ(visibleColourRows(), 4);
   // Another LED with its own count shows its own rows.
@@ -157,8 +154,7 @@ TEST_F(InstrumentTest, LedRecordHoldsTheColoursInUseAndReadsBack) {
   led->SetHeight(20);
   led->SetColorQty(3);
   for (int k = 0; k <= TPXled::MaxColors; ++k) {
-    FileLoad.CurrentIndex = k;
-    led->SetIndexedColor(0x00102030 + k);
+    led->SetIndexedColor(k, 0x00102030 + k);
   }
   TFontDesc font;
   font.Name = "DejaVu Sans";

@@ -20,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QTest>
 
@@ -94,7 +95,7 @@ std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> pa
 
 std::string Description(TEEListing* listing) {
   for (TEEEintrag* e : listing->Entries)
-    if (auto* d = dynamic_cast<TEEEBeschreibung*>(e)) return d->TextBox->text().toStdString();
+    if (auto* d = dynamic_cast<TEEEBeschreibung*>(e)) return d->Text.toStdString();
   return {};
 }
 
@@ -298,7 +299,7 @@ TEST_F(InstrumentTest, PageShowsAndEditsTheSelectedInstrument) {
   EXPECT_EQ(name->Edit->text(), "U1");
   EXPECT_EQ(decimals->Edit->text(), "3");
   decimals->Edit->setText("1");
-  decimals->CommitValue();
+  decimals->CommitValue(d->AsObject());
   EXPECT_EQ(d->Decimals, 1);
   name->Switch->click();
   EXPECT_TRUE(d->ShowName);
@@ -331,7 +332,9 @@ TEST_F(InstrumentTest, RecorderPageEditsFileAndForm) {
 TEST_F(InstrumentTest, RelayPageFollowsShowDenom) {
   auto* relay = Add<TPXInOut>();
   TPropertyEditor::ShowListing(relay->GetListing(), relay->AsObject());
-  TEEEIntPaar* size = TPXInOut::SizeRow;
+  auto* size = dynamic_cast<TEEEIntPaar*>(TPXInOut::Listing->Entries[7]);
+  ASSERT_TRUE(size);
+  EXPECT_EQ(size->Caption, QStringLiteral("Abmaße"));
   EXPECT_FALSE(size->Edit2->isEnabled());
   EXPECT_EQ(size->Edit2->text(), "60");
   auto* name = dynamic_cast<TEEEZeichenUAuswahl*>(TPXInOut::Listing->Entries[2]);
@@ -425,5 +428,96 @@ TEST_F(InstrumentTest, NumberedRowsFollowTheShownInstrumentOnly) {
     TPropertyEditor::ShowListing(listing, other->AsObject());
     EXPECT_EQ(visible(), 5);
     TPropertyEditor::HidePanel();
+  }
+}
+
+namespace {
+
+/// The shown rows of listing follow each other from the top without a gap.
+void ExpectClosedUp(TEEListing* listing) {
+  int y = 0;
+  for (TEEEintrag* e : listing->Entries) {
+    if (e->isHidden()) continue;
+    EXPECT_EQ(e->y(), y) << e->Caption.toStdString();
+    y += e->height();
+  }
+}
+
+TEEEintrag* RowCaptioned(TEEListing* listing, const char* caption) {
+  for (TEEEintrag* e : listing->Entries)
+    if (e->Caption == QString::fromUtf8(caption)) return e;
+  return nullptr;
+}
+
+/// The whole page as it shows, written for a look by eye where PEXARO_SCREENSHOT_DIR asks.
+void KeepPicture(TEEListing* listing, const char* name) {
+  const QByteArray dir = qgetenv("PEXARO_SCREENSHOT_DIR");
+  if (dir.isEmpty()) return;
+  listing->Content->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(name));
+}
+
+} // namespace
+
+// A page shown for the first time already closes up the rows of the members an instrument does
+// not use: a new switch bar shows two captions, a new LED its night colour and one lit colour, a
+// new picture one file, and the rows after them follow directly.
+TEST_F(InstrumentTest, HiddenRowsTakeNoSpaceAtTheFirstShowing) {
+  struct TCase {
+    const char* Class;
+    void (*Build)();
+    TEEListing* (*Listing)();
+    TPXElement* (*New)();
+    const char* After; ///< the first row after the members
+    int AfterTop;
+    int PageHeight;
+  };
+  const TCase cases[] = {
+      {"switch bar", &TPXSwitch::BuildListing, [] { return TPXSwitch::Listing; },
+       [] { return TPXElement::FromObject(TPXSwitch::FileSet->Factory()); }, "Schriftart", 405,
+       1017},
+      {"LED", &TPXled::BuildListing, [] { return TPXled::Listing; },
+       [] { return TPXElement::FromObject(TPXled::FileSet->Factory()); }, "Schriftart", 324, 646},
+      {"picture", &TPXPicture::BuildListing, [] { return TPXPicture::Listing; },
+       [] { return TPXElement::FromObject(TPXPicture::FileSet->Factory()); }, "Anfangswert", 325,
+       708},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Class);
+    c.Build(); // a page never shown yet
+    TEEListing* listing = c.Listing();
+    TPropertyEditor::ShowListing(listing, c.New()->AsObject());
+    TEEEintrag* after = RowCaptioned(listing, c.After);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->y(), c.AfterTop);
+    EXPECT_EQ(listing->Content->height(), c.PageHeight);
+    ExpectClosedUp(listing);
+    KeepPicture(listing, (std::string("pexaro-page-") + c.Class + ".png").c_str());
+    TPropertyEditor::HidePanel();
+  }
+}
+
+// The help texts break their lines where the text has a line end, also the lone CR of the
+// switch bar's, the recorder's, the picture's and the relay's pages.
+TEST_F(InstrumentTest, HelpTextsShowEveryParagraph) {
+  struct TCase {
+    const char* Class;
+    TEEListing* (*Listing)();
+    int Breaks;
+  };
+  const TCase cases[] = {{"switch bar", [] { return TPXSwitch::Listing; }, 3},
+                         {"recorder", [] { return TPXFileRec::Listing; }, 1},
+                         {"picture", [] { return TPXPicture::Listing; }, 1},
+                         {"relay", [] { return TPXInOut::Listing; }, 1},
+                         {"numeric display", [] { return TPXNumericDisp::Listing; }, 2}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Class);
+    TEEEBeschreibung* help = nullptr;
+    for (TEEEintrag* e : c.Listing()->Entries)
+      if (auto* d = dynamic_cast<TEEEBeschreibung*>(e)) help = d;
+    ASSERT_TRUE(help);
+    const QString shown = help->TextBox->text();
+    EXPECT_EQ(shown.count(QLatin1Char('\n')), c.Breaks);
+    EXPECT_FALSE(shown.contains(QLatin1Char('\r')));
+    KeepPicture(c.Listing(), (std::string("pexaro-help-") + c.Class + ".png").c_str());
   }
 }

@@ -4,6 +4,7 @@
 #include "InstrumentFixture.h"
 #include "TestGauge.h"
 
+#include "propertypanel/uPropertyEditor.h"
 #include "protocol/uCompile.h"
 
 #include <QTest>
@@ -370,6 +371,33 @@ TEST_F(PatternTest, OutputSideKeysRoundTrip) {
   EXPECT_EQ(copy->OutSource(), "#7");
   EXPECT_EQ(copy->OutDenom(), "Aus");
   EXPECT_NE(copy->OutElement, r->OutElement);
+}
+
+// A property of the class's own is one entry of its table: the marker colour is written, read
+// back, copied and edited on the page from that entry alone.
+TEST_F(PatternTest, OwnPropertyFromItsOneTableEntry) {
+  auto* g = Make();
+  g->SetMarkerColor(0x00336699);
+  const std::string text = SaveText("marker.pexa");
+  const std::string record = text.substr(text.find("PXTESTGAUGE"));
+  EXPECT_NE(record.find("\nframewidth 6\nmarkerColor $00336699\n"), std::string::npos) << record;
+  SaveAndReopen("marker.pexa");
+  auto* r = As<TPXTestGauge>(CurrentSheet->Elements[0]->AsObject());
+  EXPECT_EQ(r->MarkerColor(), 0x00336699);
+  auto* copy = As<TPXTestGauge>(r->Duplicate()->AsObject());
+  EXPECT_EQ(copy->MarkerColor(), 0x00336699);
+
+  TPropertyEditor::ShowListing(TPXTestGauge::Listing, copy->AsObject());
+  TEEEFarbe* row = nullptr;
+  for (TEEEintrag* e : TPXTestGauge::Listing->Entries)
+    if (e->Caption == QStringLiteral("Markerfarbe")) row = dynamic_cast<TEEEFarbe*>(e);
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->Edit->text(), "$00336699");
+  row->Edit->setText(QStringLiteral("$000000FF"));
+  QTest::keyClick(row->Edit, Qt::Key_Return);
+  EXPECT_EQ(copy->MarkerColor(), 0x000000FF);
+  EXPECT_EQ(r->MarkerColor(), 0x00336699) << "the page edits the object it shows";
+  TPropertyEditor::HidePanel();
 }
 
 TEST_F(PatternTest, FaceIsPaintedOnceAndTheMarkerOnTop) {

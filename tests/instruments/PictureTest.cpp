@@ -26,10 +26,9 @@ std::string WritePicture(const QTemporaryDir& dir, const char* name, int w, int 
   return file.toStdString();
 }
 
-/// Sets the file of picture i as the registry and the panel do (member number first).
+/// Sets the file of picture i as its record entry and its page row do.
 void SetFile(TPXPicture* p, int i, const std::string& name) {
-  FileLoad.CurrentIndex = i;
-  p->SetIndexedFile(name);
+  p->SetIndexedFile(i, name);
 }
 
 TEEEIntPaar* SizeRow() {

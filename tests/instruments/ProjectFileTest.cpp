@@ -100,8 +100,7 @@ void BuildProject() {
   led->SetShowSource(true);
   led->SetColorQty(4);
   for (int k = 0; k <= TPXled::MaxColors; ++k) {
-    FileLoad.CurrentIndex = k;
-    led->SetIndexedColor(0x00203040 + k);
+    led->SetIndexedColor(k, 0x00203040 + k);
   }
   led->SetFont(Font("DejaVu Sans", 7, 0x00808000, true, true));
 
@@ -119,8 +118,7 @@ void BuildProject() {
   picture->SetViewMode(TPXPicture::vmFit);
   picture->SetPicQty(3);
   for (int i = 1; i <= 3; ++i) {
-    FileLoad.CurrentIndex = i;
-    picture->SetIndexedFile("bild" + std::to_string(i) + ".png"); // not there: names only
+    picture->SetIndexedFile(i, "bild" + std::to_string(i) + ".png"); // not there: names only
   }
   picture->SetStartValue(2); // a whole number: the file is the same in every locale
   picture->SetFont(Font("DejaVu Sans Mono", 12, 0x00FF00FF, false, true));

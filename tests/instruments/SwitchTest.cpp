@@ -249,7 +249,7 @@ TEST_F(SwitchTest, PageShowsTheCaptionRowsOfTheShownSwitches) {
   EXPECT_LT(rows[2]->y(), rows[3]->y()) << "hidden rows take no space";
 
   count->Edit->setText("5");
-  count->CommitValue();
+  count->CommitValue(s->AsObject());
   EXPECT_EQ(s->SwitchQty, 5);
   EXPECT_EQ(shownRows(), "1111100000");
   rows[4]->Edit->setText("Vier");

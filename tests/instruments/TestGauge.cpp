@@ -1,8 +1,6 @@
 // A small graphic instrument made only of the shared pieces, for their tests.
 #include "TestGauge.h"
 
-#include "propertypanel/uPropertyEditor.h"
-
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -73,31 +71,31 @@ TSendOutcome TPXTestGauge::LineOut(double f) {
   return SendOut(v);
 }
 
-void TPXTestGauge::RegisterEntries() {
-  RegisterDenom();
-  RegisterOutDenom();
-  RegisterSource();
-  RegisterOutSource();
-  RegisterUnit();
-  RegisterShowName();
-  RegisterShowSource();
-  RegisterShowUnit();
-  RegisterMode();
-  RegisterOrientation();
-  RegisterPlacementKeys();
-  RegisterScaleRange();
-  RegisterFrameKeys();
+void TPXTestGauge::SetMarkerColor(int32_t color) {
+  if (color == Control->MarkerColor) return;
+  Control->MarkerColor = color;
+  Control->InvalidateLive();
+  SyncEditComp();
 }
 
-void TPXTestGauge::ListRows() {
-  TEEETitel::Add("Testanzeige");
-  TEEELinie::Add();
-  ListCaptionRows(false, true);
-  TEEEAusgang::Add(ElementProps::OutSource);
-  ListModeRow();
-  ListOrientationRow();
-  ListPositionRows();
-  ListScaleRangeRow();
-  ListFrameRows();
-  ListDescription(60, "Nur für Tests.");
+void TPXTestGauge::DescribeProperties(TPropertyTable& t) {
+  using G = TPXTestGauge;
+  t.Title("Testanzeige");
+  t.Line();
+  ElementEntries::Denom(t).Row(InstrumentEntries::NameRow(InstrumentProps::ShowName));
+  InstrumentEntries::OutDenom(t);
+  ElementEntries::Source(t).Row(InstrumentEntries::RuleRow(false));
+  InstrumentEntries::OutSource(t).Row(OutputRow()).PageAfter("unit");
+  InstrumentEntries::Unit(t);
+  InstrumentEntries::ShowName(t);
+  InstrumentEntries::ShowSource(t);
+  InstrumentEntries::ShowUnit(t);
+  GraphicEntries::Mode(t);
+  GraphicEntries::Orientation(t);
+  ElementEntries::Placement(t);
+  GraphicEntries::ScaleRange(t);
+  ElementEntries::Frame(t);
+  // A property of the class's own: one entry gives its record line, its copy and its row.
+  t.Color("markerColor", Prop(&G::MarkerColor, &G::SetMarkerColor)).Row(ColorRow("Markerfarbe"));
+  ElementEntries::Description(t, 60, "Nur für Tests.");
 }

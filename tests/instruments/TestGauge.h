@@ -41,11 +41,14 @@ public:
 
   /// Sends Denormalize(f) from the output side; it becomes OutElement's Value (last sent).
   TSendOutcome LineOut(double f);
+  /// The marker's colour ($00BBGGRR).
+  int32_t MarkerColor() const { return Control->MarkerColor; }
+  void SetMarkerColor(int32_t color);
 
   TTestGaugeControl* Control = nullptr;
 
-  static void RegisterEntries();
-  static void ListRows();
+  /// The class's property table: record entries and page rows (see TPXClass).
+  static void DescribeProperties(TPropertyTable& t);
 
 protected:
   /// Caption switches keep the drawing control's size.

@@ -174,6 +174,23 @@ TEST_F(PanelTest, EntriesStackAndRelayoutSkipsHiddenOnes) {
   EXPECT_EQ(after->y(), 241);
 }
 
+// A help text breaks its line wherever the text has a line end, whichever it is: CR LF, LF or a
+// lone CR. The row keeps the text as it was given.
+TEST_F(PanelTest, HelpTextBreaksAtEveryLineEnd) {
+  new TEEListing;
+  const int oneLine = TEEEBeschreibung::Add(100, "Erster Absatz")->TextBox->heightForWidth(360);
+  const int twoLines =
+      TEEEBeschreibung::Add(100, "Erster Absatz\nZweiter Absatz")->TextBox->heightForWidth(360);
+  ASSERT_GT(twoLines, oneLine);
+  for (const char* end : {"\r\n", "\n", "\r"}) {
+    const std::string text = std::string("Erster Absatz") + end + "Zweiter Absatz";
+    TEEEBeschreibung* help = TEEEBeschreibung::Add(100, text);
+    EXPECT_EQ(help->TextBox->text(), QStringLiteral("Erster Absatz\nZweiter Absatz"));
+    EXPECT_EQ(help->TextBox->heightForWidth(360), twoLines) << "two lines";
+    EXPECT_EQ(help->Text.toStdString(), text);
+  }
+}
+
 TEST_F(PanelTest, CaptionsAreCutToTheirLengths) {
   new TEEListing;
   const std::string longText(40, 'x');
@@ -310,14 +327,21 @@ TEST_F(PanelTest, ColourDialogOkWritesSwatchFieldAndTarget) {
   EXPECT_EQ(colour->Swatch->Color(), 0x00332211);
 }
 
-TEST_F(PanelTest, IndexIsPublishedBeforeIndexAccessors) {
-  auto* listing = new TEEListing;
-  auto get = [](TFLObject o) { return Tg(o)->Colors[FileLoad.CurrentIndex]; };
-  auto set = [](TFLObject o, int32_t v) { Tg(o)->Colors[FileLoad.CurrentIndex] = v; };
-  TEEEFarbe* c3 = TEEEFarbe::Add("Farbe 3", get, set);
-  c3->Index = 3;
-  TEEEFarbe* c5 = TEEEFarbe::Add("Farbe 5", get, set);
-  c5->Index = 5;
+// The rows of a numbered family each edit their own member: the member number is part of the
+// row's accessors, and the object is handed to them on every call.
+TEST_F(PanelTest, FamilyRowsEditTheirOwnMember) {
+  static const TPropertyTable table = [] {
+    TPropertyTable t;
+    for (int i : {3, 5})
+      t.Color("color" + std::to_string(i), {[i](TFLObject o) { return Tg(o)->Colors[i]; },
+                                            [i](TFLObject o, int32_t v) { Tg(o)->Colors[i] = v; }})
+          .Row(ColorRow("Farbe " + std::to_string(i)));
+    return t;
+  }();
+  TEEListing* listing = BuildPage(table);
+  ASSERT_EQ(listing->Entries.size(), 2u);
+  auto* c3 = static_cast<TEEEFarbe*>(listing->Entries[0]);
+  auto* c5 = static_cast<TEEEFarbe*>(listing->Entries[1]);
   TTarget t;
   t.Colors[3] = 0x30, t.Colors[5] = 0x50;
   TPropertyEditor::ShowListing(listing, &t);

@@ -1,5 +1,5 @@
-// The "Blatthintergrund" page: its rows bound to the current sheet's background, the size row by
-// picture mode, and picture names relative to the project directory.
+// The "Blatthintergrund" page: its rows bound to the current sheet and its background, the size
+// row by picture mode, and picture names relative to the project directory.
 #include "PanelFixture.h"
 #include "TestSupport.h"
 
@@ -46,7 +46,7 @@ protected:
 
 TEST_F(BackgroundPageTest, RowsEditTheCurrentBackground) {
   ShowBackgroundPage();
-  EXPECT_EQ(TPropertyEditor::TargetObject, Bg());
+  EXPECT_EQ(TPropertyEditor::TargetObject, static_cast<TFLObject>(CurrentSheet));
   EXPECT_EQ(static_cast<TEEETitel*>(Row(0))->Caption, "Blatthintergrund");
   auto* edit = static_cast<TEEEFarbe*>(Row(3));
   EXPECT_EQ(edit->Caption, "Bearbeiten");
