@@ -615,6 +615,31 @@ TEST_F(AnalogDispTest, PageShowsTheRowsOfTheMode) {
   TPropertyEditor::HidePanel();
 }
 
+// Reading another display's mode (a copy reads every property) leaves the page as it is; the
+// mode set on the shown display, not through the page, changes its rows.
+TEST_F(AnalogDispTest, PageFollowsTheModeOfTheShownDisplayOnly) {
+  auto* a = Make();
+  auto* b = Make();
+  b->SetMode(mdOut);
+  TEEEintrag *in = nullptr, *out = nullptr;
+  for (TEEEintrag* e : TPXAnalogDisp::Listing->Entries) {
+    if (e->Caption == QStringLiteral("Eingang")) in = e;
+    if (e->Caption == QStringLiteral("Signalausgang")) out = e;
+  }
+  ASSERT_TRUE(in && out);
+  TPropertyEditor::ShowListing(TPXAnalogDisp::Listing, a->AsObject());
+  EXPECT_FALSE(in->isHidden());
+  EXPECT_TRUE(out->isHidden());
+  b->Duplicate();
+  EXPECT_FALSE(in->isHidden());
+  EXPECT_TRUE(out->isHidden());
+  a->SetMode(mdOut);
+  EXPECT_TRUE(in->isHidden());
+  EXPECT_FALSE(out->isHidden());
+  EXPECT_EQ(out->y(), 81) << "under the title, its line and the output name";
+  TPropertyEditor::HidePanel();
+}
+
 TEST_F(AnalogDispTest, RecordRoundTripsEveryKey) {
   auto* a = Make();
   a->SetDenom("Ein");

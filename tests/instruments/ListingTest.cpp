@@ -521,3 +521,11 @@ TEST_F(InstrumentTest, HelpTextsShowEveryParagraph) {
     KeepPicture(c.Listing(), (std::string("pexaro-help-") + c.Class + ".png").c_str());
   }
 }
+
+// Every table the program registers (instruments, sheets, settings, ports) is sound: each row
+// fits the properties it edits and each page place names an entry.
+TEST_F(InstrumentTest, EveryPropertyTableIsSound) {
+  ASSERT_GE(FileLoad.SetList.size(), 18u);
+  for (const auto& set : FileLoad.SetList)
+    EXPECT_EQ(set->Table.Check(), "") << set->Tag;
+}
