@@ -20,7 +20,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QTest>
 
@@ -449,13 +448,6 @@ TEEEintrag* RowCaptioned(TEEListing* listing, const char* caption) {
   return nullptr;
 }
 
-/// The whole page as it shows, written for a look by eye where PEXARO_SCREENSHOT_DIR asks.
-void KeepPicture(TEEListing* listing, const char* name) {
-  const QByteArray dir = qgetenv("PEXARO_SCREENSHOT_DIR");
-  if (dir.isEmpty()) return;
-  listing->Content->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(name));
-}
-
 } // namespace
 
 // A page shown for the first time already closes up the rows of the members an instrument does
@@ -491,7 +483,7 @@ TEST_F(InstrumentTest, HiddenRowsTakeNoSpaceAtTheFirstShowing) {
     EXPECT_EQ(after->y(), c.AfterTop);
     EXPECT_EQ(listing->Content->height(), c.PageHeight);
     ExpectClosedUp(listing);
-    KeepPicture(listing, (std::string("pexaro-page-") + c.Class + ".png").c_str());
+    KeepPicture(listing->Content->grab().toImage(), QStringLiteral("page-%1.png").arg(c.Class));
     TPropertyEditor::HidePanel();
   }
 }
@@ -518,7 +510,7 @@ TEST_F(InstrumentTest, HelpTextsShowEveryParagraph) {
     const QString shown = help->TextBox->text();
     EXPECT_EQ(shown.count(QLatin1Char('\n')), c.Breaks);
     EXPECT_FALSE(shown.contains(QLatin1Char('\r')));
-    KeepPicture(c.Listing(), (std::string("pexaro-help-") + c.Class + ".png").c_str());
+    KeepPicture(c.Listing()->Content->grab().toImage(), QStringLiteral("help-%1.png").arg(c.Class));
   }
 }
 
