@@ -2,6 +2,7 @@
 #include "protocol/uCompareTimer.h"
 
 #include <chrono>
+#include <climits>
 #include <utility>
 
 int64_t TCompareTimer::NowMs() {
@@ -54,6 +55,29 @@ bool TCompareTimer::SleepFor(int ms) {
   return !FTerminated;
 }
 
+bool TCompareTimer::TakeDue(int64_t& elapsed) {
+  std::lock_guard<std::mutex> lock(FLock);
+  if (!FActive) return false;
+  const int64_t now = FClock();
+  if (now - FNextTick < Interval) return false;
+  FNextTick += Interval;
+  elapsed = now - FStartTime;
+  return true;
+}
+
+int TCompareTimer::RunDue() {
+  std::lock_guard<std::mutex> tick(FTickLock);
+  int fired = 0;
+  for (int64_t elapsed = 0; TakeDue(elapsed); ++fired)
+    OnTick(elapsed);
+  return fired;
+}
+
+int64_t TCompareTimer::NextDue() const {
+  std::lock_guard<std::mutex> lock(FLock);
+  return FActive ? FNextTick + Interval : INT64_MAX;
+}
+
 void TCompareTimer::Run() {
   while (!FTerminated) {
     while (!FActive) {
@@ -61,17 +85,8 @@ void TCompareTimer::Run() {
     }
     while (FActive) {
       std::unique_lock<std::mutex> tick(FTickLock);
-      int64_t elapsed = -1;
-      {
-        std::lock_guard<std::mutex> lock(FLock);
-        if (!FActive) break;
-        const int64_t now = FClock();
-        if (now - FNextTick >= Interval) {
-          FNextTick += Interval;
-          elapsed = now - FStartTime;
-        }
-      }
-      if (elapsed >= 0) {
+      int64_t elapsed = 0;
+      if (TakeDue(elapsed)) {
         OnTick(elapsed);
         continue;
       }

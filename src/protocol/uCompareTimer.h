@@ -31,6 +31,15 @@ public:
   /// clock follows; the caller must not hold a lock that OnTick takes.
   void Reset();
 
+  /// Fires on the caller's thread every tick due by the clock now, as the timer's thread would;
+  /// returns how many. For a run on simulated time: the caller moves the clock to NextDue and
+  /// calls this, so each tick comes exactly when due and before anything later happens (the
+  /// timer's own thread, should it look at the same moment, fires it instead and this waits
+  /// until it has). The caller must not hold a lock that OnTick takes.
+  int RunDue();
+  /// The clock time at which the next tick is due while active; INT64_MAX while inactive.
+  int64_t NextDue() const;
+
   /// Tick period in milliseconds; set by the owner.
   std::atomic<int64_t> Interval{1000};
   /// Runs on the timer's thread with the elapsed milliseconds. Set before activating.
@@ -41,13 +50,16 @@ public:
 
 private:
   void Run();
+  /// Under FLock: when a tick is due by now, moves the grid on by one and gives its elapsed
+  /// time; false otherwise.
+  bool TakeDue(int64_t& elapsed);
   bool SleepFor(int ms); // false when asked to terminate
 
   const TClock FClock;
   std::atomic<bool> FActive{false};
   std::atomic<bool> FTerminated{false};
-  std::mutex FLock; // guards the clock values and the transitions of FActive
-  std::mutex FTickLock; // held from computing a tick's elapsed time until OnTick returns
+  mutable std::mutex FLock; // guards the clock values and the transitions of FActive
+  std::mutex FTickLock;     // held from computing a tick's elapsed time until OnTick returns
   std::condition_variable FWake;
   int64_t FStartTime = 0;
   int64_t FNextTick = 0;

@@ -146,3 +146,24 @@ TEST_F(CompareTimer, ResetWaitsForATickInProgress) {
   EXPECT_EQ(Log.Ticks(), (std::vector<int64_t>{10, 20, 20}))
       << "the held tick, then two counted from the reset (not 30)";
 }
+
+// On simulated time the owner moves the clock to each due tick and fires it itself: every tick
+// comes exactly once, at its time, before the owner goes on, whether the call or the timer's
+// own thread fires it; an inactive timer is never due.
+TEST_F(CompareTimer, RunDueFiresWhatIsDueOnTheCallersTime) {
+  Timer.Interval = 200;
+  EXPECT_EQ(Timer.NextDue(), INT64_MAX);
+  Timer.SetActive(true);
+  size_t expected = 0;
+  for (int64_t due = Timer.NextDue(); due <= 2000; due = Timer.NextDue()) {
+    Clock.Set(due);
+    Timer.RunDue();
+    ASSERT_EQ(Log.Count(), ++expected) << "at " << due; // fired by now, by one or the other
+  }
+  EXPECT_EQ(expected, 10u);
+  EXPECT_EQ(Log.Ticks().back(), 2000);
+  Clock.Set(2100);
+  EXPECT_EQ(Timer.RunDue(), 0); // not due before 2200
+  Timer.SetActive(false);
+  EXPECT_EQ(Timer.NextDue(), INT64_MAX);
+}
