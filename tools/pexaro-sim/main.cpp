@@ -1,6 +1,7 @@
 // pexaro-sim: a device that speaks the channel protocol over UDP, a pseudo-terminal or a
 // serial line. It sends waveforms on chosen channels and prints what it receives.
 #include "uSimLink.h"
+#include "uSimReplay.h"
 #include "uSimWave.h"
 
 #include "protocol/uLists.h"
@@ -23,6 +24,8 @@ const char* Usage =
     "Usage: pexaro-sim udp [--listen IP:PORT] [--peer IP:PORT] [options]\n"
     "       pexaro-sim pty [options]\n"
     "       pexaro-sim serial DEVICE [--baud N] [options]\n"
+    "       pexaro-sim replay FILE [udp [--listen IP:PORT] [--peer IP:PORT] | pty\n"
+    "                          | serial DEVICE [--baud N]] [--speed N | --fast] [--port N]\n"
     "options:\n"
     "  --channels LIST   channels to send on, e.g. 1,2,5 (default 1)\n"
     "  --wave KIND       sine, ramp, square, random, counter or text (default sine)\n"
@@ -34,14 +37,21 @@ const char* Usage =
     "  --batch K         UDP: messages per datagram (default 1)\n"
     "  --duration S      stop after S seconds (default: run until interrupted)\n"
     "  --quiet           do not print what is received\n"
+    "replay sends a capture file (pexaro-cli capture, \"Mitschnitt\") again, each read or\n"
+    "datagram at its time (over UDP, the default, one datagram each):\n"
+    "  --speed N         N times as fast (default 1)\n"
+    "  --fast            as fast as the link takes it\n"
+    "  --port N          only what arrived on port N of the capture (default: every port)\n"
+    "  on a pseudo-terminal the replay begins once the program has opened it\n"
     "  --help            display this help and exit\n"
     "  --version         output version information and exit\n"
     "UDP defaults: --listen 127.0.0.1:15006 --peer 127.0.0.1:15005\n";
 
 /// The options that take a value; --quiet, --help and --version take none.
-const char* const ValueOptions[] = {"--listen", "--peer",  "--channels",  "--channel", "--wave",
-                                    "--text",   "--baud",  "--amplitude", "--offset",  "--period",
-                                    "--rate",   "--count", "--batch",     "--duration"};
+const char* const ValueOptions[] = {"--listen", "--peer",     "--channels", "--channel",
+                                    "--wave",   "--text",     "--baud",     "--amplitude",
+                                    "--offset", "--period",   "--rate",     "--count",
+                                    "--batch",  "--duration", "--speed",    "--port"};
 
 std::atomic<bool> Stop{false};
 
@@ -60,6 +70,8 @@ struct TOptions {
   int Batch = 1;
   double Duration = -1;
   bool Quiet = false;
+  TReplayOptions Replay;
+  std::string ReplayLink = "udp";
 };
 
 bool ParseChannels(const std::string& text, std::vector<int>& channels) {
@@ -105,16 +117,29 @@ TRequest ParseArgs(int argc, char** argv, TOptions& o, std::string& unknown) {
     return Answer(o.Mode);
   }
   int i = 2;
-  if (o.Mode == "serial") {
+  if (o.Mode == "replay") {
+    // replay FILE, then the link as in the other modes (UDP when none is named).
     if (argc < 3) return TRequest::BadUsage;
+    o.Replay.File = argv[i++];
+    if (i < argc && (std::string(argv[i]) == "udp" || std::string(argv[i]) == "pty" ||
+                     std::string(argv[i]) == "serial"))
+      o.ReplayLink = argv[i++];
+  }
+  const std::string& link = o.Mode == "replay" ? o.ReplayLink : o.Mode;
+  if (link == "serial") {
+    if (i >= argc) return TRequest::BadUsage;
     o.Device = argv[i++];
-  } else if (o.Mode != "udp" && o.Mode != "pty") {
+  } else if (link != "udp" && link != "pty") {
     return TRequest::BadUsage;
   }
   for (; i < argc; ++i) {
     const std::string key = argv[i];
     if (key == "--quiet") {
       o.Quiet = true;
+      continue;
+    }
+    if (key == "--fast") {
+      o.Replay.Speed = 0;
       continue;
     }
     if (!IsValueOption(key)) {
@@ -153,6 +178,10 @@ TRequest ParseArgs(int argc, char** argv, TOptions& o, std::string& unknown) {
       o.Batch = std::max(1, static_cast<int>(number));
     else if (key == "--duration")
       o.Duration = number;
+    else if (key == "--speed" && number > 0)
+      o.Replay.Speed = number;
+    else if (key == "--port" && number >= 1 && number <= 999)
+      o.Replay.Port = static_cast<int>(number);
     else
       return TRequest::BadUsage;
   }
@@ -209,9 +238,10 @@ int main(int argc, char** argv) {
   }
   std::string error;
   std::unique_ptr<TSimLink> link;
-  if (o.Mode == "udp")
+  const std::string& kind = o.Mode == "replay" ? o.ReplayLink : o.Mode;
+  if (kind == "udp")
     link = OpenUdpLink(o.Listen, o.Peer, error);
-  else if (o.Mode == "pty")
+  else if (kind == "pty")
     link = OpenPtyLink(error);
   else
     link = OpenSerialLink(o.Device, o.Baud, error);
@@ -220,7 +250,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::fprintf(stderr, "pexaro-sim: %s\n", link->Describe().c_str());
-  if (o.Mode == "udp" && !IsLoopback(o.Peer))
+  if (kind == "udp" && !IsLoopback(o.Peer))
     std::fprintf(stderr, "pexaro-sim: note: %s is not a loopback address\n", o.Peer.c_str());
   std::fflush(stdout);
 
@@ -228,6 +258,13 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, OnSignal);
   std::thread reader;
   if (!o.Quiet) reader = std::thread([&] { PrintReceived(*link); });
+
+  if (o.Mode == "replay") {
+    const int status = link->WaitForReader(Stop) ? Replay(*link, o.Replay, Stop) : 0;
+    Stop = true;
+    if (reader.joinable()) reader.join();
+    return status;
+  }
 
   // Pacing: at every step send what the rate says is due by now; a flood sends at once.
   const bool flood = o.Count >= 0 && !o.RateGiven;
@@ -247,7 +284,7 @@ int main(int argc, char** argv) {
       continue;
     }
     datagrams.clear();
-    const int inDatagram = o.Mode == "udp" ? o.Batch : 1;
+    const int inDatagram = kind == "udp" ? o.Batch : 1;
     while (datagrams.size() < Group && sent < due) {
       std::string& datagram = datagrams.emplace_back();
       for (int k = 0; k < inDatagram && sent < due; ++k, ++sent)

@@ -83,6 +83,18 @@ public:
     std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
     return {};
   }
+  bool WaitForReader(const std::atomic<bool>& stop) override {
+    // While nobody has the terminal open its master reports a hang-up; our own end closes,
+    // so the one that counts is the program's.
+    if (Slave >= 0) close(Slave);
+    Slave = -1;
+    while (!stop) {
+      pollfd fd{Master, 0, 0};
+      if (poll(&fd, 1, 0) >= 0 && !(fd.revents & POLLHUP)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
   std::string Describe() const override { return "pseudo-terminal, open " + Path; }
   int Master = -1;
   int Slave = -1;

@@ -5,6 +5,7 @@
 #include "ports/uSerialDevice.h"
 #include "ports/uUdpSocket.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,12 @@ public:
   virtual long SendEach(const std::vector<std::string>& pieces);
   /// Waits up to timeoutMs for input; returns the bytes read (empty when none came).
   virtual std::string Receive(int timeoutMs) = 0;
+  /// Waits until someone is there to read what is sent, or stop is set; false then. Only a
+  /// pseudo-terminal can tell: it waits until the program has opened it.
+  virtual bool WaitForReader(const std::atomic<bool>& stop) {
+    (void)stop;
+    return true;
+  }
   /// One line for the user: where the simulator sends to.
   virtual std::string Describe() const = 0;
 };
