@@ -12,6 +12,7 @@
 #include "app/uSheetHook.h"
 #include "app/uSheetSelect.h"
 #include "document/uPXControls.h"
+#include "document/uProjectPath.h"
 #include "document/uSheet.h"
 #include "editing/uChannelTable.h"
 #include "editing/uCopyPaste.h"
@@ -21,6 +22,7 @@
 #include "instruments/uScaleBitmap.h"
 #include "monitor/uConsoleSheet.h"
 #include "monitor/uTermBox.h"
+#include "monitor/uTermCapture.h"
 #include "monitor/uTermSheet.h"
 #include "ports/uComPort.h"
 #include "ports/uInterfaceSheet.h"
@@ -36,6 +38,7 @@
 #include "widgets/uTabLeiste.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QThread>
 #include <QTimer>
@@ -77,6 +80,16 @@ void CreateTerminalPage() {
   Term->ClearViews();
   Term->UpdateIndicator();
   TermCollector = Term;
+  // The capture of the ribbon's "Mitschnitt" group; a new one lies beside the project.
+  Term->Capture = new TTermCapture(MainForm);
+  Term->Capture->Folder = [] {
+    return ProjectPath.empty() ? QDir::currentPath().toStdString() : ProjectPath;
+  };
+  Term->Capture->ShowRunning = [](bool running) {
+    MainForm->ButtonCaptureStart->setEnabled(!running);
+    MainForm->ButtonCaptureStop->setEnabled(running);
+  };
+  Term->Capture->ShowRunning(false);
 }
 
 /// The console page and its logic.

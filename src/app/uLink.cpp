@@ -5,6 +5,7 @@
 #include "app/uSheetSelect.h"
 #include "document/uPXControls.h"
 #include "monitor/uConsoleSheet.h"
+#include "monitor/uTermCapture.h"
 #include "monitor/uTermSheet.h"
 #include "ports/uPorts.h"
 #include "protocol/uElementBase.h"
@@ -66,6 +67,8 @@ void TLink::Connect() {
   if (Terminal->Connected) {
     PortList.HideAllConnectStates();
     UpdatePageIndicators();
+    // A running capture numbers the ports as they are now, before the first byte arrives.
+    if (Term && Term->Capture) Term->Capture->LinkConnected();
     PortList.StartAll();
     StartStreams();
     if (MainForm) MainForm->ShowLinkState(TLinkState::Connected);

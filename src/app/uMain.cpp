@@ -15,6 +15,7 @@
 #include "editing/uChannelTable.h"
 #include "editing/uEditMode.h"
 #include "monitor/uConsoleSheet.h"
+#include "monitor/uTermCapture.h"
 #include "monitor/uTermSheet.h"
 #include "ports/uInterfaceSheet.h"
 #include "ports/uPorts.h"
@@ -409,6 +410,12 @@ void TMainForm::ButtonClearClick() {
 }
 void TMainForm::ComboPortChoiceChange() {
   if (Term) Term->PortChoiceChanged();
+}
+void TMainForm::ButtonCaptureStartClick() {
+  if (Term && Term->Capture) Term->Capture->StartClick();
+}
+void TMainForm::ButtonCaptureStopClick() {
+  if (Term && Term->Capture) Term->Capture->StopClick();
 }
 void TMainForm::BitBtnEntfClick() {
   InterfaceSheet->BitBtnEntfClick();

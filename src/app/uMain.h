@@ -82,6 +82,8 @@ public:
   QWidget* ButtonClear;
   QWidget* ButtonConnect3;
   QWidget* ButtonDisconnect3;
+  QWidget* ButtonCaptureStart; ///< "Mitschnitt starten"
+  QWidget* ButtonCaptureStop;  ///< "Mitschnitt beenden", enabled while a capture runs
   QComboBox* ComboPortChoice;
   QPlainTextEdit* Memo3;
 
@@ -158,6 +160,8 @@ public:
   void CheckBox1Change();
   void ButtonClearClick();
   void ComboPortChoiceChange();
+  void ButtonCaptureStartClick();
+  void ButtonCaptureStopClick();
   void BitBtnEntfClick();
   void BitBtnComClick();
   void BitBtnUDPClick();

@@ -8,6 +8,8 @@
 
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 enum TRibbonPage { rpRun, rpEdit, rpConsole, rpTerm, rpInterface, RibbonPageCount };
@@ -47,7 +49,8 @@ const TGroupRow Groups[] = {
     {rpTerm, "Aktion", 0, 156},
     {rpTerm, "Schnittstelle", 156, 268},
     {rpTerm, "Auswahl", 268, 442},
-    {rpTerm, "Hilfe", 442, 950},
+    {rpTerm, "Mitschnitt", 442, 612},
+    {rpTerm, "Hilfe", 612, 1060},
     {rpInterface, "Bearbeiten", 0, 90},
     {rpInterface, "Schnittstelle Hinzufügen", 90, 322},
     {rpInterface, "Hilfsmittel", 322, 476},
@@ -232,6 +235,22 @@ const TButtonRow Buttons[] = {
      {162, 52, 100, 30},
      &M::ButtonDisconnectClick,
      nullptr},
+    {rpTerm,
+     &M::ButtonCaptureStart,
+     "ButtonCaptureStart",
+     "Mitschnitt starten",
+     "Alles, was an den Schnittstellen ankommt, in eine Datei schreiben",
+     {448, 18, 158, 30},
+     &M::ButtonCaptureStartClick,
+     nullptr},
+    {rpTerm,
+     &M::ButtonCaptureStop,
+     "ButtonCaptureStop",
+     "Mitschnitt beenden",
+     "Den Mitschnitt abschließen und die Datei schließen",
+     {448, 52, 158, 30},
+     &M::ButtonCaptureStopClick,
+     nullptr},
 
     {rpInterface,
      &M::BitBtnEntf,
@@ -267,6 +286,9 @@ const TButtonRow Buttons[] = {
      nullptr},
 };
 
+/// The width of the longest help line in the help font.
+constexpr int HelpMinWidth = 440;
+
 /// The help text of a page: four lines from Left to the right end, read-only.
 struct THelpRow {
   TRibbonPage Page;
@@ -288,7 +310,7 @@ const THelpRow HelpTexts[] = {
     {rpTerm,
      &M::Memo3,
      "Memo3",
-     448,
+     618,
      {"Wenn aktiviert, zeigt das Terminal alle eingehenden Zeichen der in ",
       "\"Terminalschnittstelle\" ausgewählten Schnittstelle an. Gültige Befehle ",
       "dieser Schnittstelle werden im rechten Fenster aufgelistet.",
@@ -354,7 +376,9 @@ QPlainTextEdit* MakeHelpMemo(QWidget* page, const THelpRow& row) {
   pal.setColor(QPalette::Disabled, QPalette::Base, RibbonGrey);
   pal.setColor(QPalette::Disabled, QPalette::Text, QColor(60, 60, 60));
   m->setPalette(pal);
-  m->setGeometry(row.Left, 17, 954 - row.Left - 4, 68);
+  // At least as wide as the longest line, which a page with many groups pushes beyond the
+  // window's start width (the terminal page's help is read whole in a wider window).
+  m->setGeometry(row.Left, 17, std::max(954 - row.Left - 4, HelpMinWidth), 68);
   return m;
 }
 

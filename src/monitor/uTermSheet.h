@@ -20,6 +20,7 @@ class QComboBox;
 class QLabel;
 class QTableWidget;
 class TTermBox;
+class TTermCapture;
 
 /// The page form: the terminal box at (16, 16) and the message list at the top right.
 class TTerminalSheet : public QWidget {
@@ -81,6 +82,8 @@ public:
   int MessageCounter = 0;
   /// Installed by the main window: colours the page's indicator.
   std::function<void(int32_t)> ShowIndicator;
+  /// The capture of the page's ribbon ("Mitschnitt"); created at start-up.
+  TTermCapture* Capture = nullptr;
 
   static constexpr int RawBufferSize = 1000;
   static constexpr int MaxListRows = 51;

@@ -94,7 +94,11 @@ void TRibbonButton::resizeEvent(QResizeEvent* Event) {
 }
 
 void TRibbonButton::changeEvent(QEvent* Event) {
-  if (Event->type() == QEvent::FontChange) FFace.Invalidate();
+  // A disabled button is drawn greyed, so it does not look clickable.
+  if (Event->type() == QEvent::FontChange || Event->type() == QEvent::EnabledChange) {
+    FFace.Invalidate();
+    update();
+  }
   QWidget::changeEvent(Event);
 }
 
@@ -154,11 +158,13 @@ void TRibbonButton::PaintFace(QPainter& P) const {
 
   if (!PictureImage.isNull()) {
     const int x = FAlignHorz ? FPicLeft : (W - PictureImage.width()) / 2;
+    if (!isEnabled()) P.setOpacity(0.35);
     P.drawImage(x, FPicTop, PictureImage);
+    P.setOpacity(1);
   }
 
   P.setFont(font());
-  P.setPen(Qt::black);
+  P.setPen(isEnabled() ? QColor(Qt::black) : QColor(140, 140, 140));
   const QFontMetrics fm(font());
   const int tx = FAlignHorz ? FTextLeft : (W - fm.horizontalAdvance(FCaption)) / 2;
   const int ty = FAlignHorz ? (H - fm.height()) / 2 : FTextTop;

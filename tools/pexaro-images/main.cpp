@@ -394,6 +394,30 @@ void Eraser(QPainter& p) {
   p.restore();
 }
 
+/// A written page: the capture file.
+void CapturePage(QPainter& p) {
+  Page(p);
+  p.setPen(P(QColor(150, 150, 150), 1.0));
+  for (double y : {7.0, 10.0, 13.0})
+    p.drawLine(QPointF(7.5, y), QPointF(y < 8 ? 13 : 17.5, y));
+}
+
+/// The capture starts: a red recording dot on the page.
+void CaptureStart(QPainter& p) {
+  CapturePage(p);
+  p.setPen(P(QColor(120, 20, 20), 0.8));
+  p.setBrush(Red);
+  p.drawEllipse(QPointF(16.5, 17.5), 5, 5);
+}
+
+/// The capture ends: a dark stop square on the page.
+void CaptureStop(QPainter& p) {
+  CapturePage(p);
+  p.setPen(P(Outline, 0.8));
+  p.setBrush(QColor(70, 70, 70));
+  p.drawRect(QRectF(12, 13, 9, 9));
+}
+
 void ConnTest(QPainter& p) {
   p.setPen(P(Outline));
   p.setBrush(QColor(235, 235, 235));
@@ -575,6 +599,8 @@ int main(int argc, char** argv) {
   Save("ButtonHintergrund", 24, 24, Silver, Background);
   Save("ButtonClear", 24, 24, Silver, Eraser);
   Save("ButtonTest", 24, 24, Silver, ConnTest);
+  Save("ButtonCaptureStart", 24, 24, Silver, CaptureStart);
+  Save("ButtonCaptureStop", 24, 24, Silver, CaptureStop);
 
   // Large ribbon buttons, key (239, 239, 239).
   Save("ButtonDelete", 37, 24, LargeKey, DeleteCross, 37, 24);
