@@ -2,6 +2,7 @@
 // device.
 #include "ports/uComPort.h"
 
+#include "core/uCaptureFormat.h"
 #include "protocol/uDebugLog.h"
 
 #include <cctype>
@@ -51,7 +52,9 @@ TComThread::TComThread(TComPort* port) : TPortThread(*port), Port(port) {}
 void TComThread::ReadAvailable() {
   const long n = Serial.Read(Buffer, sizeof Buffer);
   if (n > 0) {
-    Received(std::string_view(Buffer, static_cast<size_t>(n)));
+    const std::string_view bytes(Buffer, static_cast<size_t>(n));
+    Captured(bytes, Capture::KindRead);
+    Received(bytes);
     return;
   }
   if (n == 0) return;

@@ -2,6 +2,8 @@
 // the port list.
 #include "ports/uPorts.h"
 
+#include "ports/uCapture.h"
+
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -142,6 +144,11 @@ void TPortThread::PauseAfterError() {
     Owner.ErrorPause(ErrorPauseMs);
   else
     Pause(ErrorPauseMs);
+}
+
+void TPortThread::Captured(std::string_view bytes, char kind) {
+  if (TCaptureSink* sink = CaptureSink.load(std::memory_order_acquire))
+    sink->Arrived(Owner, bytes, kind);
 }
 
 void TPortThread::Received(std::string_view bytes) {

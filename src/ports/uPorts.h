@@ -142,6 +142,9 @@ protected:
   /// The device went away: remembered for IsLost, and the port list tells the GUI at once.
   void MarkLost();
 
+  /// Bytes as the device gave them, a read (kind 'S') or a whole datagram ('D') before anything
+  /// in it is changed: handed to the capture when one runs (ports/uCapture.h).
+  void Captured(std::string_view bytes, char kind);
   /// Bytes read from the device: copied raw to the terminal page when the port is chosen
   /// there, then cut into messages, which are decoded. A message may go on in the next call.
   void Received(std::string_view bytes);

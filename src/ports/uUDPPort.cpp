@@ -1,6 +1,7 @@
 // The UDP port: bind, remote address, datagram scanning and sending.
 #include "ports/uUDPPort.h"
 
+#include "core/uCaptureFormat.h"
 #include "protocol/uDebugLog.h"
 
 namespace {
@@ -61,9 +62,14 @@ void TUDPThread::ReadAvailable() {
   }
 }
 
-void TUDPThread::ScanDatagram(char* data, size_t size) {
+void BlankControlCharacters(char* data, size_t size) {
   for (size_t i = 0; i < size; ++i)
     if (static_cast<unsigned char>(data[i]) < 32) data[i] = ' ';
+}
+
+void TUDPThread::ScanDatagram(char* data, size_t size) {
+  Captured(std::string_view(data, size), Capture::KindDatagram);
+  BlankControlCharacters(data, size);
   Received(std::string_view(data, size));
   DropFragment();
   Port->LogRaw('\\'); // the datagram separator of the raw traffic

@@ -4,8 +4,9 @@
 #include "PortTestSupport.h"
 
 #include "core/uCaptureFormat.h"
-#include "core/uSystemError.h"
 #include "ports/uCapture.h"
+#include "protocol/uCompile.h"
+#include "ports/uComPort.h"
 #include "ports/uUDPPort.h"
 
 #include <fcntl.h>
@@ -13,6 +14,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QProcess>
+
+#include <algorithm>
 #include <fstream>
 #include <thread>
 
@@ -91,7 +95,7 @@ TEST_F(CaptureTest, ReplacesAFileOnlyWhenAsked) {
   TCapture capture;
   std::string error;
   EXPECT_FALSE(capture.Start(name, false, error));
-  EXPECT_EQ(error, SystemErrorText(EEXIST));
+  EXPECT_EQ(error, "Datei existiert bereits");
   EXPECT_EQ(FileText(name), "bleibt\n");
   EXPECT_FALSE(capture.Start(dir.File("fehlt/m.txt"), true, error));
   EXPECT_EQ(error, "Datei oder Ordner nicht gefunden");
@@ -143,4 +147,170 @@ TEST_F(CaptureTest, AWriterThatFallsBehindLosesAStretchAndSaysSo) {
   EXPECT_EQ(static_cast<int64_t>(records.size()), summary.Pieces);
   // The note stands after the pieces kept before the loss.
   EXPECT_EQ(text.find(" 1 S ", at), std::string::npos);
+}
+
+namespace {
+
+/// Counts the numbers that reach channel 5 (under DecoderLock, like every element).
+class TCountingElement : public TElementBase {
+public:
+  void SetValue(double value) override {
+    TElementBase::SetValue(value);
+    ++Stored;
+  }
+  long long Stored = 0;
+};
+
+/// A capture into dir/m.txt installed as the ports' sink for the fixture's lifetime.
+class PortCaptureTest : public CaptureTest {
+protected:
+  void SetUp() override {
+    CaptureTest::SetUp();
+    CaptureSink = &Capture;
+    std::string error;
+    ASSERT_TRUE(Capture.Start(Dir.File("m.txt"), false, error)) << error;
+    Counter.RuleText = "#5";
+    CompileElement(Counter);
+    Store->AddReader(5, &Counter);
+  }
+  void TearDown() override {
+    PortList.DisconnectAll();
+    CaptureSink = nullptr;
+    Capture.Stop();
+    CaptureTest::TearDown();
+  }
+  /// Numbers every port of the list for the capture.
+  void NumberListedPorts() {
+    std::vector<const TPXPort*> ports;
+    for (int i = 0; i < PortList.Count(); ++i)
+      ports.push_back(PortList.At(i));
+    Capture.SetPorts(ports, std::vector<std::string>(ports.size(), "port"));
+  }
+  long long Stored() {
+    std::lock_guard<std::mutex> lock(Store->DecoderLock);
+    return Counter.Stored;
+  }
+  /// Waits until the count stood still for 300 ms (at most 60 s).
+  void WaitUntilQuiet() {
+    long long last = -1;
+    for (int still = 0, rounds = 0; still < 30 && rounds < 6000; ++rounds) {
+      const long long now = Stored();
+      still = now == last ? still + 1 : 0;
+      last = now;
+      QTest::qWait(10);
+    }
+  }
+  TTempDir Dir;
+  TCapture Capture;
+  TCountingElement Counter;
+};
+
+/// A UDP port on 127.0.0.1 whose device is the peer (any source port of 127.0.0.1).
+TUDPPort* ReceivingUdpPort(const std::string& peerPort) {
+  TUDPPort* port = TUDPPort::Factory();
+  port->LocalIp = "127.0.0.1";
+  port->LocalPort = FreeUdpPort();
+  port->ClientIp = "127.0.0.1";
+  port->ClientPort = peerPort;
+  return port;
+}
+
+/// The bytes of pexaro-sim's counter on channel 5: "#5F0;#5F1;..." for count messages.
+std::string CounterBytes(long long count) {
+  std::string bytes;
+  for (long long i = 0; i < count; ++i)
+    bytes += "#5F" + std::to_string(i) + ";";
+  return bytes;
+}
+
+} // namespace
+
+// Every byte value through real ports: a datagram as it came (control characters, which the
+// port blanks before it cuts, included), and serial reads in order.
+TEST_F(PortCaptureTest, EveryByteValueOfRealPortsIsKept) {
+  LoopbackPeer peer;
+  TUDPPort* udp = ReceivingUdpPort(peer.Port());
+  PtyPair pty;
+  TComPort* serial = TComPort::Factory();
+  serial->PortName = pty.SlavePath;
+  ASSERT_TRUE(PortList.ConnectAll());
+  NumberListedPorts();
+  PortList.StartAll();
+  std::string all;
+  for (int b = 0; b < 256; ++b)
+    all += static_cast<char>(b);
+  const std::string datagram = "#5F1;" + all;
+  peer.SendTo(udp->LocalPort, datagram);
+  pty.Write(all + "#5F2;");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Stored() == 2; }));
+  PortList.DisconnectAll();
+  EXPECT_TRUE(Capture.Stop().Complete());
+
+  const std::vector<Capture::TRecord> records = ReadAll(Dir.File("m.txt"));
+  std::string serialBytes;
+  int datagrams = 0;
+  for (const Capture::TRecord& r : records) {
+    if (r.Port == 1) {
+      EXPECT_EQ(r.Kind, Capture::KindDatagram);
+      EXPECT_EQ(r.Bytes, datagram);
+      ++datagrams;
+    } else {
+      EXPECT_EQ(r.Port, 2);
+      EXPECT_EQ(r.Kind, Capture::KindRead);
+      serialBytes += r.Bytes;
+    }
+  }
+  EXPECT_EQ(datagrams, 1);
+  EXPECT_EQ(serialBytes, all + "#5F2;");
+}
+
+// The flood of the link benchmark (150 000 messages a second, 10 to a datagram) into a UDP
+// port, and a pseudo-terminal as fast as the simulator writes: the capture keeps every
+// datagram the port took and every byte it read.
+TEST_F(PortCaptureTest, FloodOfTheLinkBenchmarkLosesNothing) {
+  LoopbackPeer unused; // the simulator's replies are not needed
+  TUDPPort* udp = ReceivingUdpPort(unused.Port());
+  ASSERT_TRUE(PortList.ConnectAll());
+  NumberListedPorts();
+  PortList.StartAll();
+  constexpr long long Count = 300000;
+  QProcess flood;
+  flood.start(QStringLiteral(PEXARO_SIM),
+              {"udp", "--listen", "127.0.0.1:0", "--peer",
+               QString::fromStdString("127.0.0.1:" + udp->LocalPort), "--channels", "5", "--wave",
+               "counter", "--count", QString::number(Count), "--rate", "150000", "--batch", "10",
+               "--quiet"});
+  ASSERT_TRUE(flood.waitForFinished(60000));
+  WaitUntilQuiet();
+  const long long decoded = Stored();
+  PortList.DisconnectAll();
+  const TCaptureSummary summary = Capture.Stop();
+  EXPECT_TRUE(summary.Complete()) << summary.LostPieces << " lost, " << summary.Error;
+  long long messages = 0;
+  for (const Capture::TRecord& r : ReadAll(Dir.File("m.txt")))
+    messages += static_cast<long long>(std::count(r.Bytes.begin(), r.Bytes.end(), '#'));
+  EXPECT_EQ(messages, decoded); // what the socket may have dropped never reached the port
+  EXPECT_GT(decoded, Count / 2);
+  RecordProperty("udp_decoded", std::to_string(decoded));
+}
+
+TEST_F(PortCaptureTest, SerialFloodLosesNothing) {
+  PtyPair pty;
+  TComPort* serial = TComPort::Factory();
+  serial->PortName = pty.SlavePath;
+  ASSERT_TRUE(PortList.ConnectAll());
+  NumberListedPorts();
+  PortList.StartAll();
+  // As fast as the port reads: the terminal holds the writer up, so nothing is dropped on the
+  // way in, and the capture must hold exactly what was written.
+  const std::string written = CounterBytes(200000);
+  pty.Write(written);
+  WaitUntilQuiet();
+  EXPECT_EQ(Stored(), 200000);
+  PortList.DisconnectAll();
+  EXPECT_TRUE(Capture.Stop().Complete());
+  std::string bytes;
+  for (const Capture::TRecord& r : ReadAll(Dir.File("m.txt")))
+    bytes += r.Bytes;
+  EXPECT_TRUE(bytes == written) << bytes.size() << " of " << written.size() << " bytes";
 }
