@@ -39,6 +39,7 @@ constexpr TReason OwnReasons[] = {
     {ELOOP, "zu viele symbolische Verknüpfungen"},
     {EOVERFLOW, "Datei zu groß"},
     {ENOMEM, "zu wenig Arbeitsspeicher"},
+    {EEXIST, "Datei existiert bereits"},
 };
 
 /// The German messages of the C library (its translations are installed with libc-l10n and

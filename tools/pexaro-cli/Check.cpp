@@ -45,6 +45,12 @@ void RegisterSets(TSettings& settings) {
 
 } // namespace
 
+TWindowlessApp::TWindowlessApp(const char* program) : Argv{const_cast<char*>(program), nullptr} {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler(QtToTrace);
+  App = std::make_unique<QApplication>(Argc, Argv); // the core was started by main (InitCore)
+}
+
 TCheckWorld::TCheckWorld() {
   MainWindow.resize(1024, 768);
   QWidget* runSheet = new QWidget(&MainWindow); // owned by the main window
@@ -95,12 +101,7 @@ int CheckProject(int argc, char** argv, const char* program) {
     return 2;
   }
 
-  // The program's widgets, offscreen and never shown.
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  qInstallMessageHandler(QtToTrace);
-  int qtArgc = 1;
-  char* qtArgv[] = {const_cast<char*>(program), nullptr};
-  QApplication app(qtArgc, qtArgv); // the core was started by main (InitCore)
+  TWindowlessApp app(program);
   TCheckWorld world;
 
   const bool read = world.Files().OpenProjectFile(file);

@@ -2,7 +2,11 @@
 //   pexaro-cli eval RULE [N=V ...]   evaluate a number rule with channel N set to V
 //   pexaro-cli decode MSG ...        decode messages as the receive simulation does
 //   pexaro-cli check FILE [--write OUT]  load a project, report every instrument's rule state
+//   pexaro-cli capture PROJECT [--out FILE] [--duration S]  write what the project's ports receive
+//   pexaro-cli run PROJECT --replay FILE [--out OUT.csv] [--expect REF.csv]  replay headless
+#include "CaptureCmd.h"
 #include "Check.h"
+#include "Run.h"
 #include "expr/UInterpreter.h"
 #include "protocol/uCompile.h"
 #include "protocol/uCore.h"
@@ -41,6 +45,24 @@ void PrintHelp() {
             "      or a file that cannot be opened (a directory, a device, more than 64 MiB)\n"
             "      or written.\n"
             "      Example: pexaro-cli check anlage.pexa --write anlage-neu.pexa\n"
+            "\n"
+            "  pexaro-cli capture PROJECT [--out FILE] [--duration S]\n"
+            "      Opens the ports of the project as connecting does and writes every read and\n"
+            "      datagram that arrives, with its time and port, to the capture file FILE\n"
+            "      (default: mitschnitt-<date>_<time>.txt beside the project; an existing file\n"
+            "      is not replaced), for S seconds or until interrupted. No rule runs, so\n"
+            "      nothing is sent. Exits 1 when a port cannot be opened, a device is lost or\n"
+            "      anything could not be written.\n"
+            "      Example: pexaro-cli capture anlage.pexa --duration 60 --out lauf.txt\n"
+            "\n"
+            "  pexaro-cli run PROJECT --replay FILE [--out OUT.csv] [--expect REF.csv]\n"
+            "      Feeds the capture FILE through the project's ports, decoder and rules on the\n"
+            "      capture's own time (nothing waits) with a refresh every 400 ms of it, and\n"
+            "      writes a table: per refresh one row per instrument with what it shows, and\n"
+            "      one row per message an instrument sends. Without --out and --expect the\n"
+            "      table goes to standard output. --expect compares it with a table written by\n"
+            "      an earlier run and exits 1 with the first difference.\n"
+            "      Example: pexaro-cli run anlage.pexa --replay lauf.txt --expect lauf.csv\n"
             "\n"
             "  --help      display this help and exit\n"
             "  --version   output version information and exit\n");
@@ -160,6 +182,8 @@ int main(int argc, char** argv) {
   if (cmd == "eval") return Eval(argc - 2, argv + 2);
   if (cmd == "decode") return DecodeMessages(argc - 2, argv + 2);
   if (cmd == "check") return CheckProject(argc - 2, argv + 2, argv[0]);
+  if (cmd == "capture") return CaptureProject(argc - 2, argv + 2, argv[0]);
+  if (cmd == "run") return RunProject(argc - 2, argv + 2, argv[0]);
   std::fprintf(stderr, "pexaro-cli: %s '%s'\nTry 'pexaro-cli --help' for more information.\n",
                cmd[0] == '-' ? "unrecognized option" : "unknown command", argv[1]);
   return 2;
