@@ -47,6 +47,8 @@ LC_ALL=C sort >"$dir/want" <<LIST
 -rw-r--r-- root/root ./usr/share/man/man1/pexaro.1.gz
 -rw-r--r-- root/root ./usr/share/metainfo/$metainfo
 -rw-r--r-- root/root ./usr/share/mime/packages/pexaro.xml
+-rw-r--r-- root/root ./usr/share/pexaro/examples/demo-erwartet.csv
+-rw-r--r-- root/root ./usr/share/pexaro/examples/demo-mitschnitt.txt
 -rw-r--r-- root/root ./usr/share/pexaro/examples/demo.pexa
 -rw-r--r-- root/root ./usr/share/pexaro/examples/pumpe_aus.png
 -rw-r--r-- root/root ./usr/share/pexaro/examples/pumpe_ein.png
@@ -81,6 +83,11 @@ got=$("$root/usr/bin/pexaro-cli" check "$root/usr/share/pexaro/examples/demo.pex
 status=$?
 [ $status = 0 ] && [[ "$(tail -1 <<<"$got")" == *" instruments, 0 errors" ]] ||
   failed "check of the example (status $status): $got"
+examples="$root/usr/share/pexaro/examples"
+got=$("$root/usr/bin/pexaro-cli" run "$examples/demo.pexa" --replay "$examples/demo-mitschnitt.txt" \
+  --expect "$examples/demo-erwartet.csv" 2>&1)
+status=$?
+[ $status = 0 ] && [[ "$got" == *", as expected" ]] || failed "run of the example (status $status): $got"
 
 # The desktop entry is valid and names what the package holds: the program, the icon, the type.
 desktop="$root/usr/share/applications/pexaro.desktop"
