@@ -5,9 +5,9 @@
 
 #include "core/uCaptureFormat.h"
 #include "ports/uCapture.h"
-#include "protocol/uCompile.h"
 #include "ports/uComPort.h"
 #include "ports/uUDPPort.h"
+#include "protocol/uCompile.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -313,4 +313,43 @@ TEST_F(PortCaptureTest, SerialFloodLosesNothing) {
   for (const Capture::TRecord& r : ReadAll(Dir.File("m.txt")))
     bytes += r.Bytes;
   EXPECT_TRUE(bytes == written) << bytes.size() << " of " << written.size() << " bytes";
+}
+
+// pexaro-sim replay over a pseudo-terminal: it waits until the port has opened the terminal,
+// and what it sends, every byte value included, arrives whole before it closes.
+TEST_F(PortCaptureTest, ReplayOverAPseudoTerminalArrivesWhole) {
+  std::string sent, text = std::string(Capture::FirstLine) + "\n";
+  for (int i = 0; i < 64; ++i) {
+    std::string piece = "#5F" + std::to_string(i) + ";";
+    for (int b = 4 * i; b < 4 * i + 4; ++b)
+      piece += static_cast<char>(b);
+    Capture::AppendLine(text, i * 1000, 1, Capture::KindRead, piece);
+    sent += piece;
+  }
+  std::ofstream(Dir.File("alt.txt"), std::ios::binary) << text;
+  QProcess sim;
+  sim.start(QStringLiteral(PEXARO_SIM),
+            {"replay", QString::fromStdString(Dir.File("alt.txt")), "pty", "--fast", "--quiet"});
+  std::string said, path;
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    said += sim.readAllStandardError().toStdString();
+    path = SimPtyPath(said);
+    return !path.empty();
+  })) << said;
+  QTest::qWait(200); // nothing is sent before the terminal is opened
+  TComPort* serial = TComPort::Factory();
+  serial->PortName = path;
+  ASSERT_TRUE(PortList.ConnectAll());
+  NumberListedPorts();
+  PortList.StartAll();
+  ASSERT_TRUE(sim.waitForFinished(10000));
+  EXPECT_EQ(sim.exitCode(), 0);
+  PortList.DisconnectAll();
+  EXPECT_TRUE(Capture.Stop().Complete());
+  std::string received;
+  for (const Capture::TRecord& r : ReadAll(Dir.File("m.txt")))
+    received += r.Bytes;
+  EXPECT_EQ(received, sent);
+  // The "#" (35) among the bytes after message 8 opens a message that takes message 9 in.
+  EXPECT_EQ(Stored(), 63);
 }

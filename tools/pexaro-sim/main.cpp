@@ -261,6 +261,7 @@ int main(int argc, char** argv) {
 
   if (o.Mode == "replay") {
     const int status = link->WaitForReader(Stop) ? Replay(*link, o.Replay, Stop) : 0;
+    link->Drain(Stop);
     Stop = true;
     if (reader.joinable()) reader.join();
     return status;

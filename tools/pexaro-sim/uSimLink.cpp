@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -28,6 +29,9 @@ long TSimLink::SendEach(const std::vector<std::string>& pieces) {
 }
 
 namespace {
+
+/// The longest wait for a reader to take what was written last.
+constexpr int DrainMs = 3000;
 
 class TUdpLink : public TSimLink {
 public:
@@ -95,6 +99,21 @@ public:
     }
     return false;
   }
+  void Drain(const std::atomic<bool>& stop) override {
+    // Closing the master hangs the terminal up, and what the program has not read yet is
+    // gone: wait until its side holds nothing unread (seen through a descriptor of our own).
+    const int slave = open(Path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (slave < 0) return;
+    // Written bytes reach the terminal's input a moment later: it counts as read once it held
+    // nothing unread at several looks in a row.
+    for (int waited = 0, empty = 0; !stop && waited < DrainMs && empty < 5; waited += 10) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      int unread = 0;
+      if (ioctl(slave, FIONREAD, &unread) != 0) break;
+      empty = unread == 0 ? empty + 1 : 0;
+    }
+    close(slave);
+  }
   std::string Describe() const override { return "pseudo-terminal, open " + Path; }
   int Master = -1;
   int Slave = -1;
@@ -104,6 +123,7 @@ public:
 class TSerialLink : public TSimLink {
 public:
   bool Send(const std::string& data) override { return Device.Write(data); }
+  void Drain(const std::atomic<bool>&) override { tcdrain(Device.Fd()); }
   std::string Receive(int timeoutMs) override {
     pollfd fd{Device.Fd(), POLLIN, 0};
     if (poll(&fd, 1, timeoutMs) <= 0) return {};

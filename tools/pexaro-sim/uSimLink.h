@@ -26,6 +26,9 @@ public:
     (void)stop;
     return true;
   }
+  /// After the last write: waits (at most a few seconds, or until stop is set) until the
+  /// reader has taken what was written, so closing the link loses nothing.
+  virtual void Drain(const std::atomic<bool>& stop) { (void)stop; }
   /// One line for the user: where the simulator sends to.
   virtual std::string Describe() const = 0;
 };
