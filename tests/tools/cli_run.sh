@@ -99,6 +99,9 @@ expect "port not in project" "pexaro-cli: $dir/two.txt: line 3: port 2 is not in
 printf '# Pexaro-Mitschnitt 1\n5 1 D #1F1;\n6 1 D \\q\n' > "$dir/broken.txt"
 expect "broken line"         "pexaro-cli: $dir/broken.txt: line 3: broken escape (\\\\ or \\xHH)" 1 \
       "$cli" run "$dir/p.pexa" --replay "$dir/broken.txt" --out "$dir/x.csv"
+expect "out over the reference" "pexaro-cli: --out and --expect name the same file" 2 \
+      "$cli" run "$dir/p.pexa" --replay "$dir/c.txt" --expect "$dir/ref.csv" --out "$dir/./ref.csv"
+if [ "$(cat "$dir/ref.csv")" != "$table" ]; then echo "FAIL reference overwritten"; fail=1; fi
 expect "missing reference"   "pexaro-cli: $dir/fehlt.csv: Datei oder Ordner nicht gefunden" 1 \
       "$cli" run "$dir/p.pexa" --replay "$dir/c.txt" --expect "$dir/fehlt.csv"
 

@@ -21,7 +21,9 @@
 #include "protocol/uLists.h"
 
 #include <QCoreApplication>
+
 #include <QEvent>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -270,6 +272,13 @@ public:
     File = fd >= 0 ? fdopen(fd, "r") : nullptr;
     return File != nullptr;
   }
+  /// The reference is the file name (the same file under any name).
+  bool Is(const std::string& name) const {
+    struct stat a {
+    }, b{};
+    return File && fstat(fileno(File), &a) == 0 && stat(name.c_str(), &b) == 0 &&
+           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+  }
   /// The next row; false at the end.
   bool Next(std::string& line) {
     const ssize_t n = getline(&Buffer, &Size, File);
@@ -376,6 +385,11 @@ int RunProject(int argc, char** argv, const char* program) {
     return 1;
   }
   std::FILE* table = out.empty() && expect.empty() ? stdout : nullptr;
+  if (!out.empty() && reference.Is(out)) {
+    // Writing would empty the reference before it is read.
+    std::fprintf(stderr, "pexaro-cli: --out and --expect name the same file\n");
+    return 2;
+  }
   if (!out.empty()) {
     table = std::fopen(out.c_str(), "we");
     if (!table) {
