@@ -116,7 +116,7 @@ public:
     }
     // The charts sample on the capture's time.
     for (TPXChart* chart : Charts)
-      chart->SetSampleClock([this] { return NowMs.load(); });
+      chart->SetSampleClock([this] { return SampleMs.load(); });
     Terminal->Ports = this;
     Terminal->Connected = true;
     // Connecting starts the streams; the recorder would write its file, which a run leaves
@@ -141,17 +141,24 @@ public:
       int64_t next = NextRefreshMs;
       for (TPXChart* chart : Charts)
         next = std::min(next, chart->SampleTimer->NextDue());
-      if (next >= timeUs / 1000 + (timeUs % 1000 != 0 ? 1 : 0)) break;
+      if (next >= timeUs / 1000 + (timeUs % 1000 != 0 ? 1 : 0)) {
+        NowMs = timeUs / 1000;
+        // While the line is fed, the charts' clock stays short of their next sample, so their
+        // own threads cannot take it with half of what arrives at that moment.
+        SampleMs = std::min(NowMs.load(), next - 1);
+        return true;
+      }
       NowMs = next;
+      SampleMs = next;
+      // Also when a chart's own thread saw the clock first and is taking the sample: RunDue
+      // waits for it, so no line after this moment reaches that sample.
       for (TPXChart* chart : Charts)
-        if (chart->SampleTimer->NextDue() <= next) chart->SampleTimer->RunDue();
+        chart->SampleTimer->RunDue();
       if (next == NextRefreshMs) {
         if (!Tick()) return false;
         NextRefreshMs += THeadlessRun::RefreshMs;
       }
     }
-    NowMs = timeUs / 1000;
-    return true;
   }
 
   /// The refresh, then one row per instrument with what it shows.
@@ -219,6 +226,8 @@ private:
   std::vector<TPXled*> Leds;
   std::vector<TPXChart*> Charts;
   std::atomic<int64_t> NowMs{0};
+  /// The charts' sampling clock: NowMs, except while a line is fed at the moment of a sample.
+  std::atomic<int64_t> SampleMs{0};
   int64_t NextRefreshMs = THeadlessRun::RefreshMs;
 };
 
