@@ -21,11 +21,11 @@ TTermCapture::TTermCapture(QWidget* dialogParent) : QObject(dialogParent) {
   ShowMessage = [dialogParent](const QString& text) {
     QMessageBox::information(dialogParent, QStringLiteral("Pexaro"), text);
   };
-  CaptureSink = &Capture;
+  PortList.CaptureSink = &Capture;
 }
 
 TTermCapture::~TTermCapture() {
-  CaptureSink = nullptr;
+  PortList.CaptureSink = nullptr;
   Capture.Stop();
 }
 

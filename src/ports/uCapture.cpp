@@ -11,8 +11,6 @@
 #include <cerrno>
 #include <cstring>
 
-std::atomic<TCaptureSink*> CaptureSink{nullptr};
-
 TCapture::~TCapture() {
   Stop();
 }

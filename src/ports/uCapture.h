@@ -26,10 +26,6 @@ public:
   virtual void Arrived(const TPXPort& port, std::string_view bytes, char kind) = 0;
 };
 
-/// Installed by whoever captures (the program once at start-up, pexaro-cli capture); nullptr
-/// means nobody does. It must outlive every receive thread.
-extern std::atomic<TCaptureSink*> CaptureSink;
-
 /// How a capture went.
 struct TCaptureSummary {
   int64_t Pieces = 0;     ///< reads and datagrams written

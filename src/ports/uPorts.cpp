@@ -147,7 +147,7 @@ void TPortThread::PauseAfterError() {
 }
 
 void TPortThread::Captured(std::string_view bytes, char kind) {
-  if (TCaptureSink* sink = CaptureSink.load(std::memory_order_acquire))
+  if (TCaptureSink* sink = PortList.CaptureSink.load(std::memory_order_acquire))
     sink->Arrived(Owner, bytes, kind);
 }
 

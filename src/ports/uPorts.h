@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+class TCaptureSink;
 class TPXPort;
 
 /// How the interface page learns about the ports: each port gets a box there that shows its
@@ -262,6 +263,11 @@ public:
   /// cleared only while no port's thread runs (it is read on those threads without a lock).
   void NotifyLost();
   std::function<void()> OnLost;
+
+  /// The capture the receive threads hand every read and datagram to (ports/uCapture.h),
+  /// installed by whoever captures (the program once at start-up, pexaro-cli capture); nullptr
+  /// while nobody does. It must outlive every receive thread.
+  std::atomic<TCaptureSink*> CaptureSink{nullptr};
 
 private:
   /// Shared by the senders (SendAll from the GUI thread and from relays on receive threads),

@@ -166,7 +166,7 @@ class PortCaptureTest : public CaptureTest {
 protected:
   void SetUp() override {
     CaptureTest::SetUp();
-    CaptureSink = &Capture;
+    PortList.CaptureSink = &Capture;
     std::string error;
     ASSERT_TRUE(Capture.Start(Dir.File("m.txt"), false, error)) << error;
     Counter.RuleText = "#5";
@@ -175,7 +175,7 @@ protected:
   }
   void TearDown() override {
     PortList.DisconnectAll();
-    CaptureSink = nullptr;
+    PortList.CaptureSink = nullptr;
     Capture.Stop();
     CaptureTest::TearDown();
   }

@@ -68,7 +68,7 @@ int CaptureProject(int argc, char** argv, const char* program) {
     std::fprintf(stderr, "pexaro-cli: %s: %s\n", out.c_str(), error.c_str());
     return 1;
   }
-  CaptureSink = &capture;
+  PortList.CaptureSink = &capture;
   std::atomic<bool> lost{false};
   PortList.OnLost = [&lost] { lost = true; };
   // No rule is compiled: the ports receive and decode, but no instrument reacts or sends.
@@ -114,7 +114,7 @@ int CaptureProject(int argc, char** argv, const char* program) {
     status = 1;
   }
   const TCaptureSummary summary = capture.Stop();
-  CaptureSink = nullptr;
+  PortList.CaptureSink = nullptr;
   PortList.OnLost = nullptr;
   Terminal->Ports = nullptr;
   std::printf("%lld reads and datagrams, %lld bytes\n", static_cast<long long>(summary.Pieces),
