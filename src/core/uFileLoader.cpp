@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <fcntl.h>
 #include <sstream>
@@ -133,8 +134,10 @@ void ReadEntry(const TPropEntry& e, TFLObject o, const std::string& line) {
     return;
   }
   case TEntryKind::Real: {
+    // A number too large for a double ("1e309") would be taken as infinity, which no property
+    // holds and which would not read back.
     double d;
-    if (StrToFloatOk(v, d)) Set(e.Access, o, d);
+    if (StrToFloatOk(v, d) && std::isfinite(d)) Set(e.Access, o, d);
     return;
   }
   case TEntryKind::Bool: {
@@ -222,13 +225,24 @@ std::string FontToText(const TFontDesc& f) {
 
 TFontDesc TextToFont(const std::string& v) {
   TFontDesc f;
+  // The other parts are looked for outside the quoted name, so that a name holding "size=",
+  // "color=" or "style=" is not read as them (a bold font named "Mystyle=x" lost its bold).
+  size_t nameBegin = std::string::npos, nameEnd = std::string::npos;
   size_t p = v.find("name=\"");
   if (p != std::string::npos) {
     const size_t start = p + 6;
     const size_t close = v.find('"', start);
-    if (close != std::string::npos && close > start) f.Name = v.substr(start, close - start);
+    if (close != std::string::npos) {
+      if (close > start) f.Name = v.substr(start, close - start);
+      nameBegin = p;
+      nameEnd = close + 1;
+    }
   }
-  p = v.find("size=");
+  const auto part = [&](const char* key) {
+    const size_t at = v.find(key);
+    return at != std::string::npos && at >= nameBegin && at < nameEnd ? v.find(key, nameEnd) : at;
+  };
+  p = part("size=");
   if (p != std::string::npos) {
     // The size must be followed by a blank; a size that ends the value is not taken.
     const size_t start = p + 5;
@@ -238,7 +252,7 @@ TFontDesc TextToFont(const std::string& v) {
         StrToIntDigits(std::string_view(v).substr(start, blank - start), size))
       f.Size = size;
   }
-  p = v.find("color=");
+  p = part("color=");
   if (p != std::string::npos) {
     const size_t start = p + 6;
     const size_t blank = v.find(' ', start);
@@ -247,7 +261,7 @@ TFontDesc TextToFont(const std::string& v) {
                    color))
       f.Color = color;
   }
-  p = v.find("style=");
+  p = part("style=");
   if (p != std::string::npos) {
     const size_t start = p + 6;
     const size_t blank = v.find(' ', start);

@@ -226,6 +226,12 @@ TEST_F(FileLoaderTest, OddValuesFollowTheReadingRules) {
       {"count", [&](const TThing& t) { return t.Count == fresh.Count; }, "key only"},
       {"count 99999999999", [&](const TThing& t) { return t.Count == fresh.Count; }, "overflow"},
       {"real abc", [&](const TThing& t) { return t.Real == fresh.Real; }, "not a number"},
+      // Found by the record fuzzer (tests/data/fuzz/real-beyond-double-range.pexa): such a
+      // number was taken as infinite, saved as "-Inf" and lost on the next read.
+      {"real -0,2e5003043", [&](const TThing& t) { return t.Real == fresh.Real; },
+       "beyond the range of a double"},
+      {"real 1E400", [&](const TThing& t) { return t.Real == fresh.Real; }, "overflowing"},
+      {"real 1E-400", [](const TThing& t) { return t.Real == 0; }, "underflow reads as zero"},
       {"flag TRUE", [](const TThing& t) { return !t.Flag; }, "case-sensitive"},
       {"flag trueish", [](const TThing& t) { return t.Flag; }, "begins with true"},
       {"color $000000FF", [](const TThing& t) { return t.Color == 0xFF; }, "hex colour"},
@@ -260,6 +266,24 @@ TEST_F(FileLoaderTest, OddValuesFollowTheReadingRules) {
        "size last in the value is not taken"},
       {"font name=\"\" size=x color=nope", [&](const TThing& t) { return t.Font == freshFont; },
        "every part bad"},
+      // Found by the record fuzzer (tests/data/fuzz/font-name-holding-a-part-key.pexa): the
+      // parts were looked for inside the name too, so a bold font named "Sanstyle=f" was read
+      // without its bold once its name came first, as it is written.
+      {"font name=\"Sanstyle=f\" size=10 color=$00000000 style=bold",
+       [](const TThing& t) { return t.Font.Name == "Sanstyle=f" && t.Font.Bold; },
+       "name holding style="},
+      {"font name=\"A size=20 color=$FF style=italic\" size=12 color=$00000010",
+       [](const TThing& t) {
+         return t.Font.Name == "A size=20 color=$FF style=italic" && t.Font.Size == 12 &&
+                t.Font.Color == 0x10 && !t.Font.Italic;
+       },
+       "name holding every part key"},
+      {"font style=italic size=9 name=\"Mystyle=x\" color=$00000010",
+       [](const TThing& t) {
+         return t.Font.Name == "Mystyle=x" && t.Font.Size == 9 && t.Font.Italic &&
+                t.Font.Color == 0x10;
+       },
+       "parts before the name"},
       {"font style=strikeout,bold",
        [](const TThing& t) { return t.Font.StrikeOut && t.Font.Bold && !t.Font.Underline; },
        "style order free"},
