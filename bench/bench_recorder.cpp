@@ -93,6 +93,7 @@ void BM_RecorderUdpFlood(benchmark::State& state) {
     // What arrived after the last tick is written when the link closes.
     const Clock::time_point stop = Clock::now();
     r->StreamStop();
+    r->Flush();
     const double rest = std::chrono::duration<double>(Clock::now() - stop).count();
     const long long lines = ValueLines(*r);
     state.SetIterationTime(std::chrono::duration<double>(last - start).count() + rest);
@@ -112,7 +113,8 @@ BENCHMARK(BM_RecorderUdpFlood)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-/// One refresh tick writing range(0) values that arrived since the last one.
+/// One refresh tick handing range(0) values that arrived since the last one to the writer
+/// thread: the time the window spends on them (the writer writes them meanwhile).
 void BM_RecorderWrite(benchmark::State& state) {
   InitCore();
   QTemporaryDir dir;
@@ -129,6 +131,7 @@ void BM_RecorderWrite(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * perTick);
   r->StreamStop();
+  r->Flush();
   DestroyElement(r);
 }
 BENCHMARK(BM_RecorderWrite)

@@ -16,6 +16,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -94,7 +96,7 @@ TPXFileRec::TPXFileRec(TSheet* sheet) : TPXClass(sheet) {
 }
 
 TPXFileRec::~TPXFileRec() {
-  CloseFile();
+  CloseFile(); // the writer writes what it has, flushes and closes before it goes
 }
 
 void TPXFileRec::SetValue(double value) {
@@ -103,13 +105,32 @@ void TPXFileRec::SetValue(double value) {
 }
 
 void TPXFileRec::UpdateDisplay() {
+  TakeWriterFailure();
   FSamples.Take(FTaken);
   if (FTaken.empty() || !IsRecording()) return;
   FLines.clear();
   const int64_t lineNumber = LineNumber;
   for (const TSample& s : FTaken)
     AppendLine(s);
-  if (!WriteOut(FLines)) LineNumber = lineNumber; // none of these lines is in the file
+  if (FWriter.Write(FLines, LineNumber)) return;
+  LineNumber = lineNumber; // none of these lines reaches the file
+  FDropped += static_cast<int64_t>(FTaken.size());
+  DebugTrace("Dateirekorder: " + RecordPath() + ": the disk does not keep up, " +
+             std::to_string(FDropped) + " values dropped so far");
+}
+
+void TPXFileRec::Flush() {
+  FWriter.Finish();
+  TakeWriterFailure();
+}
+
+void TPXFileRec::TakeWriterFailure() {
+  TRecordWriter::TFailure failure;
+  if (!FWriter.TakeFailure(failure)) return;
+  const bool wasOpen = FOpen;
+  FOpen = false;
+  if (wasOpen) LineNumber = failure.LastLine;
+  ShowFileError(failure.Error);
 }
 
 void TPXFileRec::AppendLine(const TSample& sample) {
@@ -132,6 +153,7 @@ void TPXFileRec::AppendLine(const TSample& sample) {
 
 void TPXFileRec::StreamStart() {
   CloseFile();
+  Flush();
   const std::string path = RecordPath();
   // A folder, device or pipe is never opened: opening a device can already act on it, and a
   // pipe without a reader would only fail with a reason about devices.
@@ -139,8 +161,16 @@ void TPXFileRec::StreamStart() {
     ShowFileError(S_ISDIR(st.st_mode) ? EISDIR : errNotRegularFile);
     return;
   }
+  const bool fresh = !Started;
+  // A recording is never destroyed: a new one starts only after the last one is kept aside.
+  if (fresh) {
+    if (const int error = KeepAside(path); error != 0) {
+      ShowFileError(error);
+      return;
+    }
+  }
   // Non-blocking, so that a FIFO put there since does not stall the program either.
-  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | (Started ? O_APPEND : O_TRUNC);
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | (fresh ? O_TRUNC : O_APPEND);
   const int fd = ::open(path.c_str(), flags, 0666);
   if (fd < 0) {
     // The file is created when missing, so a missing entry is a folder of its path.
@@ -153,13 +183,7 @@ void TPXFileRec::StreamStart() {
     ShowFileError(errNotRegularFile);
     return;
   }
-  FFd = fd;
-  FFileSize = st.st_size;
-  const bool fresh = !Started;
   const int64_t now = TickCount();
-  std::string head = fresh && CsvFile ? "sep=;\n" : "";
-  head += HeaderLine(CurrentTime()) + '\n';
-  if (!WriteOut(head)) return;
   if (fresh) {
     Started = true;
     LineNumber = 0;
@@ -168,6 +192,11 @@ void TPXFileRec::StreamStart() {
   } else {
     RecordStart = now - PausedTime; // the time spent disconnected is left out
   }
+  FWriter.Open(fd, st.st_size, LineNumber);
+  FOpen = true;
+  std::string head = fresh && CsvFile ? "sep=;\n" : "";
+  head += HeaderLine(CurrentTime()) + '\n';
+  FWriter.Write(head, LineNumber);
   if (FileError.empty()) return;
   FileError.clear();
   HiddenAtRun = true;
@@ -188,34 +217,39 @@ void TPXFileRec::ResetValue() {
   Started = false;
 }
 
-bool TPXFileRec::WriteOut(const std::string& text) {
-  const char* p = text.data();
-  size_t left = text.size();
-  while (left > 0) {
-    const ssize_t n = ::write(FFd, p, left);
-    if (n > 0) {
-      p += n;
-      left -= static_cast<size_t>(n);
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    const int error = n < 0 ? errno : ENOSPC;
-    // A half-written line would be read as a value: the file ends on its last complete line.
-    if (::ftruncate(FFd, FFileSize) != 0) DebugTrace("Dateirekorder: cannot cut back the file");
-    ShowFileError(error);
-    CloseFile();
-    return false;
+int TPXFileRec::KeepAside(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return 0;
+  const QDateTime modified = QDateTime::fromMSecsSinceEpoch(int64_t(st.st_mtim.tv_sec) * 1000 +
+                                                            st.st_mtim.tv_nsec / 1000000);
+  for (int attempt = 1; attempt <= MaxAsideAttempts; ++attempt) {
+    const std::string aside = AsideName(path, modified, attempt);
+    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+      return 0;
+    if (errno == EEXIST) continue;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // A file system that cannot refuse to replace: look first, then rename.
+    if (struct stat taken{}; ::lstat(aside.c_str(), &taken) == 0) continue;
+    return ::rename(path.c_str(), aside.c_str()) == 0 ? 0 : errno;
   }
-  FFileSize += static_cast<int64_t>(text.size());
-  return true;
+  return EEXIST;
+}
+
+std::string TPXFileRec::AsideName(const std::string& path, const QDateTime& modified, int attempt) {
+  const size_t slash = path.rfind('/');
+  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  size_t dot = path.rfind('.');
+  if (dot == std::string::npos || dot <= nameStart) dot = path.size(); // none, or ".name"
+  std::string name = path.substr(0, dot) + "-" +
+                     modified.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")).toStdString();
+  if (attempt > 1) name += "-" + std::to_string(attempt);
+  return name + path.substr(dot);
 }
 
 void TPXFileRec::CloseFile() {
-  if (FFd < 0) return;
-  const int fd = FFd;
-  FFd = -1;
-  // Linux releases the descriptor even when close reports an error; never retry it.
-  if (::close(fd) != 0 && errno != EINTR) ShowFileError(errno);
+  if (!FOpen) return;
+  FOpen = false;
+  FWriter.Close();
 }
 
 void TPXFileRec::ShowFileError(int error) {

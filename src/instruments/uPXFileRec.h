@@ -4,6 +4,7 @@
 
 #include "instruments/uPXClass.h"
 #include "instruments/uPXInstrument.h"
+#include "instruments/uRecordWriter.h"
 #include "instruments/uSampleBuffer.h"
 #include "widgets/uElidingLabel.h"
 
@@ -26,14 +27,18 @@ public:
   /// Decoding thread: stores the value and queues it, with the tick count of its arrival, for
   /// the file. Texts are not recorded.
   void SetValue(double value) override;
-  /// Writes every value queued since the last call to the open file in one write, so that it
-  /// is on disk at every refresh tick. Without an open file the values are dropped.
+  /// Hands the lines of every value queued since the last call to the writer thread, which
+  /// writes them at once and flushes them to the device at most once a second. Without an open
+  /// file the values are dropped. Shows a failure the writer met since.
   void UpdateDisplay() override;
-  /// Opens the file: a new one (overwriting) after creation, loading or ResetValue, else appends
-  /// to it; then writes the header line.
+  /// Opens the file: a new one after creation, loading or ResetValue (a recording already
+  /// there is first renamed aside, see AsideName), else appends to it; then writes the header.
   void StreamStart() override;
-  /// Writes what is pending, remembers the recording time reached and closes the file.
+  /// Hands over what is pending, remembers the recording time reached and closes the file once
+  /// the writer has written it.
   void StreamStop() override;
+  /// Waits until the writer has written everything handed over, and shows a failure it met.
+  void Flush();
   /// The next connection starts a new file; Value stays.
   void ResetValue() override;
   void NameChanged() override;
@@ -51,10 +56,14 @@ public:
   /// "record.dat" there when FileName is empty.
   std::string RecordPath() const;
   /// A file is open for writing.
-  bool IsRecording() const { return FFd >= 0; }
+  bool IsRecording() const { return FOpen; }
   /// "--- date time ---" in the locale's short date and long time formats, the time without a
   /// time zone: "--- 15.12.26 16:05:32 ---".
   static std::string HeaderLine(const QDateTime& when, const QLocale& locale = QLocale());
+  /// The name a recording at path is kept under before a new one starts there: its
+  /// modification time before the extension ("verlauf-2026-12-15_14-03-12.csv"), with "-2",
+  /// "-3" ... after it for the attempt-th name when the first ones are taken.
+  static std::string AsideName(const std::string& path, const QDateTime& modified, int attempt);
 
   QLabel* IconLabel = nullptr;
   TElidingLabel* FileLabel = nullptr;
@@ -82,6 +91,8 @@ public:
 
   static constexpr int32_t FileErrorColor = 0x000000FF; ///< red outline
   static constexpr const char* DefaultFileName = "record.dat";
+  /// Names tried for keeping a recording aside before a new one is refused.
+  static constexpr int MaxAsideAttempts = 100;
 
   /// The class's property table: record entries and page rows (see TPXClass).
   static void DescribeProperties(TPropertyTable& t);
@@ -93,9 +104,10 @@ private:
   };
   /// Appends the line of one sample to FLines (LineNumber counts it).
   void AppendLine(const TSample& sample);
-  /// Writes the whole text at the end of the open file; on failure the file is cut back to its
-  /// last complete line, closed, and the error shown. False on failure.
-  bool WriteOut(const std::string& text);
+  /// Renames a non-empty recording at path aside; 0, or the error that kept it where it is.
+  static int KeepAside(const std::string& path);
+  /// A failure of the writer closes the recording: the file ends on its last complete line.
+  void TakeWriterFailure();
   void CloseFile();
   /// Shows the cause (an errno value or a TOwnError) of a failed open, write or close.
   void ShowFileError(int error);
@@ -108,7 +120,8 @@ private:
   TSampleBuffer<TSample> FSamples;
   std::vector<TSample> FTaken;
   std::string FLines;
-  std::string FNumber; ///< the value text of one line
-  int FFd = -1;
-  int64_t FFileSize = 0; ///< bytes of complete lines in the open file
+  std::string FNumber;   ///< the value text of one line
+  bool FOpen = false;    ///< a file is open at the writer
+  int64_t FDropped = 0;  ///< lines dropped because the disk did not keep up
+  TRecordWriter FWriter; ///< last member: its thread ends before the rest goes
 };

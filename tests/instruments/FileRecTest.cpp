@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -97,6 +98,7 @@ protected:
     Now = ms;
     r->StreamStop();
     Terminal->RefreshTick();
+    r->Flush();
   }
   /// Channel 5 receives value at time ms.
   void Receive(const std::string& value, int64_t ms) {
@@ -104,12 +106,16 @@ protected:
     ASSERT_TRUE(Decode(Message(value)));
   }
   std::string Path(const std::string& name) const { return ProjectPath + name; }
+  /// Where the recording now at name is kept when a new one starts there.
+  std::string AsidePath(const std::string& name) const {
+    const QDateTime modified = QFileInfo(QString::fromStdString(Path(name))).lastModified();
+    return TPXFileRec::AsideName(Path(name), modified, 1);
+  }
   /// The header line of when as the recorder writes it, in the two locales the tests run in
   /// (the date of When, any time), without a time zone.
   static std::string HeaderAt(const QDateTime& when) {
     const std::string time = when.time().toString("HH:mm:ss").toStdString();
-    return (QLocale().name() == "de_DE" ? "--- 16.05.24 " : "--- 16 May 2024 ") + time +
-           " ---\n";
+    return (QLocale().name() == "de_DE" ? "--- 16.05.24 " : "--- 16 May 2024 ") + time + " ---\n";
   }
   std::string Header() const { return HeaderAt(When); }
 
@@ -191,10 +197,81 @@ TEST_F(FileRecTest, ReconnectionContinuesAndResetStartsAgain) {
 
   r->ResetValue();
   EXPECT_EQ(r->Value, 3) << "the value stays";
+  const std::string aside = AsidePath("messung.csv");
   Connect(r, 20000);
   Receive("4", 20010);
   Disconnect(r, 20100);
   EXPECT_EQ(ReadFile(Path("messung.csv")), "sep=;\n" + Header() + Loc("1;0,01;4;\n"));
+  EXPECT_EQ(ReadFile(aside), first) << "the last recording is kept aside";
+}
+
+// A recording is never destroyed: before a new one starts where one lies (after reopening the
+// project or "Werte löschen"), the old one is renamed aside with its modification time, and a
+// second one of the same second gets the next free name.
+TEST_F(FileRecTest, RecordingsAreKeptAsideBeforeANewOneStarts) {
+  const auto modifiedAt = [this](const std::string& name, time_t when) {
+    const timespec times[2] = {{when, 0}, {when, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, Path(name).c_str(), times, 0), 0);
+  };
+  const time_t at = 1797343392; // 15.12.2026 14:03:12 UTC
+  const std::string first = Header() + "1 1\n2 2\n" + Header() + "3 3\n";
+  const std::string second = Header() + "1 4\n";
+
+  auto* r = Recorder("verlauf.csv");
+  Connect(r, 0);
+  Receive("1", 10);
+  Receive("2", 20);
+  Disconnect(r, 30);
+  Connect(r, 40);
+  Receive("3", 50);
+  Disconnect(r, 60);
+  ASSERT_EQ(ReadFile(Path("verlauf.csv")), first);
+  modifiedAt("verlauf.csv", at);
+
+  r->ResetValue(); // "Werte löschen"
+  Connect(r, 100);
+  Receive("4", 110);
+  Disconnect(r, 120);
+  EXPECT_EQ(ReadFile(Path("verlauf-2026-12-15_14-03-12.csv")), first);
+  EXPECT_EQ(ReadFile(Path("verlauf.csv")), second);
+  modifiedAt("verlauf.csv", at);
+
+  // The project opened again: a recorder of the same file that has not started one yet.
+  DestroyElement(r);
+  r = Recorder("verlauf.csv");
+  Connect(r, 200);
+  Receive("5", 210);
+  Disconnect(r, 220);
+  EXPECT_EQ(ReadFile(Path("verlauf-2026-12-15_14-03-12.csv")), first);
+  EXPECT_EQ(ReadFile(Path("verlauf-2026-12-15_14-03-12-2.csv")), second);
+  EXPECT_EQ(ReadFile(Path("verlauf.csv")), Header() + "1 5\n");
+
+  // An empty file holds nothing to keep.
+  DestroyElement(r);
+  QFile::resize(QString::fromStdString(Path("verlauf.csv")), 0);
+  r = Recorder("verlauf.csv");
+  Connect(r, 300);
+  Disconnect(r, 310);
+  EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files).size(), 3);
+}
+
+TEST_F(FileRecTest, NameARecordingIsKeptUnder) {
+  const QDateTime at(QDate(2026, 12, 15), QTime(14, 3, 12));
+  struct TCase {
+    const char* Path;
+    int Attempt;
+    const char* Aside;
+  };
+  const TCase cases[] = {
+      {"/p/verlauf.csv", 1, "/p/verlauf-2026-12-15_14-03-12.csv"},
+      {"/p/verlauf.csv", 3, "/p/verlauf-2026-12-15_14-03-12-3.csv"},
+      {"/p/messung.alt.dat", 1, "/p/messung.alt-2026-12-15_14-03-12.dat"},
+      {"/p/ohne", 1, "/p/ohne-2026-12-15_14-03-12"},
+      {"/p.d/ohne", 1, "/p.d/ohne-2026-12-15_14-03-12"},
+      {"/p/.versteckt", 1, "/p/.versteckt-2026-12-15_14-03-12"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TPXFileRec::AsideName(c.Path, at, c.Attempt), c.Aside) << c.Path;
 }
 
 // A value arriving while no file is open (before the connection, after the disconnection) is
@@ -295,6 +372,7 @@ TEST_F(FileRecTest, FileThatCannotBeOpenedIsShownUntilTheNextOpen) {
     Disconnect(r, 50);
     EXPECT_EQ(ReadFile(Path("gut.dat")), Header() + "1 5\n");
     DestroyElement(r);
+    QFile::remove(QString::fromStdString(Path("gut.dat")));
   }
 }
 
@@ -305,6 +383,7 @@ TEST_F(FileRecTest, FailedWriteKeepsWholeLinesAndIsShown) {
   Connect(r, 0);
   Receive("1", 10);
   Terminal->RefreshTick();
+  r->Flush();
   const std::string before = Header() + "1 1\n";
   ASSERT_EQ(ReadFile(Path("record.dat")), before);
 
@@ -322,6 +401,7 @@ TEST_F(FileRecTest, FailedWriteKeepsWholeLinesAndIsShown) {
     for (int i = 2; i <= 20; ++i)
       Receive(std::to_string(i), 20);
     Terminal->RefreshTick();
+    r->Flush(); // the writer meets the limit while it holds
   }
 
   EXPECT_FALSE(r->IsRecording());
@@ -377,6 +457,7 @@ TEST_F(FileRecTest, BurstThroughLoopbackUdpReachesTheFileWhole) {
   Terminal->Connected = false;
   PortList.DisconnectAll();
   r->StreamStop();
+  r->Flush();
 
   const std::vector<std::string> lines = Lines(ReadFile(Path("record.dat")));
   ASSERT_EQ(lines.size(), Count + 1u);
