@@ -127,9 +127,8 @@ void TPXFileRec::Flush() {
 void TPXFileRec::TakeWriterFailure() {
   TRecordWriter::TFailure failure;
   if (!FWriter.TakeFailure(failure)) return;
-  const bool wasOpen = FOpen;
   FOpen = false;
-  if (wasOpen) LineNumber = failure.LastLine;
+  LineNumber = failure.LastLine; // numbering goes on after the last line in the file
   ShowFileError(failure.Error);
 }
 
