@@ -31,6 +31,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -424,8 +425,9 @@ TEST_F(AppTest, RecorderFromTheRibbonRecordsWhileConnected) {
     EXPECT_FALSE(Terminal->Connected);
     EXPECT_TRUE(r->isVisible());
   };
-  const auto lines = [&file] {
-    QFile f(file);
+  const auto lines = [r](const QString& name) {
+    r->Flush(); // what the writer thread has been handed is in the file
+    QFile f(name);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     QStringList l = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
     for (QString& line : l)
@@ -434,10 +436,15 @@ TEST_F(AppTest, RecorderFromTheRibbonRecordsWhileConnected) {
   };
   run("#1F2.5;");
   run("#1F3;");
-  EXPECT_EQ(lines(), (QStringList{"---", QString::fromStdString(Loc("2,5")), "---", "3"}));
+  const QStringList first{"---", QString::fromStdString(Loc("2,5")), "---", "3"};
+  EXPECT_EQ(lines(file), first);
   MainForm->ButtonValResetClick();
   run("#1F4;");
-  EXPECT_EQ(lines(), (QStringList{"---", "4"}));
+  EXPECT_EQ(lines(file), (QStringList{"---", "4"}));
+  // The recording before "Werte löschen" is kept beside it, named with its time.
+  const QStringList kept = QDir(dir.path()).entryList({"lauf-*.dat"}, QDir::Files);
+  ASSERT_EQ(kept.size(), 1);
+  EXPECT_EQ(lines(dir.filePath(kept[0])), first);
   MainForm->EditSimulateRecv->setText(QStringLiteral("#1F10;"));
 
   // Copied and pasted through the element menu with its file and form.
