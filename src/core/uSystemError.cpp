@@ -1,6 +1,8 @@
 // German texts for system errors.
 #include "core/uSystemError.h"
 
+#include <netdb.h>
+
 #include <cerrno>
 #include <clocale>
 #include <cstring>
@@ -13,12 +15,18 @@ struct TReason {
   const char* Text;
 };
 
-// The reasons a user meets when saving, recording or opening a device, in the words the
-// program's messages use. The C library's German texts are longer and more technical.
-constexpr TReason OwnReasons[] = {
+/// Where the getaddrinfo codes start (their codes are small negative numbers).
+constexpr int ResolveBase = -1000;
+
+// The reasons a user meets when saving, recording or opening a device or a socket, in the
+// words the program's messages use. The C library's German texts are longer and more technical.
+const TReason OwnReasons[] = {
     {errNotRegularFile, "keine gewöhnliche Datei"},
     {errReadOnlyFile, "Datei ist schreibgeschützt"},
     {errFileTooLarge, "Datei ist zu groß"},
+    {errLineSpeed, "Baudrate vom Treiber nicht angenommen"},
+    {errBadAddress, "ungültige Adresse oder Portnummer"},
+    {errBadLineSetting, "ungültige Schnittstellen-Einstellung"},
     {ENOSPC, "Datenträger voll"},
     {EDQUOT, "Speicherkontingent erschöpft"},
     {EACCES, "keine Berechtigung"},
@@ -32,6 +40,7 @@ constexpr TReason OwnReasons[] = {
     {EBUSY, "Gerät belegt"},
     {ENODEV, "Gerät nicht vorhanden"},
     {ENXIO, "Gerät nicht vorhanden"},
+    {ENOTTY, "keine serielle Schnittstelle"},
     {EMFILE, "zu viele offene Dateien"},
     {ENFILE, "zu viele offene Dateien"},
     {EFBIG, "Datei zu groß"},
@@ -40,6 +49,17 @@ constexpr TReason OwnReasons[] = {
     {EOVERFLOW, "Datei zu groß"},
     {ENOMEM, "zu wenig Arbeitsspeicher"},
     {EEXIST, "Datei existiert bereits"},
+    {EADDRINUSE, "Adresse wird bereits verwendet"},
+    {EADDRNOTAVAIL, "Adresse gehört nicht zu diesem Rechner"},
+    {ENETUNREACH, "Netzwerk nicht erreichbar"},
+    {EHOSTUNREACH, "Gegenstelle nicht erreichbar"},
+    {ECONNREFUSED, "Verbindungsaufbau abgelehnt"},
+    {ResolveBase + EAI_NONAME, "Name nicht auflösbar"},
+    {ResolveBase + EAI_AGAIN, "Namensauflösung zurzeit nicht möglich"},
+    {ResolveBase + EAI_FAIL, "Namensauflösung fehlgeschlagen"},
+    {ResolveBase + EAI_NODATA, "Name hat keine Adresse"},
+    {ResolveBase + EAI_ADDRFAMILY, "Name hat keine IPv4-Adresse"},
+    {ResolveBase + EAI_SERVICE, "ungültige Portnummer"},
 };
 
 /// The German messages of the C library (its translations are installed with libc-l10n and
@@ -54,12 +74,28 @@ locale_t GermanMessages() {
   return german;
 }
 
+/// getaddrinfo's own text in German: gai_strerror follows the thread's locale, which is
+/// switched for the call only.
+std::string ResolveText(int gaiError) {
+  const locale_t german = GermanMessages();
+  const locale_t previous = german ? uselocale(german) : static_cast<locale_t>(nullptr);
+  std::string text = gai_strerror(gaiError);
+  if (previous) uselocale(previous);
+  return text;
+}
+
 } // namespace
+
+int ResolveError(int gaiError) {
+  return ResolveBase + gaiError;
+}
 
 std::string SystemErrorText(int error) {
   if (error == 0) return {};
   for (const TReason& r : OwnReasons)
     if (r.Error == error) return r.Text;
+  if (error <= ResolveBase + 100 && error > ResolveBase - 1000)
+    return ResolveText(error - ResolveBase);
   if (error < 0) return "unbekannter Fehler";
   if (const locale_t german = GermanMessages()) return strerror_l(error, german);
   return "Systemfehler " + std::to_string(error);

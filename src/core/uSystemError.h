@@ -1,5 +1,5 @@
-// German texts for the reasons the system gives when a file or device operation fails, so a
-// message can say why ("Fehler beim Speichern: Datenträger voll").
+// German texts for the reasons the system gives when a file, device or network operation fails,
+// so a message can say why ("Fehler beim Speichern: Datenträger voll").
 #pragma once
 
 #include <string>
@@ -10,9 +10,17 @@ enum TOwnError : int {
   errNotRegularFile = -1, ///< a folder, device or pipe where a file was expected
   errReadOnlyFile = -2,   ///< the file's permission bits forbid writing it
   errFileTooLarge = -3,   ///< larger than the program reads
+  errLineSpeed = -4,      ///< the serial driver refused the baud rate
+  errBadAddress = -5,     ///< an address or port number that is no valid IPv4 address or port
+  errBadLineSetting = -6, ///< a data bit count or baud rate the serial line cannot have
 };
 
-/// A short German reason for error (an errno value or a TOwnError): our own words for the
-/// reasons a user meets most, the C library's German text for the rest where it has one, its
-/// own text otherwise. Thread-safe; 0 gives an empty text.
+/// The error of a failed name resolution: getaddrinfo's code gaiError (EAI_...), moved into a
+/// range of its own below the TOwnError values, so it can travel as one int with the errno
+/// values.
+int ResolveError(int gaiError);
+
+/// A short German reason for error (an errno value, a TOwnError or a ResolveError): our own
+/// words for the reasons a user meets most, the C library's German text for the rest where it
+/// has one, its own text otherwise. Thread-safe; 0 gives an empty text.
 std::string SystemErrorText(int error);

@@ -1,10 +1,12 @@
 // POSIX termios implementation of the serial device.
 #include "ports/uSerialDevice.h"
 
+#include "core/uSystemError.h"
 #include "ports/uLineSpeed.h"
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -76,9 +78,14 @@ bool TSerialDevice::Open(const std::string& path, int baudRate, int dataBits, ch
                          int stopBits) {
   Close();
   Detail.clear();
-  if (baudRate <= 0) return Fail(EINVAL);
+  if (baudRate <= 0) return Fail(errBadLineSetting);
   Handle = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (Handle < 0) return Fail(errno);
+  // A device path that does not exist is a device that is not there (an adapter unplugged).
+  if (Handle < 0) return Fail(errno == ENOENT ? ENODEV : errno);
+  // One program at a time: a second one writing into the same line would garble both. The lock
+  // goes with the handle, also when the program ends without closing it.
+  if (flock(Handle, LOCK_EX | LOCK_NB) != 0)
+    return FailAndClose(errno == EWOULDBLOCK ? EBUSY : errno);
 
   termios tio{};
   if (tcgetattr(Handle, &tio) != 0) return FailAndClose(errno);
@@ -93,9 +100,8 @@ bool TSerialDevice::Open(const std::string& path, int baudRate, int dataBits, ch
     int error = 0, actual = 0;
     if (!SetArbitraryLineSpeed(Handle, baudRate, error, actual)) {
       if (actual > 0)
-        Detail = "Baudrate " + std::to_string(baudRate) +
-                 " vom Treiber nicht angenommen (eingestellt: " + std::to_string(actual) + ")";
-      return FailAndClose(error);
+        Detail = std::to_string(baudRate) + " verlangt, " + std::to_string(actual) + " eingestellt";
+      return FailAndClose(actual > 0 || error == EINVAL ? errLineSpeed : error);
     }
   }
   Error = 0;
@@ -167,5 +173,5 @@ void TSerialDevice::DiscardOutput() {
 
 std::string TSerialDevice::LastErrorText() const {
   if (Error == 0) return "OK";
-  return Detail.empty() ? std::string(std::strerror(Error)) : Detail;
+  return Detail.empty() ? SystemErrorText(Error) : SystemErrorText(Error) + ": " + Detail;
 }

@@ -1,6 +1,8 @@
 // POSIX implementation of the small UDP socket.
 #include "ports/uUdpSocket.h"
 
+#include "core/uSystemError.h"
+
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <poll.h>
@@ -12,7 +14,8 @@
 #include <cstring>
 
 TDatagramBatch::TDatagramBatch(unsigned slots, size_t slotSize)
-    : SlotSize(slotSize), Buffer(slots * slotSize), Vectors(slots), Senders(slots), Headers(slots) {
+    : SlotSize(slotSize), Buffer(slots * slotSize), Control(slots * ControlSize), Vectors(slots),
+      Senders(slots), Headers(slots) {
   for (unsigned i = 0; i < slots; ++i) {
     Vectors[i] = {Data(i), SlotSize};
     msghdr& h = Headers[i].msg_hdr;
@@ -23,22 +26,60 @@ TDatagramBatch::TDatagramBatch(unsigned slots, size_t slotSize)
   }
 }
 
+void TDatagramBatch::TakeDropCount() {
+  DropCountSeen = false;
+  if (Count == 0) return;
+  msghdr& h = Headers[Count - 1].msg_hdr;
+  for (cmsghdr* c = CMSG_FIRSTHDR(&h); c; c = CMSG_NXTHDR(&h, c))
+    if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SO_RXQ_OVFL &&
+        c->cmsg_len >= CMSG_LEN(sizeof(uint32_t))) {
+      std::memcpy(&Drops, CMSG_DATA(c), sizeof Drops);
+      DropCountSeen = true;
+    }
+}
+
 bool TUdpSocket::Fail(int error) {
   Error = error;
   return false;
 }
 
-bool TUdpSocket::Resolve(const std::string& ip, const std::string& port, sockaddr_in& addr) {
+namespace {
+/// Names under the reserved top-level domain "invalid" never exist: they are answered at once,
+/// without asking a name server.
+bool ReservedInvalid(const std::string& name) {
+  std::string lower;
+  for (const char c : name)
+    lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  while (!lower.empty() && lower.back() == '.')
+    lower.pop_back();
+  const std::string tld = "invalid";
+  return lower == tld ||
+         (lower.size() > tld.size() &&
+          lower.compare(lower.size() - tld.size() - 1, std::string::npos, "." + tld) == 0);
+}
+} // namespace
+
+int TUdpSocket::ResolveAddress(const std::string& ip, const std::string& port, sockaddr_in& addr) {
+  if (ip.empty() || port.empty()) return errBadAddress;
+  for (const char c : port)
+    if (c < '0' || c > '9') return errBadAddress;
+  if (port.size() > 5 || std::stol(port) > 65535) return errBadAddress;
+  if (ReservedInvalid(ip)) return ResolveError(EAI_NONAME);
   addrinfo hints{};
   hints.ai_family = AF_INET;
   hints.ai_socktype = SOCK_DGRAM;
   hints.ai_flags = AI_NUMERICSERV;
   addrinfo* found = nullptr;
-  if (ip.empty() || port.empty() || getaddrinfo(ip.c_str(), port.c_str(), &hints, &found) != 0)
-    return false;
+  const int result = getaddrinfo(ip.c_str(), port.c_str(), &hints, &found);
+  if (result == EAI_SYSTEM) return errno != 0 ? errno : ResolveError(EAI_FAIL);
+  if (result != 0) return ResolveError(result);
   std::memcpy(&addr, found->ai_addr, sizeof addr);
   freeaddrinfo(found);
-  return true;
+  return 0;
+}
+
+bool TUdpSocket::Resolve(const std::string& ip, const std::string& port, sockaddr_in& addr) {
+  return ResolveAddress(ip, port, addr) == 0;
 }
 
 std::string TUdpSocket::AddressText(const sockaddr_in& addr) {
@@ -50,9 +91,12 @@ std::string TUdpSocket::AddressText(const sockaddr_in& addr) {
 bool TUdpSocket::Bind(const std::string& ip, const std::string& port) {
   Close();
   sockaddr_in local{};
-  if (!Resolve(ip, port, local)) return Fail(EINVAL);
+  if (const int error = ResolveAddress(ip, port, local)) return Fail(error);
   Handle = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   if (Handle < 0) return Fail(errno);
+  // The system then tells, with each datagram, how many it dropped for want of room.
+  const int on = 1;
+  setsockopt(Handle, SOL_SOCKET, SO_RXQ_OVFL, &on, sizeof on);
   if (bind(Handle, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
     const int error = errno;
     Close();
@@ -64,7 +108,8 @@ bool TUdpSocket::Bind(const std::string& ip, const std::string& port) {
 
 bool TUdpSocket::SetRemote(const std::string& ip, const std::string& port) {
   sockaddr_in remote{};
-  if (!Resolve(ip, port, remote) || remote.sin_port == 0) return Fail(EINVAL);
+  if (const int error = ResolveAddress(ip, port, remote)) return Fail(error);
+  if (remote.sin_port == 0) return Fail(errBadAddress);
   RemoteAddr = remote;
   HasRemote = true;
   Error = 0;
@@ -106,8 +151,12 @@ long TUdpSocket::ReceiveMany(TDatagramBatch& batch) {
     Fail(EBADF);
     return -1;
   }
-  for (mmsghdr& header : batch.Headers)
-    header.msg_hdr.msg_namelen = sizeof(sockaddr_in);
+  for (size_t i = 0; i < batch.Headers.size(); ++i) {
+    msghdr& h = batch.Headers[i].msg_hdr;
+    h.msg_namelen = sizeof(sockaddr_in);
+    h.msg_control = batch.Control.data() + i * TDatagramBatch::ControlSize;
+    h.msg_controllen = TDatagramBatch::ControlSize;
+  }
   const int n = recvmmsg(Handle, batch.Headers.data(), static_cast<unsigned>(batch.Headers.size()),
                          MSG_DONTWAIT, nullptr);
   if (n < 0) {
@@ -116,6 +165,7 @@ long TUdpSocket::ReceiveMany(TDatagramBatch& batch) {
     return -1;
   }
   batch.Count = static_cast<unsigned>(n);
+  batch.TakeDropCount();
   return n;
 }
 
@@ -181,5 +231,5 @@ sockaddr_in TUdpSocket::LocalAddress() const {
 }
 
 std::string TUdpSocket::LastErrorText() const {
-  return Error == 0 ? std::string("OK") : std::string(std::strerror(Error));
+  return Error == 0 ? std::string("OK") : SystemErrorText(Error);
 }

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,11 +22,23 @@ public:
   char* Data(unsigned i) { return Buffer.data() + i * SlotSize; }
   size_t Length(unsigned i) const { return Headers[i].msg_len; }
   const sockaddr_in& From(unsigned i) const { return Senders[i]; }
+  /// The socket reported its count of dropped datagrams with the last datagram taken.
+  bool HasDropCount() const { return DropCountSeen; }
+  /// Datagrams the system dropped on this socket since it was opened (its receive buffer was
+  /// full), as reported with the last datagram taken.
+  uint32_t DropCount() const { return Drops; }
 
 private:
   friend class TUdpSocket;
+  /// Reads the drop count from the control data of the last datagram taken.
+  void TakeDropCount();
   size_t SlotSize;
   std::vector<char> Buffer;
+  /// Room for each datagram's control data (the drop count).
+  static constexpr size_t ControlSize = 64;
+  std::vector<char> Control;
+  bool DropCountSeen = false;
+  uint32_t Drops = 0;
   std::vector<iovec> Vectors;
   std::vector<sockaddr_in> Senders;
   std::vector<mmsghdr> Headers;
@@ -65,9 +78,15 @@ public:
   const sockaddr_in& Remote() const { return RemoteAddr; }
   /// The bound address (port filled in by the system when 0 was asked for).
   sockaddr_in LocalAddress() const;
+  /// errno, or a code of uSystemError.h, of the last failure; 0 after success.
   int LastError() const { return Error; }
+  /// The last failure's reason in German.
   std::string LastErrorText() const;
 
+  /// Resolves ip:port to an IPv4 address: 0, or why not (errBadAddress for a port that is no
+  /// number up to 65535, a ResolveError for a name that does not resolve; see uSystemError.h).
+  /// May wait for a name server: call it off the GUI thread.
+  static int ResolveAddress(const std::string& ip, const std::string& port, sockaddr_in& addr);
   /// Resolves ip:port to an IPv4 address; false when either part is invalid.
   static bool Resolve(const std::string& ip, const std::string& port, sockaddr_in& addr);
   /// "a.b.c.d:port"
