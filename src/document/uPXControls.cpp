@@ -1,6 +1,8 @@
 // The element base: frame painting, shared properties, compile-state colours, duplication.
 #include "document/uPXControls.h"
 
+#include <QGraphicsOpacityEffect>
+
 #include "document/uSheet.h"
 #include "protocol/uLists.h"
 #include "protocol/uTerminal.h"
@@ -30,6 +32,7 @@ void Unlink(TPXElement* e) {
       Terminal->Kanal[e->OutputChannel].Writers.Remove(e);
   }
   RefreshList.Remove(e);
+  StaleList.Remove(e);
 }
 
 /// Unlinks an element and its sub-elements under DecoderLock.
@@ -302,4 +305,17 @@ void DestroyElement(TPXElement* element) {
   // Unlinked before any part of it is destroyed: a receive thread may be delivering to it.
   UnlinkWithSubElements(element);
   std::unique_ptr<TPXElement> owned(element);
+}
+
+void TPXElement::StaleChanged() {
+  QWidget* view = StaleView();
+  if (!view) return;
+  if (!Stale) {
+    view->setGraphicsEffect(nullptr);
+    return;
+  }
+  // The view's own drawing stays as it is; the effect lays it over the background faded.
+  auto* faded = new QGraphicsOpacityEffect(view);
+  faded->setOpacity(StaleOpacity);
+  view->setGraphicsEffect(faded);
 }

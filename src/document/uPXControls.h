@@ -51,6 +51,10 @@ public:
   virtual int32_t GetBackColor() const;
   virtual void SetBackColor(int32_t color);
   virtual void SetStartValue(double value);
+  /// Draws the value greyed while Stale (StaleView dimmed), normally otherwise.
+  void StaleChanged() override;
+  /// How much of a stale value's colour shows over the instrument's background.
+  static constexpr double StaleOpacity = 0.35;
 
   // Setters of the shared properties.
   void SetDenom(const std::string& text);
@@ -125,6 +129,10 @@ public:
   static std::function<void()> OnMarkingChanged;
 
 protected:
+  /// The part that shows the value, dimmed while the value is stale; nullptr: nothing dims. An
+  /// input class that returns one sets StaleCheck.
+  virtual QWidget* StaleView() const { return nullptr; }
+
   void resizeEvent(QResizeEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
 

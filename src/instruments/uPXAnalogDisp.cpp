@@ -170,6 +170,7 @@ TPXAnalogDisp::TPXAnalogDisp(TSheet* sheet) : TPXClass(sheet) {
   ScaleLabels.push_back(MakeLabel(this, Qt::AlignLeft | Qt::AlignTop, 0));
   ScaleLabels[0]->hide();
   TimedRefresh = true;
+  StaleCheck = true;
   RebuildScaleLabels();
   UpdateLabels();
   Layout();
@@ -561,4 +562,9 @@ void TPXAnalogDisp::DescribeProperties(TPropertyTable& t) {
       "Ein- und Ausgang). Eingangswerte müssen als Zahlenwert (\"F\") formatiert sein \r\n"
       "Bsp: Eingang \"#5\" führt mit Befehl \"#5F12;\" zur Darstellung des Wertes \"12\" auf "
       "der Skala.");
+}
+
+QWidget* TPXAnalogDisp::StaleView() const {
+  // A slider alone shows what the user set, which never goes stale.
+  return HasInput() ? Graph : nullptr;
 }

@@ -166,4 +166,8 @@ private:
   void PlaceScaleLabels(int controlTop);
   /// Text of a scale number.
   std::string ScaleText(double value) const;
+
+protected:
+  /// Greyed while the channels of its rule are silent.
+  QWidget* StaleView() const override;
 };

@@ -234,6 +234,7 @@ TPXBargraph::TPXBargraph(TSheet* sheet) : TPXClass(sheet) {
   MaxMarkLabel->hide();
   Layout();
   TimedRefresh = true;
+  StaleCheck = true;
   RebuildCaption();
   show();
   CreateEditComp();
@@ -457,4 +458,9 @@ void TPXBargraph::DescribeProperties(TPropertyTable& t) {
       "werden (entsprechend Modus einstellen). Bei Verwendung als Ausgabe wird "
       "der Wert bei Loslassen der Maustaste gesendet.\r\nDieses Instrument "
       "verarbeitet und sendet als Zahlenwert (\"F\") formatierte Werte. ");
+}
+
+QWidget* TPXBargraph::StaleView() const {
+  // A slider alone shows what the user set, which never goes stale.
+  return HasInput() ? Graph : nullptr;
 }

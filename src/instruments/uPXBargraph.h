@@ -139,4 +139,8 @@ private:
   void FollowUp();
   /// Mode "out" refuses values; written under DecoderLock.
   bool AcceptsValues = true;
+
+protected:
+  /// Greyed while the channels of its rule are silent.
+  QWidget* StaleView() const override;
 };

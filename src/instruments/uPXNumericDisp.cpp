@@ -29,6 +29,7 @@ TPXNumericDisp::TPXNumericDisp(TSheet* sheet) : TPXClass(sheet) {
   Value = 0;
   IsNumber = true;
   TimedRefresh = true;
+  StaleCheck = true;
   RedrawEveryTick = true;
   Streaming = false;
   HiddenAtRun = false;
@@ -116,4 +117,8 @@ void TPXNumericDisp::DescribeProperties(TPropertyTable& t) {
       "formatiert sein \r\nBsp: Eingang \"#5+1\" führt mit Befehl \"#5F12,3;\" zur "
       "Anzeige \"13,3\"\r\nNachkommastellen: 0 bis " +
           std::to_string(MaxDecimals));
+}
+
+QWidget* TPXNumericDisp::StaleView() const {
+  return ValueLabel;
 }

@@ -34,4 +34,8 @@ public:
 
 protected:
   void UnitChanged() override { UpdateDisplay(); }
+
+protected:
+  /// Greyed while the channels of its rule are silent.
+  QWidget* StaleView() const override;
 };

@@ -21,6 +21,7 @@ TPXRemoteLabel::TPXRemoteLabel(TSheet* sheet) : TPXClass(sheet) {
   Text = EmptyText;
   IsNumber = false;
   TimedRefresh = true;
+  StaleCheck = true;
   RedrawEveryTick = true;
   Streaming = false;
   HiddenAtRun = false;
@@ -68,4 +69,8 @@ void TPXRemoteLabel::DescribeProperties(TPropertyTable& t) {
       "Zeigt Zeichenfolge (\"S\") an, die über den in Signaleingang definierten Kanal "
       "eingeht.\r\nBsp: Mit Eingang \"#5\" erscheint die Anzeige \"Eins\" beim Befehl "
       "\"#5SEins;\"");
+}
+
+QWidget* TPXRemoteLabel::StaleView() const {
+  return TextLabel;
 }

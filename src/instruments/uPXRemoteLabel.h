@@ -26,4 +26,8 @@ public:
 
   /// The class's property table: record entries and page rows (see TPXClass).
   static void DescribeProperties(TPropertyTable& t);
+
+protected:
+  /// Greyed while the channels of its rule are silent.
+  QWidget* StaleView() const override;
 };

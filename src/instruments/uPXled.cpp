@@ -29,6 +29,7 @@ TPXled::TPXled(TSheet* sheet) : TPXClass(sheet), PendingColor(LedColors[0]) {
   font.Color = 0x00808080; // grey: readable on dark and on lit colours
   ApplyFont(LedLabel, font);
   TimedRefresh = false;
+  StaleCheck = true;
   Streaming = false;
   HiddenAtRun = false;
   NameChanged();
@@ -117,4 +118,8 @@ void TPXled::DescribeProperties(TPropertyTable& t) {
       "zeigt die Nachtfarbe, ein Wert von 1 die Leuchtfarbe 1 usw.. Zwischenwerte "
       "werden aufgerundet. Die Anzeige wird direkt übernommen und sollte daher nicht "
       "übertrieben oft aktualisiert werden.");
+}
+
+QWidget* TPXled::StaleView() const {
+  return Frame;
 }

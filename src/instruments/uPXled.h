@@ -51,4 +51,8 @@ private:
   /// The colour chosen last by SetValue, and whether a queued call to show it is pending.
   std::atomic<int32_t> PendingColor;
   std::atomic<bool> ColorPending{false};
+
+protected:
+  /// Greyed while the channels of its rule are silent.
+  QWidget* StaleView() const override;
 };

@@ -29,6 +29,7 @@ void ParseRule(TElementBase& e) {
 
 TElementSource* ElementSource = nullptr;
 TPtrList<TElementBase> RefreshList;
+TPtrList<TElementBase> StaleList;
 
 const std::string& LastCompileDiagnostic() {
   return gLastDiagnostic;
@@ -89,10 +90,15 @@ void CompileAll() {
 
 void BuildRefreshList() {
   RefreshList.Clear();
+  StaleList.Clear();
   std::vector<TElementBase*> elements;
   if (ElementSource) ElementSource->CollectElements(elements);
-  for (TElementBase* e : elements)
+  for (TElementBase* e : elements) {
     if (e->TimedRefresh) RefreshList.Add(e);
+    if (e->StaleCheck && !e->IsSubElement) StaleList.Add(e);
+    // Its channels may be others now: it is watched afresh.
+    e->Watched = false;
+  }
 }
 
 void Calculate(TElementBase* e, const TTerminal& terminal) {

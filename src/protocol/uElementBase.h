@@ -6,6 +6,8 @@
 #include "expr/ULexer.h"
 #include "protocol/uLists.h"
 
+#include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,8 @@ public:
   /// GUI thread, DecoderLock released: draws what TakeDelivered took (the Shown fields), never
   /// Value or Text, which a receive thread may be writing.
   virtual void UpdateDisplay() {}
+  /// GUI thread: Stale changed; the element draws its value greyed or normally again.
+  virtual void StaleChanged() {}
   virtual void StreamStart() {}
   virtual void StreamStop() {}
 
@@ -67,6 +71,14 @@ public:
   /// Dirty is never cleared: once a value arrived, the timed refresh shows it again at every
   /// tick (displays that show the newest value as it stands, such as the numeric display).
   bool RedrawEveryTick = false;
+  /// An input whose value is drawn greyed once its channels fell silent (TTerminal::CheckStale).
+  bool StaleCheck = false;
+
+  // Stale state, kept by CheckStale under DecoderLock on the GUI thread.
+  bool Stale = false;
+  bool Watched = false;      ///< checked at least once since it was compiled
+  uint32_t SeenArrivals = 0; ///< the sum of its channels' Arrivals at the last check
+  std::chrono::steady_clock::time_point FreshSince{}; ///< when one of them last stored
 
   // Delivered value; written by the decoding thread, read by the GUI thread, both under
   // DecoderLock.
@@ -95,6 +107,9 @@ extern TElementSource* ElementSource;
 
 /// Elements that take part in the timed refresh, rebuilt after every compilation.
 extern TPtrList<TElementBase> RefreshList;
+/// Elements with StaleCheck, rebuilt with RefreshList.
+extern TPtrList<TElementBase> StaleList;
 
-/// Clears RefreshList and appends every element with TimedRefresh, in document order.
+/// Clears RefreshList and appends every element with TimedRefresh, in document order; the same
+/// for StaleList and StaleCheck.
 void BuildRefreshList();

@@ -44,6 +44,7 @@ TDecodeResult TTerminal::Decode(std::string_view msg, const TChannelFilter* port
     double value;
     if (!StrToFloatOk(r.Payload, value)) return r;
     kanal.Value = value;
+    ++kanal.Arrivals;
     r.Stored = true;
     for (TElementBase* element : kanal.Readers) {
       Calculate(element, *this);
@@ -51,6 +52,7 @@ TDecodeResult TTerminal::Decode(std::string_view msg, const TChannelFilter* port
     }
   } else {
     kanal.Text.assign(r.Payload.data(), r.Payload.size());
+    ++kanal.Arrivals;
     r.Stored = true;
     for (TElementBase* element : kanal.Readers) {
       DeliverText(element, *this);
@@ -103,8 +105,37 @@ void TTerminal::RefreshTick() {
   // Elements are destroyed on this thread only, so every taken one still exists here.
   for (TElementBase* element : FTaken)
     element->UpdateDisplay();
+  CheckStale(std::chrono::steady_clock::now());
   AliveState = !AliveState;
   if (OnAlive) OnAlive(AliveState);
+}
+
+void TTerminal::CheckStale(std::chrono::steady_clock::time_point now) {
+  FStaleChanged.clear();
+  {
+    std::lock_guard<std::mutex> lock(DecoderLock);
+    const std::chrono::milliseconds limit(StaleAfterMs.load());
+    for (TElementBase* e : StaleList) {
+      uint32_t arrivals = 0;
+      for (int i = 0; i < e->RuleChannels.Count(); ++i) {
+        const int ch = e->RuleChannels[i];
+        if (ch > 0 && ch < ChannelCount) arrivals += Kanal[ch].Arrivals;
+      }
+      // Watched from the first check on; fresh again whenever one of its channels stored.
+      if (arrivals != e->SeenArrivals || !e->Watched) {
+        e->SeenArrivals = arrivals;
+        e->FreshSince = now;
+        e->Watched = true;
+      }
+      const bool stale =
+          limit.count() > 0 && e->RuleChannels.Count() > 0 && now - e->FreshSince >= limit;
+      if (stale == e->Stale) continue;
+      e->Stale = stale;
+      FStaleChanged.push_back(e);
+    }
+  }
+  for (TElementBase* e : FStaleChanged)
+    e->StaleChanged();
 }
 
 std::unique_lock<std::mutex> LockDecoder() {

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -22,6 +23,9 @@ struct TKanal {
   std::string Text;
   TPtrList<TElementBase> Readers;
   TPtrList<TElementBase> Writers;
+  /// Values and texts stored so far (it wraps): the stale check sees from it that something
+  /// arrived, without a clock read per message.
+  uint32_t Arrivals = 0;
 };
 
 /// The channel filter of the port a message came from. Channels below 50 always pass.
@@ -89,6 +93,13 @@ public:
   /// slow redraw never stalls a receive thread. Then toggles AliveState and reports it.
   void RefreshTick();
 
+  /// GUI thread (RefreshTick): marks the elements of StaleList whose rule's channels have stored
+  /// nothing for StaleAfterMs as Stale, and the others fresh again, and tells those that changed
+  /// (StaleChanged) after releasing the lock. With StaleAfterMs 0 nothing is stale.
+  void CheckStale(std::chrono::steady_clock::time_point now);
+  /// How long an input's channels may stay silent before its value counts as stale; 0 is off.
+  std::atomic<int> StaleAfterMs{0};
+
   /// The channel value the interpreter reads.
   double ChannelValue(int channel) const override { return Kanal[channel].Value; }
 
@@ -107,6 +118,8 @@ public:
 private:
   /// The elements taken in the locked step of RefreshTick, drawn after it (reused storage).
   std::vector<TElementBase*> FTaken;
+  /// The elements whose stale state changed in the last CheckStale (reused storage).
+  std::vector<TElementBase*> FStaleChanged;
 };
 
 /// The single channel store; created by InitCore at start-up.
