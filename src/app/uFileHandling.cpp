@@ -1,6 +1,8 @@
 // The project file commands.
 #include "app/uFileHandling.h"
 
+#include "app/uSettings.h"
+
 #include "document/uPXControls.h"
 #include "document/uSheet.h"
 #include "ports/uPorts.h"
@@ -96,6 +98,7 @@ void TFileHandling::NewProject() {
   if (ClosePropertyPanel) ClosePropertyPanel();
   if (CurrentSheet) CurrentSheet->setVisible(false);
   if (ClearPorts) ClearPorts();
+  if (Settings) Settings->ResetLinkSettings();
   for (int i = SheetList.Count() - 1; i >= 1; --i)
     SheetDelete(i);
   if (SheetList.Count() > 0) {
