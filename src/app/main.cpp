@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
   const int result = app.exec();
   // The event loop may end without the window closing (--quit-after): the receive threads stop
   // before the pages they report to go away.
-  if (Link) Link->Disconnect();
+  if (Link) Link->DisconnectNow();
   MainForm = nullptr;
   FormAbout = nullptr;
   return result;

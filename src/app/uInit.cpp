@@ -262,6 +262,15 @@ void Init() {
     MainForm->CheckBox2->setChecked(on); // its change handler follows when the state changes
     Cons->SetActive(on);
   };
+  Settings->LinkSettingsChanged = [] {
+    if (Link) Link->AutoReconnect = Settings->AutoReconnect;
+    Terminal->StaleAfterMs = Settings->StaleSeconds * 1000;
+    // Switched off, greyed values are drawn normally at once.
+    if (Settings->StaleSeconds == 0) Terminal->CheckStale(std::chrono::steady_clock::now());
+    InterfaceSheet->ShowLinkSettings(Settings->AutoReconnect, Settings->StaleSeconds);
+  };
+  InterfaceSheet->OnAutoReconnectChanged = [](bool on) { Settings->SetAutoReconnect(on); };
+  InterfaceSheet->OnStaleSecondsChanged = [](int seconds) { Settings->SetStaleSeconds(seconds); };
   Settings->RegisterSet();
   // 20. Port classes, one serial port (as the button "Serielle" adds it).
   RegisterComPortSet();
@@ -283,7 +292,7 @@ void Init() {
   SheetHook = &SheetTabHook;
   Link = new TLink(MainForm);
   FileHandling = new TFileHandling(MainForm, MainForm->Panel1);
-  FileHandling->Disconnect = [] { Link->Disconnect(); };
+  FileHandling->Disconnect = [] { Link->DisconnectNow(); };
   FileHandling->SelectEditPage = [] { MainForm->SelectPage(tpEdit); };
   FileHandling->ClosePropertyPanel = [] { TPropertyEditor::HidePanel(); };
   FileHandling->CommitEdit = [] { TPropertyEditor::CommitEdit(); };

@@ -11,6 +11,8 @@
 #include "protocol/uElementBase.h"
 #include "protocol/uTerminal.h"
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 TLink* Link = nullptr;
@@ -31,66 +33,241 @@ std::vector<TElementBase*> StreamingElements() {
 
 TLink::TLink(QObject* parent) : QObject(parent) {
   RefreshTimer.setInterval(RefreshInterval);
-  connect(&RefreshTimer, &QTimer::timeout, this, [] {
-    if (Terminal) Terminal->RefreshTick();
-  });
+  connect(&RefreshTimer, &QTimer::timeout, this, &TLink::RefreshTick);
   LoopTimer.setInterval(LoopInterval);
   connect(&LoopTimer, &QTimer::timeout, this, &TLink::ConnectionLoopStep);
+  ReconnectTimer.setSingleShot(true);
+  ReconnectTimer.setInterval(ReconnectInterval);
+  connect(&ReconnectTimer, &QTimer::timeout, this, [this] {
+    if (FPhase == TPhase::Waiting) BeginAttempt();
+  });
   // A receive thread reports a lost device at once; the link is closed on the GUI thread.
   PortList.OnLost = [this] {
     QMetaObject::invokeMethod(
-        this,
-        [this] {
-          if (PortList.AnyLost()) Disconnect();
-        },
-        Qt::QueuedConnection);
+        this, [this] { Lost(); }, Qt::QueuedConnection);
+  };
+  // A port's thread opened its device or ended: the next step is taken on the GUI thread.
+  PortList.OnChanged = [this] {
+    QMetaObject::invokeMethod(
+        this, [this] { Advance(); }, Qt::QueuedConnection);
   };
 }
 
 TLink::~TLink() {
   PortList.OnLost = nullptr;
+  PortList.OnChanged = nullptr;
 }
 
 bool TLink::IsConnected() const {
   return Terminal && Terminal->Connected;
 }
 
+template <class F> bool TLink::WaitBriefly(F done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(SyncWaitMs);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
 void TLink::Connect() {
-  if (!Terminal || Terminal->Connected || FConnecting) return;
-  FConnecting = true;
-  ClearCompileStateAll();
-  // Only the status box is painted at once: handling other pending events here would run a
-  // queued click (say on "Bearbeiten") in the middle of the connect.
-  if (MainForm) MainForm->ShowLinkState(TLinkState::Connecting);
-  Terminal->Connected = PortList.ConnectAll(); // an empty list succeeds
-  FConnecting = false;
-  if (Terminal->Connected) {
-    PortList.HideAllConnectStates();
-    UpdatePageIndicators();
-    // A running capture numbers the ports as they are now, before the first byte arrives.
-    if (Term && Term->Capture) Term->Capture->LinkConnected();
-    PortList.StartAll();
-    StartStreams();
-    if (MainForm) MainForm->ShowLinkState(TLinkState::Connected);
-    UpdateLoop();
+  if (!Terminal) return;
+  if (FPhase == TPhase::Waiting) {
+    ReconnectTimer.stop();
+    BeginAttempt();
     return;
   }
+  if (FPhase != TPhase::Idle) return;
+  FReconnecting = false;
+  BeginAttempt();
+}
+
+void TLink::BeginAttempt() {
+  ClearCompileStateAll();
+  FPhase = TPhase::Connecting;
+  if (FReconnecting)
+    ShowState(TLinkState::Reconnecting);
+  else
+    ShowProgress();
+  PortList.BeginConnectAll();
+  // Ports that fail or open at once (no port, a device that is not there) are taken now.
+  WaitBriefly([] { return PortList.AllOpened(); });
+  Advance();
+}
+
+void TLink::Advance() {
+  switch (FPhase) {
+  case TPhase::Connecting:
+    if (!PortList.AllOpened()) {
+      if (!FReconnecting) ShowProgress();
+      return;
+    }
+    if (PortList.FinishConnectAll()) {
+      Opened();
+      return;
+    }
+    // All or nothing: every port closes again (FinishConnectAll asked them to).
+    FPhase = TPhase::Failing;
+    WaitBriefly([] { return PortList.AllClosed(); });
+    [[fallthrough]];
+  case TPhase::Failing:
+    if (!PortList.AllClosed()) return;
+    PortList.FinishDisconnectAll();
+    AttemptFailed();
+    return;
+  case TPhase::Disconnecting:
+    if (!PortList.AllClosed()) return;
+    PortList.FinishDisconnectAll();
+    Closed();
+    return;
+  case TPhase::Testing:
+    if (!FTestClosing) {
+      if (!PortList.AllOpened()) return;
+      // Each port shows its outcome once; then all close again.
+      PortList.FinishConnectAll();
+      PortList.BeginDisconnectAll();
+      FTestClosing = true;
+    }
+    if (!PortList.AllClosed()) return;
+    PortList.FinishDisconnectAll();
+    FTestClosing = false;
+    FPhase = TPhase::Idle;
+    return;
+  case TPhase::Idle:
+  case TPhase::Connected:
+  case TPhase::Waiting:
+    return;
+  }
+}
+
+void TLink::Opened() {
+  FPhase = TPhase::Connected;
+  FReconnecting = false;
+  Terminal->Connected = true;
+  PortList.HideAllConnectStates();
+  for (int i = 0; i < PortList.Count(); ++i)
+    PortList.At(i)->ClearReason();
   UpdatePageIndicators();
+  // A running capture numbers the ports as they are now, before the first byte arrives.
+  if (Term && Term->Capture) Term->Capture->LinkConnected();
+  PortList.StartAll();
+  StartStreams();
+  ShowState(TLinkState::Connected);
+  UpdateLoop();
+}
+
+void TLink::AttemptFailed() {
+  UpdatePageIndicators();
+  if (FReconnecting && AutoReconnect) {
+    // The port boxes show why this attempt failed; the next one follows.
+    FPhase = TPhase::Waiting;
+    ShowState(TLinkState::Reconnecting);
+    ReconnectTimer.start();
+    return;
+  }
+  FPhase = TPhase::Idle;
+  FReconnecting = false;
   StopStreams();
-  if (MainForm) MainForm->ShowLinkState(TLinkState::Disconnected);
+  ShowState(TLinkState::Disconnected);
   if (MainForm) MainForm->SelectPage(tpInterface);
 }
 
 void TLink::Disconnect() {
-  if (!Terminal || !Terminal->Connected) return;
-  PortList.DisconnectAll();
+  switch (FPhase) {
+  case TPhase::Waiting:
+    ReconnectTimer.stop();
+    FReconnecting = false;
+    FPhase = TPhase::Idle;
+    ShowState(TLinkState::Disconnected);
+    UpdatePageIndicators();
+    return;
+  case TPhase::Connecting:
+    // An attempt under way is given up: the ports close as soon as they have opened.
+    FReconnecting = false;
+    PortList.BeginDisconnectAll();
+    FPhase = TPhase::Disconnecting;
+    ShowState(TLinkState::Disconnecting);
+    WaitBriefly([] { return PortList.AllClosed(); });
+    Advance();
+    return;
+  case TPhase::Failing:
+    FReconnecting = false;
+    return;
+  case TPhase::Connected:
+    CloseLink(false);
+    return;
+  case TPhase::Idle:
+  case TPhase::Disconnecting:
+  case TPhase::Testing:
+    return;
+  }
+}
+
+void TLink::DisconnectNow() {
+  Disconnect();
+  if (FPhase == TPhase::Testing) {
+    FTestClosing = false;
+    FPhase = TPhase::Disconnecting;
+  }
+  if (FPhase != TPhase::Disconnecting && FPhase != TPhase::Failing) return;
+  FReconnecting = false;
+  PortList.BeginDisconnectAll();
+  PortList.FinishDisconnectAll();
+  if (FPhase == TPhase::Failing)
+    AttemptFailed();
+  else
+    Closed();
+}
+
+void TLink::CloseLink(bool lost) {
+  PortList.BeginDisconnectAll();
   Terminal->Connected = false;
+  FPhase = TPhase::Disconnecting;
+  FReconnecting = lost && AutoReconnect;
   UpdateLoop();
   if (Term && Term->Active) Term->Flush(); // the bytes of the last moments before the close
   StopStreams();
-  Terminal->RefreshTick(); // draw the last values
-  if (MainForm) MainForm->ShowLinkState(TLinkState::Disconnected);
+  ShowState(FReconnecting ? TLinkState::Reconnecting : TLinkState::Disconnecting);
+  WaitBriefly([] { return PortList.AllClosed(); });
+  Advance();
+}
+
+void TLink::Closed() {
+  if (Term && Term->Active) Term->Flush();
+  if (Terminal) Terminal->RefreshTick(); // draw the last values
   UpdatePageIndicators();
+  for (int i = 0; i < PortList.Count(); ++i)
+    PortList.ShowStatus(PortList.At(i));
+  if (FReconnecting && AutoReconnect) {
+    FPhase = TPhase::Waiting;
+    ShowState(TLinkState::Reconnecting);
+    ReconnectTimer.start();
+    return;
+  }
+  FPhase = TPhase::Idle;
+  FReconnecting = false;
+  ShowState(TLinkState::Disconnected);
+}
+
+void TLink::Lost() {
+  if (FPhase != TPhase::Connected || !PortList.AnyLost()) return;
+  CloseLink(true);
+}
+
+void TLink::Test() {
+  if (FPhase != TPhase::Idle || (Terminal && Terminal->Connected)) return;
+  FPhase = TPhase::Testing;
+  FTestClosing = false;
+  PortList.HideAllConnectStates();
+  PortList.BeginConnectAll();
+  WaitBriefly([] { return PortList.AllOpened(); });
+  Advance();
+}
+
+void TLink::RefreshTick() {
+  if (Terminal) Terminal->RefreshTick();
+  PortList.SampleHealth();
 }
 
 void TLink::StartStreams() {
@@ -124,6 +301,15 @@ void TLink::UpdateLoop() {
   } else {
     LoopTimer.stop();
   }
+}
+
+void TLink::ShowProgress() {
+  if (MainForm)
+    MainForm->ShowLinkState(TLinkState::Connecting, PortList.OpenedCount(), PortList.Count());
+}
+
+void TLink::ShowState(TLinkState state) {
+  if (MainForm) MainForm->ShowLinkState(state);
 }
 
 void TLink::UpdatePageIndicators() {

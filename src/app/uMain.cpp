@@ -26,6 +26,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <algorithm>
 
 #include <mutex>
 #include <string>
@@ -51,6 +52,16 @@ void MakeStatusBox(QWidget* parent, const QRect& r, const char* shapeName, const
   QPalette pal = label->palette();
   pal.setColor(QPalette::WindowText, QColor(98, 98, 98));
   label->setPalette(pal);
+}
+
+/// Sets a status box to width, keeping its right edge; false when it had that width already.
+bool FitStatusBox(TShape* shape, QLabel* label, int width) {
+  const QRect box = shape->geometry();
+  if (box.width() == width) return false;
+  shape->setGeometry(box.right() + 1 - width, box.y(), width, box.height());
+  const QRect text = label->geometry();
+  label->setGeometry(box.right() + 1 - width, text.y(), width, text.height());
+  return true;
 }
 
 } // namespace
@@ -213,28 +224,55 @@ void TMainForm::BuildPopups() {
   }
 }
 
-void TMainForm::ShowLinkState(TLinkState state) {
-  int32_t brush = 0x00C0C0C0; // silver
-  QString text = QStringLiteral("Getrennt");
-  if (state == TLinkState::Connecting) {
-    brush = 0x0000FFFF; // yellow
+void TMainForm::ShowLinkState(TLinkState state, int done, int total) {
+  int32_t brush = 0x0000FFFF; // yellow: on the way
+  QString text;
+  switch (state) {
+  case TLinkState::Connecting:
+    // With several ports, how many have finished opening.
     text = QStringLiteral("Verbinden...");
-  } else if (state == TLinkState::Connected) {
+    if (total > 1) text += QStringLiteral(" %1/%2").arg(done).arg(total);
+    break;
+  case TLinkState::Disconnecting:
+    text = QStringLiteral("Trennen...");
+    break;
+  case TLinkState::Reconnecting:
+    text = QString::fromUtf8("Verbindung unterbrochen – neuer Versuch ...");
+    break;
+  case TLinkState::Connected:
     brush = 0x0000FF00; // green
     text = QStringLiteral("Verbunden");
+    break;
+  case TLinkState::Disconnected:
+    brush = 0x00C0C0C0; // silver
+    text = QStringLiteral("Getrennt");
+    break;
   }
   for (auto [shape, label] :
        {std::pair{ConnectStatus3, StatusLabel}, std::pair{ViewStatusShape, ViewStatusLabel}}) {
     shape->SetBrushColor(brush);
     label->setText(text);
   }
-  if (state == TLinkState::Connecting) {
-    // The ports may take a while to open without the event loop running: show it now.
-    Menue->repaint(ConnectStatus3->geometry().united(StatusLabel->geometry()));
-    ViewStatus->repaint();
-    return;
-  }
   Alive->setVisible(state == TLinkState::Connected);
+  // A box keeps its right edge and grows to the left for a longer text.
+  const auto widthFor = [&text](const QLabel* label) {
+    return std::max(StatusBoxWidth, label->fontMetrics().horizontalAdvance(text) + 16);
+  };
+  if (FitStatusBox(ConnectStatus3, StatusLabel, widthFor(StatusLabel))) {
+    // Wider, it reaches over the page tab bar's empty end.
+    ConnectStatus3->raise();
+    StatusLabel->raise();
+    Alive->raise();
+  }
+  // The views' panel grows to the left with its box, its other pieces staying where they are.
+  const int delta = widthFor(ViewStatusLabel) - ViewStatusShape->width();
+  if (delta != 0) {
+    const QRect panel = ViewStatus->geometry();
+    ViewStatus->setGeometry(panel.x() - delta, panel.y(), panel.width() + delta, panel.height());
+    for (QWidget* child : ViewStatus->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+      child->move(child->x() + delta, child->y());
+    FitStatusBox(ViewStatusShape, ViewStatusLabel, ViewStatusShape->width() + delta);
+  }
 }
 
 void TMainForm::SetAlive(bool white) {
@@ -245,7 +283,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   // FormCloseQuery: the ports are closed before the program ends; closing is always allowed.
   // The text still being typed in the property panel is committed first.
   TPropertyEditor::CommitEdit();
-  if (Link) Link->Disconnect();
+  if (Link) Link->DisconnectNow();
   event->accept();
 }
 
@@ -427,5 +465,5 @@ void TMainForm::BitBtnUDPClick() {
   InterfaceSheet->BitBtnUDPClick();
 }
 void TMainForm::ButtonTestClick() {
-  PortList.TestAll();
+  Link->Test();
 }

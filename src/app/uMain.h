@@ -124,7 +124,10 @@ public:
   QMenu* Popup_Erweitert;
 
   /// Shows the link state in the status box and the Alive indicator.
-  void ShowLinkState(TLinkState state);
+  /// While connecting, done of total ports have finished opening.
+  void ShowLinkState(TLinkState state, int done = 0, int total = 0);
+  /// The status box's width for the texts of the layout; longer ones widen it to the left.
+  static constexpr int StatusBoxWidth = 100;
   /// Colours the Alive indicator white (true) or black (false).
   void SetAlive(bool white);
   /// Selects a page tab through the page tab bar (runs the page switch if it changes).

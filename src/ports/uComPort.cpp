@@ -1,5 +1,4 @@
-// The serial-line port: connect, send, loss detection, and its receive thread.
-// device.
+// The serial-line port: its record, and its thread, which opens the device, reads and writes.
 #include "ports/uComPort.h"
 
 #include "core/uCaptureFormat.h"
@@ -7,13 +6,7 @@
 
 #include <cctype>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
-
-namespace {
-/// Time a device that resets when its line opens is given before anything is sent.
-constexpr int SettleMs = 100;
-} // namespace
 
 // ---- record ----
 
@@ -47,7 +40,22 @@ void RegisterComPortSet() {
 
 // ---- TComThread ----
 
-TComThread::TComThread(TComPort* port) : TPortThread(*port), Port(port) {}
+TComThread::TComThread(TComPort* port, TComSettings settings)
+    : TPortThread(*port), Port(port), Settings(std::move(settings)) {}
+
+int TComThread::OpenDevice() {
+  const bool opened =
+      Serial.Open(TComPort::DevicePath(Settings.PortName), Settings.BaudRate, Settings.DataBits,
+                  Settings.Parity, Settings.StopBits == 2 ? 2 : 1);
+  if (!opened) {
+    DebugTrace("COM: " + Settings.PortName + ": " + Serial.LastErrorText());
+    return Serial.LastError();
+  }
+  // Give a device that resets when its line opens a moment before anything is sent; a
+  // disconnect cuts the pause short.
+  Pause(SettleMs);
+  return 0;
+}
 
 void TComThread::ReadAvailable() {
   const long n = Serial.Read(Buffer, sizeof Buffer);
@@ -60,7 +68,7 @@ void TComThread::ReadAvailable() {
   if (n == 0) return;
   // A device error drops the fragment: closing it artificially would decode a cut-off number.
   DropFragment();
-  if (Serial.LastError() == EIO) MarkLost();
+  if (Serial.LastError() == EIO) MarkLost(EIO);
   // A failing device would fail again at once.
   PauseAfterError();
 }
@@ -77,8 +85,8 @@ bool TComThread::WriteQueued() {
       continue;
     }
     // The device failed: what was queued for it is given up.
-    if (Serial.LastError() == EIO) MarkLost();
-    DebugTrace("COM: " + Port->PortName + ": " + Serial.LastErrorText());
+    if (Serial.LastError() == EIO) MarkLost(EIO);
+    DebugTrace("COM: " + Settings.PortName + ": " + Serial.LastErrorText());
     Queue.Written(batch.Bytes.size() - batch.Done);
   }
 }
@@ -110,44 +118,9 @@ std::string TComPort::DevicePath(const std::string& portName) {
   return portName;
 }
 
-void TComPort::Connect() {
-  if (Connected) return;
-  {
-    std::lock_guard<std::shared_mutex> lock(SendLock);
-    Thread = std::make_unique<TComThread>(this);
-    const bool opened = Thread->Serial.Open(DevicePath(PortName), BaudRate, DataBits, Parity,
-                                            StopBits == 2 ? 2 : 1);
-    if (!opened) DebugTrace("COM: " + PortName + ": " + Thread->Serial.LastErrorText());
-    // Give a device that resets when its line opens a moment before anything is sent.
-    if (opened) std::this_thread::sleep_for(std::chrono::milliseconds(SettleMs));
-    Connected = opened;
-  }
-  TPXPort::Connect();
-}
-
-void TComPort::StartReceiving() {
-  if (Thread && Connected) Thread->Start();
-}
-
-void TComPort::Disconnect() {
-  Connected = false;
-  if (!Thread) return;
-  // The thread ends before the device closes, so no read runs on a closed handle.
-  Thread->TerminateAndWait();
-  std::lock_guard<std::shared_mutex> lock(SendLock);
-  Thread->Serial.Close();
-  Thread.reset();
-}
-
-bool TComPort::IsLost() const {
-  std::shared_lock<std::shared_mutex> lock(SendLock);
-  return Thread && Thread->Lost();
-}
-
-bool TComPort::Send(const std::string& msg) {
-  std::shared_lock<std::shared_mutex> lock(SendLock);
-  if (!Connected || !Thread) return false;
-  return Thread->Enqueue(msg);
+std::unique_ptr<TPortThread> TComPort::CreateThread() {
+  return std::make_unique<TComThread>(this,
+                                      TComSettings{PortName, Parity, BaudRate, DataBits, StopBits});
 }
 
 std::string TComPort::Description() const {

@@ -6,17 +6,33 @@
 
 class TComPort;
 
-/// Reads whatever the device has, cuts "#" .. ";" messages from it and decodes them; writes
-/// the queued messages as the device takes them.
+/// What the serial thread needs of its port's settings, copied when it is created: the GUI may
+/// change the port's settings while the thread runs.
+struct TComSettings {
+  std::string PortName;
+  char Parity = 'N';
+  int BaudRate = 115200;
+  int DataBits = 8;
+  int StopBits = 0;
+};
+
+/// Opens the device and lets the line settle; reads whatever the device has, cuts "#" .. ";"
+/// messages from it and decodes them; writes the queued messages as the device takes them.
 class TComThread : public TPortThread {
 public:
-  explicit TComThread(TComPort* port);
+  TComThread(TComPort* port, TComSettings settings);
   ~TComThread() override { TerminateAndWait(); }
 
   TComPort* Port;
+  const TComSettings Settings;
   TSerialDevice Serial;
 
+  /// Time a device that resets when its line opens is given before anything is sent.
+  static constexpr int SettleMs = 100;
+
 protected:
+  int OpenDevice() override;
+  void CloseDevice() override { Serial.Close(); }
   int DeviceFd() const override { return Serial.Fd(); }
   /// Reads what the device has; a message may go on in the next read.
   void ReadAvailable() override;
@@ -38,11 +54,6 @@ public:
   /// Creates a serial port with its defaults and appends it to PortList.
   static TComPort* Factory();
 
-  void Connect() override;
-  void Disconnect() override;
-  void StartReceiving() override;
-  bool IsLost() const override;
-  bool Send(const std::string& msg) override;
   std::string Description() const override;
   /// Takes one of the parities the device knows (N, E, O, M, S); any other letter is ignored.
   void SetParity(char parity);
@@ -59,6 +70,6 @@ public:
   /// The device path opened for PortName: COMn is the system's serial device n-1.
   static std::string DevicePath(const std::string& portName);
 
-private:
-  std::unique_ptr<TComThread> Thread;
+protected:
+  std::unique_ptr<TPortThread> CreateThread() override;
 };

@@ -16,9 +16,11 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStackedWidget>
 
 #include <algorithm>
+#include <filesystem>
 
 TInterfaceSheet* InterfaceSheet = nullptr;
 
@@ -28,6 +30,8 @@ const QColor SelectedColor(0xC4, 0xDE, 0xE1); // $E1DEC4
 const QColor FrameColor(0xA0, 0xA0, 0xA0);
 const QColor ConnectedColor(0x00, 0x80, 0x00); // $008000
 const QColor FailedColor(0xFF, 0x00, 0x00);    // $0000FF
+const QColor ReasonColor(0xC0, 0x00, 0x00);
+const QColor HealthColor(0x40, 0x40, 0x40);
 constexpr int IndicatorWidth = 6;
 constexpr int MaxDevices = 100;
 constexpr int SettingsPanelWidth = 250;
@@ -91,11 +95,57 @@ QPixmap PortIcon(const QString& name) {
 std::vector<std::string> ListSerialDevices() {
   std::vector<std::string> names;
   sp_port** ports = nullptr;
-  if (sp_list_ports(&ports) != SP_OK) return names;
-  for (int i = 0; ports[i] && static_cast<int>(names.size()) < MaxDevices; ++i)
-    names.emplace_back(sp_get_port_name(ports[i]));
-  sp_free_port_list(ports);
+  if (sp_list_ports(&ports) == SP_OK) {
+    for (int i = 0; ports[i] && static_cast<int>(names.size()) < MaxDevices; ++i)
+      names.emplace_back(sp_get_port_name(ports[i]));
+    sp_free_port_list(ports);
+  }
+  std::sort(names.begin(), names.end());
+  // The names under by-id stay the same whichever order adapters are plugged in.
+  std::vector<std::string> stable;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/serial/by-id", error))
+    stable.push_back(entry.path().string());
+  std::sort(stable.begin(), stable.end());
+  for (const std::string& name : stable)
+    if (static_cast<int>(names.size()) < MaxDevices) names.push_back(name);
   return names;
+}
+
+QString HealthText(const TPXPort& port) {
+  const THealthFigures& f = port.HealthFigures();
+  if (!port.Connected || !f.Valid) return {};
+  const auto whole = [](double v) { return QString::number(static_cast<long long>(v + 0.5)); };
+  QString text = QString::fromUtf8("%1 Nachr./s · %2 B/s · %3 fehlerhaft")
+                     .arg(whole(f.MessagesPerSecond), whole(f.BytesPerSecond))
+                     .arg(f.Malformed);
+  if (dynamic_cast<const TUDPPort*>(&port))
+    text += QString::fromUtf8(" · %1 verworfen").arg(f.Dropped);
+  return text;
+}
+
+// ---- TDeviceCombo ----
+
+void TDeviceCombo::Refill(const std::vector<std::string>& devices) {
+  const QString current = currentText();
+  QStringList items;
+  for (const std::string& name : devices)
+    items << Q(name);
+  // A saved or typed name that does not exist now is kept, at the top.
+  if (!current.isEmpty() && !items.contains(current)) items.prepend(current);
+  QStringList shown;
+  for (int i = 0; i < count(); ++i)
+    shown << itemText(i);
+  if (shown != items) {
+    clear();
+    addItems(items);
+  }
+  setEditText(current);
+}
+
+void TDeviceCombo::showPopup() {
+  if (BeforePopup) BeforePopup();
+  QComboBox::showPopup();
 }
 
 // ---- TPortBox ----
@@ -113,6 +163,8 @@ TPortBox::TPortBox(TPXPort* port, int portKind, const QString& iconName, const Q
   SettingsLabel = AddLabel(this, QString(), 55, 30);
   FilterLabel = new QLabel("50 - 999", this);
   FilterLabel->setGeometry(200, 5, 140, TitleLabel->height());
+  StatusLine = new QLabel(this);
+  StatusLine->move(55, 50);
   Indicator = new QFrame(this);
   Indicator->hide();
 }
@@ -120,6 +172,7 @@ TPortBox::TPortBox(TPXPort* port, int portKind, const QString& iconName, const Q
 void TPortBox::FitLabels() {
   TitleLabel->adjustSize();
   SettingsLabel->adjustSize();
+  StatusLine->resize(std::max(0, width() - 55 - IndicatorWidth - 2), TitleLabel->height());
   FilterLabel->resize(FilterLabel->width(), TitleLabel->height());
 }
 
@@ -134,6 +187,18 @@ void TPortBox::UpdateDisplay() {
   FilterLabel->setText(Port->FilterActive
                            ? QString("%1 - %2").arg(Port->FilterLow).arg(Port->FilterHigh)
                            : QString());
+}
+
+void TPortBox::UpdateStatus() {
+  const std::string reason = Port->ReasonText();
+  QString text = reason.empty() ? HealthText(*Port) : Q(reason);
+  if (reason.empty() && text.isEmpty() && Port->Opening())
+    text = QString::fromUtf8("wird geöffnet ...");
+  QPalette palette = StatusLine->palette();
+  palette.setColor(QPalette::WindowText, reason.empty() ? HealthColor : ReasonColor);
+  StatusLine->setPalette(palette);
+  StatusLine->setText(text);
+  StatusLine->setToolTip(text);
 }
 
 void TPortBox::ShowIndicator(bool connected, bool now) {
@@ -168,6 +233,7 @@ void TPortBox::keyPressEvent(QKeyEvent* event) {
 void TPortBox::resizeEvent(QResizeEvent* event) {
   QFrame::resizeEvent(event);
   Indicator->setGeometry(width() - IndicatorWidth, 0, IndicatorWidth, height());
+  FitLabels();
 }
 
 TPBCom::TPBCom(TComPort* port) : TPortBox(port, 1, "44x12_COM", "Serielle Schnittstelle") {}
@@ -228,7 +294,7 @@ TInterfaceSheet::TInterfaceSheet(QWidget* parent) : QWidget(parent) {
   Background = new QScrollArea(this);
   Background->setFrameShape(QFrame::NoFrame);
   auto* content = new QWidget;
-  content->setMinimumSize(900, 420);
+  content->setMinimumSize(900, 470);
   Background->setWidget(content);
   Background->setWidgetResizable(true);
   content->installEventFilter(this);
@@ -252,6 +318,7 @@ TInterfaceSheet::TInterfaceSheet(QWidget* parent) : QWidget(parent) {
   BuildComPage();
   BuildUDPPage();
   Notebook1->hide();
+  BuildLinkPanel(content);
   LayoutSheet();
 }
 
@@ -285,6 +352,10 @@ void TInterfaceSheet::ShowConnectState(TPXPort* port, bool connected, bool now) 
 
 void TInterfaceSheet::HideConnectState(TPXPort* port, bool now) {
   if (TPortBox* box = BoxOf(port)) box->HideIndicator(now);
+}
+
+void TInterfaceSheet::StatusChanged(TPXPort* port) {
+  if (TPortBox* box = BoxOf(port)) box->UpdateStatus();
 }
 
 TPortBox* TInterfaceSheet::BoxOf(const TPXPort* port) const {
@@ -332,7 +403,12 @@ void TInterfaceSheet::BuildComPage() {
   const char* captions[] = {"Port", "Baudrate", "Datenbit", "Parität", "Stoppbit"};
   for (int i = 0; i < 5; ++i)
     AddLabel(PanelCOM, QString::fromUtf8(captions[i]), 10, 44 + 32 * i);
-  ComboBoxPort = AddCombo(PanelCOM, {}, true, 100, 40);
+  ComboBoxPort = new TDeviceCombo(PanelCOM);
+  ComboBoxPort->setEditable(true);
+  ComboBoxPort->setGeometry(100, 40, 140, 24);
+  ComboBoxPort->BeforePopup = [this] {
+    ComboBoxPort->Refill(DeviceFinder ? DeviceFinder() : std::vector<std::string>());
+  };
   ComboBoxBaudrate = AddCombo(PanelCOM,
                               {"300", "600", "1200", "2400", "4800", "7200", "9600", "14400",
                                "19200", "38400", "57600", "115200", "230400", "460800", "921600"},
@@ -343,7 +419,7 @@ void TInterfaceSheet::BuildComPage() {
   ComboBoxStoppbit = AddCombo(PanelCOM, {"1", "2"}, false, 100, 168);
   ComFilter = BuildFilterFields(PanelCOM, 204);
 
-  for (QComboBox* combo : {ComboBoxPort, ComboBoxBaudrate}) {
+  for (QComboBox* combo : {static_cast<QComboBox*>(ComboBoxPort), ComboBoxBaudrate}) {
     connect(combo, &QComboBox::activated, this, [this] { ComboBoxEditingDone(); });
     connect(combo->lineEdit(), &QLineEdit::editingFinished, this,
             [this] { ComboBoxEditingDone(); });
@@ -389,21 +465,48 @@ void TInterfaceSheet::BuildUDPPage() {
     connect(edit, &QLineEdit::editingFinished, this, [this] { ParamsUDPPortEditingDone(); });
 }
 
+void TInterfaceSheet::BuildLinkPanel(QWidget* parent) {
+  PanelLink = new QFrame(parent);
+  PanelLink->setObjectName("PanelLink");
+  PanelLink->setFrameShape(QFrame::StyledPanel);
+  AddLabel(PanelLink, "Verbindung", 10, 8, true);
+  CheckBoxReconnect = new QCheckBox("Automatisch wieder verbinden", PanelLink);
+  CheckBoxReconnect->move(10, 34);
+  CheckBoxReconnect->adjustSize();
+  QLabel* stale = AddLabel(PanelLink, "Werte veralten nach", 10, 66);
+  SpinStale = new QSpinBox(PanelLink);
+  SpinStale->setRange(0, MaxStaleSeconds);
+  SpinStale->setSpecialValueText(QString::fromUtf8("aus"));
+  SpinStale->setGeometry(stale->x() + stale->width() + 8, 62, 70, 24);
+  AddLabel(PanelLink, "s", SpinStale->x() + SpinStale->width() + 6, 66);
+  connect(CheckBoxReconnect, &QCheckBox::clicked, this, [this](bool on) {
+    if (OnAutoReconnectChanged) OnAutoReconnectChanged(on);
+  });
+  connect(SpinStale, &QSpinBox::valueChanged, this, [this](int seconds) {
+    if (!FShowingSettings && OnStaleSecondsChanged) OnStaleSecondsChanged(seconds);
+  });
+}
+
+void TInterfaceSheet::ShowLinkSettings(bool autoReconnect, int staleSeconds) {
+  FShowingSettings = true;
+  CheckBoxReconnect->setChecked(autoReconnect);
+  SpinStale->setValue(staleSeconds);
+  FShowingSettings = false;
+}
+
 void TInterfaceSheet::ApplyDeviceDefaults() {
   PanelCOM->resize(SettingsPanelWidth, PanelCOM->height());
   UDPPanel->resize(SettingsPanelWidth, UDPPanel->height());
-  ComboBoxPort->clear();
-  for (int i = 0; i < 5; ++i)
-    ComboBoxPort->addItem(QString("/dev/ttyUSB%1").arg(i));
-  for (int i = 0; i < 5; ++i)
-    ComboBoxPort->addItem(QString("/dev/ttyS%1").arg(i));
+  ComboBoxPort->Refill(DeviceFinder ? DeviceFinder() : std::vector<std::string>());
   LayoutSheet();
 }
 
 void TInterfaceSheet::ShowPage() {
   ClearSelection();
-  for (TPortBox* box : PortBoxList)
+  for (TPortBox* box : PortBoxList) {
     box->UpdateDisplay();
+    box->UpdateStatus();
+  }
   ArrangeBoxes();
   UpdatePorts();
 }
@@ -492,6 +595,7 @@ void TInterfaceSheet::FillFilter(const TFilterFields& fields, const TPXPort& por
 
 void TInterfaceSheet::FillComPage(const TComPort& port) {
   ComboBoxPort->setEditText(Q(port.PortName));
+  ComboBoxPort->Refill(DeviceFinder ? DeviceFinder() : std::vector<std::string>());
   ComboBoxBaudrate->setEditText(QString::number(port.BaudRate));
   ComboBoxDatenbit->setCurrentIndex(port.DataBits == 7 ? 0 : 1);
   const char* letter = std::find(std::begin(ParityLetters), std::end(ParityLetters), port.Parity);
@@ -513,6 +617,7 @@ void TInterfaceSheet::ComboBoxEditingDone() {
   if (!SelectedBox || SelectedBox->PortKind != 1) return;
   auto* port = static_cast<TComPort*>(SelectedBox->Port);
   port->HideConnectState();
+  port->ClearReason();
   port->PortName = S(ComboBoxPort->currentText());
   int32_t baud = 0;
   if (StrToIntDigits(S(ComboBoxBaudrate->currentText()), baud)) port->BaudRate = baud;
@@ -526,6 +631,7 @@ void TInterfaceSheet::ParamsUDPPortEditingDone() {
   if (!SelectedBox || SelectedBox->PortKind != 2) return;
   auto* port = static_cast<TUDPPort*>(SelectedBox->Port);
   port->HideConnectState();
+  port->ClearReason();
   port->LocalIp = S(ComboBoxUDPLocalIP->currentText());
   port->LocalPort = S(EditUDPLocalPort->text());
   port->ClientIp = S(ComboBoxUDPClientIP->currentText());
@@ -566,6 +672,7 @@ void TInterfaceSheet::LayoutSheet() {
   PanelPB->setGeometry(8, 8, 360, height - 16);
   ScrollBoxPB->setGeometry(PanelPB->rect());
   Notebook1->setGeometry(376, 8, 2 * SettingsPanelWidth + 12, FilterPanelOpen + 4);
+  PanelLink->setGeometry(376, Notebook1->geometry().bottom() + 9, 2 * SettingsPanelWidth + 8, 96);
   ArrangeBoxes();
 }
 

@@ -3,6 +3,7 @@
 
 #include "ports/uPorts.h"
 
+#include <QComboBox>
 #include <QFrame>
 #include <QLineEdit>
 #include <QWidget>
@@ -12,11 +13,11 @@
 #include <vector>
 
 class QCheckBox;
-class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
+class QSpinBox;
 class QStackedWidget;
 class TComPort;
 class TUDPPort;
@@ -34,6 +35,9 @@ public:
   void ShowIndicator(bool connected, bool now = false);
   void HideIndicator(bool now = false);
   void SetSelected(bool selected);
+  /// Rewrites the status line: why the port failed or was lost (red), or, while connected,
+  /// its health figures.
+  void UpdateStatus();
 
   const int PortKind; ///< 1 serial, 2 UDP
   TPXPort* const Port;
@@ -41,9 +45,11 @@ public:
   QLabel* TitleLabel;
   QLabel* SettingsLabel;
   QLabel* FilterLabel;
+  QLabel* StatusLine; ///< the reason of a failure, or the health figures while connected
   QFrame* Indicator;
 
-  static constexpr int BoxHeight = 55;
+  /// Three lines: title, settings, status.
+  static constexpr int BoxHeight = 72;
 
 protected:
   virtual QString SettingsLine() const = 0;
@@ -73,6 +79,26 @@ public:
 
 protected:
   QString SettingsLine() const override;
+};
+
+/// The health figures of a port in one line, as the port box and the terminal page show them:
+/// "12 Nachr./s · 180 B/s · 0 fehlerhaft" and, for a port that receives datagrams,
+/// " · 0 verworfen". Empty while there are none.
+QString HealthText(const TPXPort& port);
+
+/// The serial device choice: lists the devices that exist whenever it is opened, and keeps a
+/// typed or saved name that does not exist.
+class TDeviceCombo : public QComboBox {
+  Q_OBJECT
+public:
+  explicit TDeviceCombo(QWidget* parent) : QComboBox(parent) {}
+  /// Fills the list with devices, and the current text when it is none of them.
+  void Refill(const std::vector<std::string>& devices);
+  /// Called before the list opens; the page refills it there.
+  std::function<void()> BeforePopup;
+
+protected:
+  void showPopup() override;
 };
 
 /// A filter bound field: digits only; a leading "#" is shown only while not editing.
@@ -113,6 +139,7 @@ public:
   void PortRemoved(TPXPort* port) override;
   void ShowConnectState(TPXPort* port, bool connected, bool now) override;
   void HideConnectState(TPXPort* port, bool now) override;
+  void StatusChanged(TPXPort* port) override;
   /// The box of port; nullptr when it has none.
   TPortBox* BoxOf(const TPXPort* port) const;
 
@@ -146,7 +173,7 @@ public:
   QWidget* PageUDPPort;
 
   QFrame* PanelCOM;
-  QComboBox* ComboBoxPort;
+  TDeviceCombo* ComboBoxPort;
   QComboBox* ComboBoxBaudrate;
   QComboBox* ComboBoxDatenbit;
   QComboBox* ComboBoxParity;
@@ -163,11 +190,22 @@ public:
   QLineEdit* EditUDPClientPort;
   TFilterFields UDPFilter;
 
+  /// The link's project settings.
+  QFrame* PanelLink;
+  QCheckBox* CheckBoxReconnect; ///< "Automatisch wieder verbinden"
+  QSpinBox* SpinStale;          ///< "Werte veralten nach" ... "s", 0 off
+  /// The user changed a link setting; the application stores it with the project.
+  std::function<void(bool)> OnAutoReconnectChanged;
+  std::function<void(int)> OnStaleSecondsChanged;
+  /// Shows the link settings of a loaded project, without reporting them as changed.
+  void ShowLinkSettings(bool autoReconnect, int staleSeconds);
+
   std::vector<TPortBox*> PortBoxList;
   TPortBox* SelectedBox = nullptr;
   /// Lists the serial devices of the system (libserialport); replaceable for tests.
   std::function<std::vector<std::string>()> DeviceFinder;
 
+  static constexpr int MaxStaleSeconds = 3600;
   static constexpr int FilterPanelOpen = 344;
   static constexpr int FilterPanelClosed = 270;
 
@@ -178,6 +216,7 @@ protected:
 private:
   void BuildComPage();
   void BuildUDPPage();
+  void BuildLinkPanel(QWidget* parent);
   TFilterFields BuildFilterFields(QFrame* panel, int top);
   void FillComPage(const TComPort& port);
   void FillUDPPage(const TUDPPort& port);
@@ -188,6 +227,7 @@ private:
   void EditBoundDone(TBoundEdit* edit, bool low, bool exited);
   void PanelCOMResize();
   void LayoutSheet();
+  bool FShowingSettings = false;
 };
 
 /// The interface page of the main window; nullptr while it does not exist.
@@ -196,5 +236,6 @@ extern TInterfaceSheet* InterfaceSheet;
 /// The 44 x 12 port pictures "44x12_COM" and "44x12_UDP".
 QPixmap PortIcon(const QString& name);
 
-/// The serial device names libserialport finds on the system.
+/// The serial devices that exist now: what libserialport finds (ttyS with hardware, ttyUSB,
+/// ttyACM ...), then the stable names under /dev/serial/by-id; at most 100.
 std::vector<std::string> ListSerialDevices();

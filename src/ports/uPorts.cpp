@@ -3,6 +3,8 @@
 #include "ports/uPorts.h"
 
 #include "ports/uCapture.h"
+#include "core/uSystemError.h"
+#include "protocol/uDebugLog.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -87,6 +89,13 @@ void TSendQueue::Written(size_t n) {
   UnsentBytes -= n;
 }
 
+// ---- health ----
+
+void TPortHealth::Reset() {
+  for (std::atomic<uint64_t>* counter : {&Messages, &Bytes, &Malformed, &Dropped})
+    counter->store(0, std::memory_order_relaxed);
+}
+
 // ---- TPortThread ----
 
 namespace {
@@ -103,13 +112,47 @@ TPortThread::~TPortThread() {
 }
 
 void TPortThread::Start() {
-  if (!Worker.joinable()) Worker = std::thread([this] { Run(); });
+  if (Worker.joinable() || PhaseNow != TPhase::Created) return;
+  PhaseNow = TPhase::Opening;
+  Worker = std::thread([this] { Run(); });
+}
+
+void TPortThread::Go() {
+  GoFlag = true;
+  Wake();
+}
+
+void TPortThread::RequestTerminate() {
+  TerminateFlag = true;
+  Wake();
+}
+
+void TPortThread::Join() {
+  if (Worker.joinable()) Worker.join();
 }
 
 void TPortThread::TerminateAndWait() {
-  TerminateFlag = true;
-  Wake();
-  if (Worker.joinable()) Worker.join();
+  RequestTerminate();
+  Join();
+}
+
+bool TPortThread::OpenDone() const {
+  const TPhase phase = PhaseNow;
+  return phase != TPhase::Opening && phase != TPhase::Created;
+}
+
+void TPortThread::WaitOpened() {
+  std::unique_lock<std::mutex> lock(PhaseLock);
+  PhaseChanged.wait(lock, [this] { return PhaseNow != TPhase::Opening; });
+}
+
+void TPortThread::SetPhase(TPhase phase) {
+  {
+    std::lock_guard<std::mutex> lock(PhaseLock);
+    PhaseNow = phase;
+  }
+  PhaseChanged.notify_all();
+  PortList.NotifyChanged();
 }
 
 bool TPortThread::Enqueue(std::string_view msg) {
@@ -151,7 +194,12 @@ void TPortThread::Captured(std::string_view bytes, char kind) {
     sink->Arrived(Owner, bytes, kind);
 }
 
+TPortHealth& TPortThread::Health() {
+  return Owner.Health;
+}
+
 void TPortThread::Received(std::string_view bytes) {
+  TPortHealth::Add(Owner.Health.Bytes, bytes.size());
   Owner.LogRaw(bytes);
   Cutter.Feed(bytes, *this);
 }
@@ -164,18 +212,36 @@ void TPortThread::Overlong(std::string_view fragment) {
   Owner.ListOverlong(fragment);
 }
 
-void TPortThread::MarkLost() {
-  if (!LostFlag.exchange(true)) PortList.NotifyLost();
+void TPortThread::MarkLost(int error) {
+  if (LostFlag.exchange(true)) return;
+  Owner.LastError = error;
+  Owner.LostReason = true;
+  PortList.NotifyLost();
 }
 
 void TPortThread::Run() {
   CurrentPortThread = this;
-  while (!Terminated()) {
-    const bool full = WriteQueued();
-    const TReady ready = Wait(DeviceFd(), full, -1);
-    if (ready.Readable && !Terminated()) ReadAvailable();
+  const int error = OpenDevice();
+  OpenErrorCode = error;
+  SetPhase(error == 0 ? TPhase::Open : TPhase::Failed);
+  if (error == 0) {
+    // Connected ports wait until every port of the link has opened (all or nothing).
+    while (!Terminated() && !GoFlag)
+      Pause(-1);
+    if (!Terminated()) {
+      SetPhase(TPhase::Running);
+      while (!Terminated()) {
+        const bool full = WriteQueued();
+        const TReady ready = Wait(DeviceFd(), full, -1);
+        if (ready.Readable && !Terminated()) ReadAvailable();
+      }
+    }
+    FinishWriting();
+  } else {
+    Queue.Close();
   }
-  FinishWriting();
+  CloseDevice();
+  SetPhase(TPhase::Closed);
 }
 
 void TPortThread::FinishWriting() {
@@ -211,11 +277,120 @@ TPXPort::TPXPort() {
 
 TPXPort::~TPXPort() = default;
 
-void TPXPort::Connect() {
+void TPXPort::BeginConnect() {
+  std::lock_guard<std::shared_mutex> lock(SendLock);
+  if (Thread) return;
+  Connected = false;
+  LostReason = false;
+  Health.Reset();
+  Figures = THealthFigures{};
+  SampledMessages = SampledBytes = 0;
+  SampledAt = std::chrono::steady_clock::now();
+  Thread = CreateThread();
+  Thread->Start();
+}
+
+bool TPXPort::Opening() const {
+  std::shared_lock<std::shared_mutex> lock(SendLock);
+  return Thread && !Thread->OpenDone();
+}
+
+void TPXPort::FinishConnect() {
+  int error = 0;
+  {
+    std::shared_lock<std::shared_mutex> lock(SendLock);
+    if (!Thread) return;
+    Thread->WaitOpened();
+    error = Thread->OpenError();
+    Connected = error == 0 && !Thread->Terminated();
+  }
+  LastError = error;
+  LostReason = false;
+  if (error != 0) DebugTrace(Description() + ": " + ReasonText());
   // During a connection test each indicator is painted at once, without running the event
   // loop (which would run queued clicks while the list is being walked).
-  if (PortList.Observer)
+  if (PortList.Observer) {
     PortList.Observer->ShowConnectState(this, Connected, PortList.TestRunning());
+    PortList.Observer->StatusChanged(this);
+  }
+}
+
+void TPXPort::Connect() {
+  if (Connected) return;
+  BeginConnect();
+  FinishConnect();
+}
+
+void TPXPort::BeginDisconnect() {
+  Connected = false;
+  std::shared_lock<std::shared_mutex> lock(SendLock);
+  if (Thread) Thread->RequestTerminate();
+}
+
+bool TPXPort::Closing() const {
+  std::shared_lock<std::shared_mutex> lock(SendLock);
+  return Thread && !Thread->Ended();
+}
+
+void TPXPort::FinishDisconnect() {
+  std::unique_ptr<TPortThread> ended;
+  {
+    std::shared_lock<std::shared_mutex> lock(SendLock);
+    if (!Thread) return;
+    // Joined outside the exclusive lock: a relay of this thread may be in Send right now.
+    Thread->TerminateAndWait();
+  }
+  std::lock_guard<std::shared_mutex> lock(SendLock);
+  ended = std::move(Thread);
+}
+
+void TPXPort::Disconnect() {
+  BeginDisconnect();
+  FinishDisconnect();
+}
+
+void TPXPort::StartReceiving() {
+  std::shared_lock<std::shared_mutex> lock(SendLock);
+  if (Thread && Connected) Thread->Go();
+}
+
+bool TPXPort::IsLost() const {
+  std::shared_lock<std::shared_mutex> lock(SendLock);
+  return Thread && Thread->Lost();
+}
+
+bool TPXPort::Send(const std::string& msg) {
+  std::shared_lock<std::shared_mutex> lock(SendLock);
+  if (!Connected || !Thread) return false;
+  return Thread->Enqueue(msg);
+}
+
+std::string TPXPort::ReasonText() const {
+  const int error = LastError;
+  if (error == 0) return {};
+  return std::string(LostReason ? "Verbindung verloren: " : "Verbindung fehlgeschlagen: ") +
+         SystemErrorText(error);
+}
+
+void TPXPort::ClearReason() {
+  LastError = 0;
+  LostReason = false;
+  if (PortList.Observer) PortList.Observer->StatusChanged(this);
+}
+
+void TPXPort::SampleHealth(std::chrono::steady_clock::time_point now) {
+  const uint64_t messages = Health.Messages.load(std::memory_order_relaxed);
+  const uint64_t bytes = Health.Bytes.load(std::memory_order_relaxed);
+  const double seconds = std::chrono::duration<double>(now - SampledAt).count();
+  if (seconds <= 0) return;
+  Figures.Valid = true;
+  Figures.MessagesPerSecond = static_cast<double>(messages - SampledMessages) / seconds;
+  Figures.BytesPerSecond = static_cast<double>(bytes - SampledBytes) / seconds;
+  Figures.Malformed = Health.Malformed.load(std::memory_order_relaxed);
+  Figures.Dropped = Health.Dropped.load(std::memory_order_relaxed);
+  SampledMessages = messages;
+  SampledBytes = bytes;
+  SampledAt = now;
 }
 
 void TPXPort::ShowConnectState(bool connected) {
@@ -244,15 +419,20 @@ void ListMessage(const TPXPort& port, std::string_view msg, bool handled) {
 } // namespace
 
 void TPXPort::DeliverMessage(std::string_view msg) {
+  TPortHealth::Add(Health.Messages);
   bool handled = false;
   if (Terminal) {
     std::lock_guard<std::mutex> lock(Terminal->DecoderLock);
-    handled = Terminal->Decode(msg, this).Handled;
+    const TDecodeResult result = Terminal->Decode(msg, this);
+    handled = result.Handled;
+    // A message that is not well formed has no channel; a filtered one has.
+    if (result.Channel < 0) TPortHealth::Add(Health.Malformed);
   }
   ListMessage(*this, msg, handled);
 }
 
 void TPXPort::ListOverlong(std::string_view fragment) {
+  TPortHealth::Add(Health.Malformed);
   // Decode would reject it (it has no ";"); the terminal page shows what was dropped.
   ListMessage(*this, fragment, false);
 }
@@ -304,24 +484,78 @@ void TPortList::Remove(TPXPort* port) {
 }
 
 bool TPortList::ConnectAll() {
-  bool result = true;
-  for (int i = 0; i < Count(); ++i) {
-    TPXPort* port = At(i);
-    port->Connect();
-    result = result && port->Connected;
-  }
+  BeginConnectAll();
+  const bool result = FinishConnectAll();
   if (!result) DisconnectAll();
   return result;
 }
 
 void TPortList::DisconnectAll() {
-  for (int i = 0; i < Count(); ++i)
-    At(i)->Disconnect();
+  BeginDisconnectAll();
+  FinishDisconnectAll();
 }
 
 void TPortList::StartAll() {
   for (int i = 0; i < Count(); ++i)
     At(i)->StartReceiving();
+}
+
+void TPortList::BeginConnectAll() {
+  for (int i = 0; i < Count(); ++i)
+    At(i)->BeginConnect();
+}
+
+bool TPortList::AllOpened() const {
+  for (int i = 0; i < Count(); ++i)
+    if (At(i)->Opening()) return false;
+  return true;
+}
+
+int TPortList::OpenedCount() const {
+  int opened = 0;
+  for (int i = 0; i < Count(); ++i)
+    if (!At(i)->Opening()) ++opened;
+  return opened;
+}
+
+bool TPortList::FinishConnectAll() {
+  // Every port is tried and shows its outcome, also after a failed one.
+  bool result = true;
+  for (int i = 0; i < Count(); ++i) {
+    TPXPort* port = At(i);
+    port->FinishConnect();
+    result = result && port->Connected;
+  }
+  if (!result) BeginDisconnectAll();
+  return result;
+}
+
+void TPortList::BeginDisconnectAll() {
+  for (int i = 0; i < Count(); ++i)
+    At(i)->BeginDisconnect();
+}
+
+bool TPortList::AllClosed() const {
+  for (int i = 0; i < Count(); ++i)
+    if (At(i)->Closing()) return false;
+  return true;
+}
+
+void TPortList::FinishDisconnectAll() {
+  for (int i = 0; i < Count(); ++i)
+    At(i)->FinishDisconnect();
+}
+
+void TPortList::SampleHealth() {
+  const auto now = std::chrono::steady_clock::now();
+  for (int i = 0; i < Count(); ++i) {
+    At(i)->SampleHealth(now);
+    ShowStatus(At(i));
+  }
+}
+
+void TPortList::ShowStatus(TPXPort* port) {
+  if (Observer) Observer->StatusChanged(port);
 }
 
 bool TPortList::AnyLost() const {
@@ -343,6 +577,10 @@ bool TPortList::SendAll(int channel, const std::string& msg) {
 
 void TPortList::NotifyLost() {
   if (OnLost) OnLost();
+}
+
+void TPortList::NotifyChanged() {
+  if (OnChanged) OnChanged();
 }
 
 void TPortList::SelectTerminalPort(int n) {

@@ -7,6 +7,9 @@
 #include "protocol/uTerminal.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -33,6 +36,8 @@ public:
   /// test, during which the event loop does not run between the ports.
   virtual void ShowConnectState(TPXPort* port, bool connected, bool now) = 0;
   virtual void HideConnectState(TPXPort* port, bool now) = 0;
+  /// The port's reason (a failed connect, a lost device) or its health figures changed.
+  virtual void StatusChanged(TPXPort* port) = 0;
 };
 
 /// The terminal page as the receive threads see it. Both calls come from a receive thread;
@@ -86,24 +91,75 @@ private:
   bool Closed = false;
 };
 
-/// A port's own thread: created with the port's Connect, started by StartReceiving, asked to
-/// terminate and waited for by Disconnect. It sleeps until its device has data, its outgoing
-/// queue has something for a device that can take it, or it is woken; it reads, cuts and decodes
-/// what came and writes what was queued. Reading and writing happen on this thread only, so
-/// they never overlap and messages never interleave.
+/// What a port's thread counts while the link is open, for the link's health on the interface
+/// and terminal pages. Only the port's own thread writes a counter (a plain relaxed store, no
+/// locked instruction on the receive path); the GUI thread reads them at the refresh tick.
+struct TPortHealth {
+  std::atomic<uint64_t> Messages{0};  ///< messages cut from what arrived
+  std::atomic<uint64_t> Bytes{0};     ///< bytes that arrived (datagrams from the device only)
+  std::atomic<uint64_t> Malformed{0}; ///< cut off as too long, or rejected as not well formed
+  std::atomic<uint64_t> Dropped{0};   ///< datagrams the system dropped, its receive buffer full
+  void Reset();
+  /// The port's thread only: adds n to counter.
+  static void Add(std::atomic<uint64_t>& counter, uint64_t n = 1) {
+    counter.store(counter.load(std::memory_order_relaxed) + n, std::memory_order_relaxed);
+  }
+};
+
+/// The health figures shown for a port: rates over the last refresh interval and the totals
+/// since the link opened. GUI thread only.
+struct THealthFigures {
+  bool Valid = false; ///< false until the link has been open for one interval
+  double MessagesPerSecond = 0;
+  double BytesPerSecond = 0;
+  uint64_t Malformed = 0;
+  uint64_t Dropped = 0;
+};
+
+/// A port's own thread, from Connect to Disconnect. It first opens the device (resolving names,
+/// letting a serial line settle), so a slow device never holds up the GUI thread and all ports
+/// open side by side; it reports the outcome and then waits for Go. Running, it sleeps until its
+/// device has data, its outgoing queue has something for a device that can take it, or it is
+/// woken; it reads, cuts and decodes what came and writes what was queued. Asked to terminate,
+/// it writes what is still queued (for at most DrainMs) and closes the device. Reading, writing,
+/// opening and closing happen on this thread only, so they never overlap.
+///
+/// A port kind derives its thread from this class and provides OpenDevice, CloseDevice,
+/// DeviceFd, ReadAvailable and WriteQueued; it hands what arrived to Received and reports a
+/// lost device with MarkLost. Everything the thread needs from the port's settings is copied
+/// into the thread when it is created: the GUI may change the settings at any time.
 class TPortThread : private TMessageSink {
 public:
+  /// Where the thread stands; it only moves forward.
+  enum class TPhase { Created, Opening, Open, Failed, Running, Closed };
+
   explicit TPortThread(TPXPort& port);
   ~TPortThread() override;
   TPortThread(const TPortThread&) = delete;
   TPortThread& operator=(const TPortThread&) = delete;
 
+  /// Starts the thread, which opens the device at once.
   void Start();
-  /// Asks the thread to end and waits until it has. It first writes what is still queued, for
-  /// at most DrainMs, and drops the rest: a message sent just before a disconnect still goes
-  /// out, and a device that does not read cannot hold the disconnect up.
+  /// After a successful open: start receiving and writing.
+  void Go();
+  /// Asks the thread to end without waiting: it drains, closes the device and ends.
+  void RequestTerminate();
+  /// Waits until the thread has ended (at once when it was never started).
+  void Join();
+  /// Both of the above. It first writes what is still queued, for at most DrainMs, and drops
+  /// the rest: a message sent just before a disconnect still goes out, and a device that does
+  /// not read cannot hold the disconnect up.
   void TerminateAndWait();
   bool Terminated() const { return TerminateFlag; }
+  TPhase Phase() const { return PhaseNow; }
+  /// The open has finished, one way or the other.
+  bool OpenDone() const;
+  /// The thread has ended, or was never started.
+  bool Ended() const { return PhaseNow == TPhase::Closed || PhaseNow == TPhase::Created; }
+  /// Waits until the open has finished.
+  void WaitOpened();
+  /// 0 after a successful open, else why it failed (errno or a code of uSystemError.h).
+  int OpenError() const { return OpenErrorCode; }
   /// True once a device operation failed because the device went away.
   bool Lost() const { return LostFlag; }
   /// Any thread: takes msg whole into the outgoing queue. False when it does not fit or the
@@ -116,6 +172,11 @@ public:
   static constexpr int ErrorPauseMs = 10;
 
 protected:
+  /// This thread, first: opens and sets up the device from the copied settings. 0, or why not
+  /// (errno or a code of uSystemError.h). It may wait (Pause), cut short by a terminate request.
+  virtual int OpenDevice() = 0;
+  /// This thread, last: closes the device (also after a failed open).
+  virtual void CloseDevice() = 0;
   /// The device's handle for poll().
   virtual int DeviceFd() const = 0;
   /// The device has data (or an error to report): read and decode one portion.
@@ -140,18 +201,21 @@ protected:
   /// After a device error: the next attempt follows only after ErrorPauseMs (or a wake-up), or
   /// as the port's ErrorPause says.
   void PauseAfterError();
-  /// The device went away: remembered for IsLost, and the port list tells the GUI at once.
-  void MarkLost();
+  /// The device went away (error says why): remembered for IsLost and the port's reason, and
+  /// the port list tells the GUI at once.
+  void MarkLost(int error);
 
   /// Bytes as the device gave them, a read (kind 'S') or a whole datagram ('D') before anything
   /// in it is changed: handed to the capture when one runs (ports/uCapture.h).
   void Captured(std::string_view bytes, char kind);
-  /// Bytes read from the device: copied raw to the terminal page when the port is chosen
-  /// there, then cut into messages, which are decoded. A message may go on in the next call.
+  /// Bytes read from the device: counted, copied raw to the terminal page when the port is
+  /// chosen there, then cut into messages, which are decoded. A message may go on in the next
+  /// call.
   void Received(std::string_view bytes);
   /// The message being collected cannot go on (the end of a datagram, a failed read): it is
   /// dropped, never closed and decoded.
   void DropFragment() { Cutter.DropFragment(); }
+  TPortHealth& Health();
 
   TSendQueue Queue;
 
@@ -159,19 +223,29 @@ private:
   void Message(std::string_view msg) override;
   void Overlong(std::string_view fragment) override;
   void Run();
+  void RunOpen();
   void FinishWriting();
   void Wake();
+  void SetPhase(TPhase phase);
 
   TPXPort& Owner;
   TMessageCutter Cutter;
   int WakeFd = -1;
   std::atomic<bool> TerminateFlag{false};
+  std::atomic<bool> GoFlag{false};
   std::atomic<bool> LostFlag{false};
+  std::atomic<TPhase> PhaseNow{TPhase::Created};
+  std::atomic<int> OpenErrorCode{0};
+  std::mutex PhaseLock; ///< with PhaseChanged, for WaitOpened
+  std::condition_variable PhaseChanged;
   std::thread Worker;
 };
 
-/// One link to a device. The subclass opens the device in Connect and runs a receive
-/// thread between StartReceiving and Disconnect.
+/// One link to a device. A port kind provides CreateThread (a thread holding a copy of the
+/// settings it needs, see TPortThread), Description and its record; the base runs the thread's
+/// life: BeginConnect starts it (it opens the device), FinishConnect takes the outcome on the
+/// GUI thread, StartReceiving lets it run, BeginDisconnect asks it to end and FinishDisconnect
+/// collects it. Connect and Disconnect do each pair at once, waiting for the thread.
 class TPXPort : public TChannelFilter {
 public:
   /// Ports travel through their record sets as TPXPort*.
@@ -182,17 +256,34 @@ public:
   TPXPort(const TPXPort&) = delete;
   TPXPort& operator=(const TPXPort&) = delete;
 
-  /// Opens the device. Every override ends by calling this base part, which shows the
-  /// result on the port box.
+  /// Opens the device and waits for the outcome, which the port box shows.
   virtual void Connect();
-  virtual void Disconnect() = 0;
-  virtual void StartReceiving() = 0;
-  virtual bool IsLost() const { return false; }
+  /// Closes the device and waits until the port's thread has ended.
+  virtual void Disconnect();
+  /// Lets the thread of a connected port receive and write.
+  virtual void StartReceiving();
+  /// The device went away while connected.
+  virtual bool IsLost() const;
   /// Hands msg to the port's outgoing queue if connected; true when it took the whole message.
   /// Never waits for the device.
-  virtual bool Send(const std::string& msg) = 0;
+  virtual bool Send(const std::string& msg);
   /// One line for the terminal page's port choice.
   virtual std::string Description() const { return {}; }
+
+  /// GUI thread: starts the port's thread, which opens the device; nothing while the port has a
+  /// thread. The open's end is announced through PortList's OnChanged.
+  void BeginConnect();
+  /// The open started by BeginConnect is still under way.
+  bool Opening() const;
+  /// GUI thread, once the open has ended: Connected, the reason of a failure and the port box.
+  void FinishConnect();
+  /// GUI thread: Connected := false and asks the thread to drain and close; does not wait. The
+  /// thread's end is announced through PortList's OnChanged.
+  void BeginDisconnect();
+  /// The thread started by BeginConnect has not ended yet.
+  bool Closing() const;
+  /// GUI thread: collects the ended thread (waits for it if it has not ended).
+  void FinishDisconnect();
 
   /// Green (connected) or red indicator on the port box.
   void ShowConnectState(bool connected);
@@ -203,6 +294,24 @@ public:
   std::atomic<bool> Connected{false};
   std::atomic<bool> TerminalSelected{false};
   TFLSet* FileLoadSet = nullptr;
+
+  /// Why the last connect failed or the device was lost (errno or a code of uSystemError.h);
+  /// 0 when there is nothing to say. Written by the port's thread or at FinishConnect.
+  std::atomic<int> LastError{0};
+  /// LastError came from a device lost while connected, not from a failed connect.
+  std::atomic<bool> LostReason{false};
+  /// The reason for the port box and the debug log, in German; empty when there is none:
+  /// "Verbindung fehlgeschlagen: Gerät belegt", "Verbindung verloren: Ein-/Ausgabefehler".
+  std::string ReasonText() const;
+  /// Forgets the reason (a successful connect, changed settings).
+  void ClearReason();
+
+  /// Counted by the port's thread; reset by BeginConnect.
+  TPortHealth Health;
+  /// GUI thread: the figures of the last SampleHealth.
+  const THealthFigures& HealthFigures() const { return Figures; }
+  /// GUI thread, at the refresh tick: new rates from the counters since the last sample.
+  void SampleHealth(std::chrono::steady_clock::time_point now);
 
   /// Receive thread: decodes one message under DecoderLock and lists it on the terminal page.
   void DeliverMessage(std::string_view msg);
@@ -218,9 +327,20 @@ public:
   std::function<void(int ms)> ErrorPause;
 
 protected:
+  /// A new thread for a connect, holding a copy of every setting it needs (GUI thread).
+  virtual std::unique_ptr<TPortThread> CreateThread() = 0;
+  /// The thread of this port kind while there is one; callers hold SendLock.
+  template <class T> T* ThreadAs() const { return static_cast<T*>(Thread.get()); }
+
   /// Guards the thread's lifetime against a Send from another thread. Senders share it, so a
   /// relay's receive thread and the GUI thread never wait for each other here.
   mutable std::shared_mutex SendLock;
+
+private:
+  std::unique_ptr<TPortThread> Thread;
+  THealthFigures Figures;
+  uint64_t SampledMessages = 0, SampledBytes = 0;
+  std::chrono::steady_clock::time_point SampledAt{};
 };
 
 /// All ports in creation order; owns them. Changed on the GUI thread only; a SendAll from
@@ -238,10 +358,34 @@ public:
   TPXPort* At(int index) const { return Ports[static_cast<size_t>(index)].get(); }
   int IndexOf(const TPXPort* port) const;
 
-  /// Opens every port; all or nothing (closes them all again when one failed).
+  /// Opens every port, all at once, and waits for them; all or nothing (closes them all again
+  /// when one failed).
   bool ConnectAll();
+  /// Closes every port, all at once, and waits for them.
   void DisconnectAll();
   void StartAll();
+
+  // The same without waiting, for the GUI: each step is taken when OnChanged announces that a
+  // port's thread moved on.
+  /// Starts opening every port.
+  void BeginConnectAll();
+  /// No port is still opening.
+  bool AllOpened() const;
+  /// Takes every port's outcome; true when all opened. Otherwise every port is asked to close
+  /// (BeginDisconnectAll).
+  bool FinishConnectAll();
+  /// Asks every port to close.
+  void BeginDisconnectAll();
+  /// No port's thread is still running.
+  bool AllClosed() const;
+  /// Collects every ended thread.
+  void FinishDisconnectAll();
+  /// Ports that have finished opening, and all ports, for the progress shown while connecting.
+  int OpenedCount() const;
+  /// GUI thread, at the refresh tick: every port's health figures.
+  void SampleHealth();
+  /// The port box shows the port's reason and health again.
+  void ShowStatus(TPXPort* port);
   bool AnyLost() const;
   /// Hands msg to every port whose filter admits channel; true when one took it.
   bool SendAll(int channel, const std::string& msg) override;
@@ -263,6 +407,10 @@ public:
   /// cleared only while no port's thread runs (it is read on those threads without a lock).
   void NotifyLost();
   std::function<void()> OnLost;
+  /// Port thread: it finished opening or ended. Calls OnChanged, which the link sets to take the
+  /// next step on the GUI thread; set like OnLost.
+  void NotifyChanged();
+  std::function<void()> OnChanged;
 
   /// The capture the receive threads hand every read and datagram to (ports/uCapture.h),
   /// installed by whoever captures (the program once at start-up, pexaro-cli capture); nullptr

@@ -39,8 +39,29 @@ void RegisterUDPPortSet() {
 
 // ---- TUDPThread ----
 
-TUDPThread::TUDPThread(TUDPPort* port)
-    : TPortThread(*port), Port(port), Datagrams(DatagramsPerCall, DatagramSize) {}
+TUDPThread::TUDPThread(TUDPPort* port, TUDPSettings settings)
+    : TPortThread(*port), Port(port), Settings(std::move(settings)),
+      Datagrams(DatagramsPerCall, DatagramSize) {}
+
+int TUDPThread::OpenDevice() {
+  if (!Socket.Bind(Settings.LocalIp, Settings.LocalPort)) {
+    DebugTrace("UDP:Bind fehlgeschlagen;" + Socket.LastErrorText());
+    return Socket.LastError();
+  }
+  DebugTrace("UDP:Bind erfolgreich");
+  const int granted = Socket.SetReceiveBuffer(TUDPPort::ReceiveBufferSize);
+  if (granted < TUDPPort::ReceiveBufferSize)
+    DebugTrace("UDP:Empfangspuffer " + std::to_string(granted >> 10) + " KiB statt " +
+               std::to_string(TUDPPort::ReceiveBufferSize >> 10) +
+               " KiB (Grenze net.core.rmem_max)");
+  if (!Socket.SetRemote(Settings.ClientIp, Settings.ClientPort)) {
+    DebugTrace("UDP:Connect fehlgeschlagen;" + Socket.LastErrorText());
+    return Socket.LastError();
+  }
+  Client = Socket.Remote();
+  DebugTrace("UDP:Connect erfolgreich");
+  return 0;
+}
 
 void TUDPThread::ReadAvailable() {
   if (Socket.ReceiveMany(Datagrams) < 0) {
@@ -60,6 +81,9 @@ void TUDPThread::ReadAvailable() {
     if (Datagrams.From(i).sin_addr.s_addr != Client.sin_addr.s_addr) continue;
     ScanDatagram(Datagrams.Data(i), Datagrams.Length(i));
   }
+  // The system's count of datagrams it dropped for want of room, as of the last one taken.
+  if (Datagrams.Count > 0 && Datagrams.HasDropCount())
+    Health().Dropped.store(Datagrams.DropCount(), std::memory_order_relaxed);
 }
 
 void BlankControlCharacters(char* data, size_t size) {
@@ -112,63 +136,20 @@ TUDPPort* TUDPPort::Factory() {
   return static_cast<TUDPPort*>(PortList.Adopt(std::make_unique<TUDPPort>()));
 }
 
-void TUDPPort::Connect() {
-  if (Connected) {
-    DebugTrace("UDP: Verbindung ist bereits vorhanden");
-    return;
-  }
-  {
-    std::lock_guard<std::shared_mutex> lock(SendLock);
-    Thread = std::make_unique<TUDPThread>(this);
-    bool ok = Thread->Socket.Bind(LocalIp, LocalPort);
-    if (ok) {
-      DebugTrace("UDP:Bind erfolgreich");
-      const int granted = Thread->Socket.SetReceiveBuffer(ReceiveBufferSize);
-      if (granted < ReceiveBufferSize)
-        DebugTrace("UDP:Empfangspuffer " + std::to_string(granted >> 10) + " KiB statt " +
-                   std::to_string(ReceiveBufferSize >> 10) + " KiB (Grenze net.core.rmem_max)");
-      ok = Thread->Socket.SetRemote(ClientIp, ClientPort);
-      if (ok) {
-        Thread->Client = Thread->Socket.Remote();
-        DebugTrace("UDP:Connect erfolgreich");
-      } else {
-        DebugTrace("UDP:Connect fehlgeschlagen;" + Thread->Socket.LastErrorText());
-      }
-    } else {
-      DebugTrace("UDP:Bind fehlgeschlagen;" + Thread->Socket.LastErrorText());
-    }
-    Connected = ok;
-  }
-  TPXPort::Connect();
-}
-
-void TUDPPort::StartReceiving() {
-  if (Thread && Connected) Thread->Start();
-}
-
-void TUDPPort::Disconnect() {
-  Connected = false;
-  if (!Thread) return;
-  Thread->TerminateAndWait();
-  std::lock_guard<std::shared_mutex> lock(SendLock);
-  Thread->Socket.Close();
-  Thread.reset();
-}
-
-bool TUDPPort::Send(const std::string& msg) {
-  std::shared_lock<std::shared_mutex> lock(SendLock);
-  if (!Connected || !Thread) return false;
-  return Thread->Enqueue(msg);
+std::unique_ptr<TPortThread> TUDPPort::CreateThread() {
+  return std::make_unique<TUDPThread>(this, TUDPSettings{LocalIp, LocalPort, ClientIp, ClientPort});
 }
 
 int TUDPPort::BoundPort() const {
   std::shared_lock<std::shared_mutex> lock(SendLock);
-  return Thread && Connected ? ntohs(Thread->Socket.LocalAddress().sin_port) : 0;
+  const TUDPThread* thread = ThreadAs<TUDPThread>();
+  return thread && Connected ? ntohs(thread->Socket.LocalAddress().sin_port) : 0;
 }
 
 long TUDPPort::FailedReceives() const {
   std::shared_lock<std::shared_mutex> lock(SendLock);
-  return Thread ? Thread->FailedReceives.load() : 0;
+  const TUDPThread* thread = ThreadAs<TUDPThread>();
+  return thread ? thread->FailedReceives.load() : 0;
 }
 
 std::string TUDPPort::Description() const {

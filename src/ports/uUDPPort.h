@@ -6,14 +6,21 @@
 
 class TUDPPort;
 
-/// Receives datagrams from the remote address only, several per system call, and decodes the
-/// messages in them; sends every queued message as one datagram to the remote address.
+/// What the UDP thread needs of its port's settings, copied when it is created.
+struct TUDPSettings {
+  std::string LocalIp, LocalPort, ClientIp, ClientPort;
+};
+
+/// Resolves and binds, then receives datagrams from the remote address only, several per system
+/// call, and decodes the messages in them; sends every queued message as one datagram to the
+/// remote address.
 class TUDPThread : public TPortThread {
 public:
-  explicit TUDPThread(TUDPPort* port);
+  TUDPThread(TUDPPort* port, TUDPSettings settings);
   ~TUDPThread() override { TerminateAndWait(); }
 
   TUDPPort* Port;
+  const TUDPSettings Settings;
   TUdpSocket Socket;
   /// Receives that failed since the thread started; each is followed by a pause.
   std::atomic<long> FailedReceives{0};
@@ -21,6 +28,8 @@ public:
   sockaddr_in Client{};
 
 protected:
+  int OpenDevice() override;
+  void CloseDevice() override { Socket.Close(); }
   int DeviceFd() const override { return Socket.Fd(); }
   void ReadAvailable() override;
   bool WriteQueued() override;
@@ -49,10 +58,6 @@ public:
   /// Creates a UDP port with its defaults and appends it to PortList.
   static TUDPPort* Factory();
 
-  void Connect() override;
-  void Disconnect() override;
-  void StartReceiving() override;
-  bool Send(const std::string& msg) override;
   std::string Description() const override;
   /// The UDP port number bound while connected (useful when LocalPort asked for 0), else 0.
   int BoundPort() const;
@@ -75,6 +80,6 @@ public:
   static constexpr const char* DefaultLocalIp = "192.168.10.1";
   static constexpr const char* DefaultClientIp = "192.168.10.2";
 
-private:
-  std::unique_ptr<TUDPThread> Thread;
+protected:
+  std::unique_ptr<TPortThread> CreateThread() override;
 };
