@@ -239,6 +239,7 @@ void TLink::Closed() {
   UpdatePageIndicators();
   for (int i = 0; i < PortList.Count(); ++i)
     PortList.ShowStatus(PortList.At(i));
+  if (Term) Term->ShowHealth();
   if (FReconnecting && AutoReconnect) {
     FPhase = TPhase::Waiting;
     ShowState(TLinkState::Reconnecting);
@@ -268,6 +269,7 @@ void TLink::Test() {
 void TLink::RefreshTick() {
   if (Terminal) Terminal->RefreshTick();
   PortList.SampleHealth();
+  if (Term) Term->ShowHealth();
 }
 
 void TLink::StartStreams() {

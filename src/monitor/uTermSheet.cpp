@@ -70,6 +70,8 @@ TTerminalSheet::TTerminalSheet(QWidget* parent) : QWidget(parent) {
   LabelCommands = new QLabel(QStringLiteral("Gefilterte Befehle"), this);
   LabelHandled = new QLabel(QStringLiteral("verarbeitet"), this);
   LabelHandled->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  HealthLabel = new QLabel(this);
+  HealthLabel->setObjectName(QStringLiteral("HealthLabel"));
 }
 
 void TTerminalSheet::resizeEvent(QResizeEvent* event) {
@@ -82,8 +84,11 @@ void TTerminalSheet::resizeEvent(QResizeEvent* event) {
   LabelCommands->setGeometry(listLeft, Margin, TextColumnWidth - 60, CaptionHeight);
   LabelHandled->setGeometry(listLeft + TextColumnWidth - 60, Margin, 60 + MarkColumnWidth,
                             CaptionHeight);
+  const int healthHeight = HealthLabel->fontMetrics().height();
   TermBox->setGeometry(Margin, Margin, std::max(0, width() - listWidth - 3 * Margin),
-                       std::max(0, height() - 2 * Margin));
+                       std::max(0, height() - 2 * Margin - healthHeight - 4));
+  HealthLabel->setGeometry(Margin, TermBox->geometry().bottom() + 4, TermBox->width(),
+                           healthHeight);
 }
 
 // ---- TTerm ----
@@ -224,4 +229,11 @@ int32_t TTerm::IndicatorColor() const {
 
 void TTerm::UpdateIndicator() {
   if (ShowIndicator) ShowIndicator(IndicatorColor());
+}
+
+void TTerm::ShowHealth() {
+  std::string text;
+  if (Active && SelectedPort >= 0 && SelectedPort < PortList.Count())
+    text = HealthText(*PortList.At(SelectedPort));
+  Sheet->HealthLabel->setText(QString::fromStdString(text));
 }

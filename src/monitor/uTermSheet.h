@@ -33,6 +33,7 @@ public:
   QTableWidget* CommandList;
   QLabel* LabelCommands; ///< "Gefilterte Befehle"
   QLabel* LabelHandled;  ///< "verarbeitet"
+  QLabel* HealthLabel;   ///< the chosen port's health figures, under the terminal box
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -68,6 +69,8 @@ public:
   void FillPortChoice();
   /// The user chose another port: follow it and clear both views.
   void PortChoiceChanged();
+  /// The refresh tick: the chosen port's health figures under the terminal box.
+  void ShowHealth();
   /// Shows IndicatorColor through ShowIndicator.
   void UpdateIndicator();
   /// Grey when inactive; yellow when active and disconnected; green when active and connected.

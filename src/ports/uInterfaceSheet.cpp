@@ -112,18 +112,6 @@ std::vector<std::string> ListSerialDevices() {
   return names;
 }
 
-QString HealthText(const TPXPort& port) {
-  const THealthFigures& f = port.HealthFigures();
-  if (!port.Connected || !f.Valid) return {};
-  const auto whole = [](double v) { return QString::number(static_cast<long long>(v + 0.5)); };
-  QString text = QString::fromUtf8("%1 Nachr./s · %2 B/s · %3 fehlerhaft")
-                     .arg(whole(f.MessagesPerSecond), whole(f.BytesPerSecond))
-                     .arg(f.Malformed);
-  if (dynamic_cast<const TUDPPort*>(&port))
-    text += QString::fromUtf8(" · %1 verworfen").arg(f.Dropped);
-  return text;
-}
-
 // ---- TDeviceCombo ----
 
 void TDeviceCombo::Refill(const std::vector<std::string>& devices) {
@@ -191,7 +179,7 @@ void TPortBox::UpdateDisplay() {
 
 void TPortBox::UpdateStatus() {
   const std::string reason = Port->ReasonText();
-  QString text = reason.empty() ? HealthText(*Port) : Q(reason);
+  QString text = Q(reason.empty() ? HealthText(*Port) : reason);
   if (reason.empty() && text.isEmpty() && Port->Opening())
     text = QString::fromUtf8("wird geöffnet ...");
   QPalette palette = StatusLine->palette();

@@ -81,11 +81,6 @@ protected:
   QString SettingsLine() const override;
 };
 
-/// The health figures of a port in one line, as the port box and the terminal page show them:
-/// "12 Nachr./s · 180 B/s · 0 fehlerhaft" and, for a port that receives datagrams,
-/// " · 0 verworfen". Empty while there are none.
-QString HealthText(const TPXPort& port);
-
 /// The serial device choice: lists the devices that exist whenever it is opened, and keeps a
 /// typed or saved name that does not exist.
 class TDeviceCombo : public QComboBox {

@@ -48,6 +48,16 @@ void CollectPortItems(std::vector<TFLSaveItem>& items) {
   }
 }
 
+std::string HealthText(const TPXPort& port) {
+  const THealthFigures& f = port.HealthFigures();
+  if (!port.Connected || !f.Valid) return {};
+  const auto whole = [](double v) { return std::to_string(static_cast<long long>(v + 0.5)); };
+  std::string text = whole(f.MessagesPerSecond) + " Nachr./s · " + whole(f.BytesPerSecond) +
+                     " B/s · " + std::to_string(f.Malformed) + " fehlerhaft";
+  if (port.CountsDrops()) text += " · " + std::to_string(f.Dropped) + " verworfen";
+  return text;
+}
+
 // ---- TSendQueue ----
 
 bool TSendQueue::Push(std::string_view msg, bool& wasEmpty) {

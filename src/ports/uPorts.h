@@ -269,6 +269,9 @@ public:
   virtual bool Send(const std::string& msg);
   /// One line for the terminal page's port choice.
   virtual std::string Description() const { return {}; }
+  /// The system may drop what arrives for this port when it comes too fast (datagrams); the
+  /// health figures then show how many.
+  virtual bool CountsDrops() const { return false; }
 
   /// GUI thread: starts the port's thread, which opens the device; nothing while the port has a
   /// thread. The open's end is announced through PortList's OnChanged.
@@ -437,5 +440,10 @@ bool ChannelFilter(const TChannelFilter& port, int channel);
 /// Appends the entries both port classes share ("filterActive", "filterBounds") to a port's
 /// property table. Record objects of port sets are TPXPort pointers.
 void FilterEntries(TPropertyTable& t);
+/// The health figures of a port in one line, as the port box and the terminal page show them:
+/// "12 Nachr./s · 180 B/s · 0 fehlerhaft" and, for a port that receives datagrams,
+/// " · 0 verworfen". Empty while the port is not connected or has no figures yet.
+std::string HealthText(const TPXPort& port);
+
 /// Appends a save item for every port, in list order (the project file's port records).
 void CollectPortItems(std::vector<TFLSaveItem>& items);

@@ -59,6 +59,7 @@ public:
   static TUDPPort* Factory();
 
   std::string Description() const override;
+  bool CountsDrops() const override { return true; }
   /// The UDP port number bound while connected (useful when LocalPort asked for 0), else 0.
   int BoundPort() const;
   /// Receives that failed since Connect (0 while disconnected).

@@ -411,12 +411,13 @@ TEST_F(AppTest, LostDeviceClosesTheLink) {
   port->PortName = name;
   MainForm->SelectPage(tpRun);
   Link->Connect();
-  ASSERT_TRUE(Terminal->Connected);
+  // The serial line settles on its port's thread meanwhile.
+  ASSERT_TRUE(QTest::qWaitFor([] { return Terminal->Connected.load(); }));
   // Nothing needs the 10 ms loop: the port reports the loss itself.
   EXPECT_FALSE(Link->LoopTimer.isActive());
   close(slave);
   close(master);
-  EXPECT_TRUE(QTest::qWaitFor([] { return !Terminal->Connected; }));
+  EXPECT_TRUE(QTest::qWaitFor([] { return !Terminal->Connected && Link->Settled(); }));
   EXPECT_EQ(MainForm->StatusLabel->text(), QStringLiteral("Getrennt"));
   EXPECT_FALSE(Link->LoopTimer.isActive());
 }

@@ -95,7 +95,8 @@ void WatchAndConnect() {
   ASSERT_TRUE(Settle());
   ASSERT_TRUE(PortList.At(0)->TerminalSelected);
   MainForm->ButtonConnectClick();
-  ASSERT_TRUE(Terminal->Connected);
+  // The serial line settles on its port's thread meanwhile.
+  ASSERT_TRUE(QTest::qWaitFor([] { return Terminal->Connected.load(); }));
 }
 
 /// Both pages inactive and empty before and after each test.
@@ -299,7 +300,7 @@ TEST_F(MonitorTest, SimulatorConsoleLinesArriveInOrder) {
   SetBox(MainForm->CheckBox2, true);
   MainForm->SelectPage(tpConsole);
   MainForm->ButtonConnectClick();
-  ASSERT_TRUE(Terminal->Connected);
+  ASSERT_TRUE(QTest::qWaitFor([] { return Terminal->Connected.load(); }));
 
   ASSERT_TRUE(QTest::qWaitFor([] { return ConsoleLines().size() >= 5; }))
       << ConsoleLines().join('|').toStdString();

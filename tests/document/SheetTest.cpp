@@ -157,11 +157,13 @@ TEST_F(SheetTest, TwoSheetsRoundTripThroughTheFile) {
   const std::string file = Temp("zwei.pexa");
   ASSERT_TRUE(FileHandling->SaveProjectAsFile(file));
   const std::string written = ReadFile(file);
-  EXPECT_EQ(written.rfind("PXGENERAL\nshowCompileState false\nconsoleActive true\nPXSHEET\n"
-                          "name \"Übersicht\"\npicFile \"" +
-                              picture + "\"\npicMode fixHeight\n",
-                          0),
-            0u)
+  EXPECT_EQ(
+      written.rfind("PXGENERAL\nshowCompileState false\nconsoleActive true\nautoReconnect false\n"
+                    "staleAfter 0\nPXSHEET\n"
+                    "name \"Übersicht\"\npicFile \"" +
+                        picture + "\"\npicMode fixHeight\n",
+                    0),
+      0u)
       << written;
 
   ShowCompileState = true;

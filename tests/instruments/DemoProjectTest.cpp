@@ -4,6 +4,8 @@
 // rewrites it.
 #include "InstrumentFixture.h"
 
+#include "app/uSettings.h"
+
 #include "app/uFileHandling.h"
 #include "document/uSheet.h"
 #include "instruments/uPXAnalogDisp.h"
@@ -167,6 +169,10 @@ void BuildLedsAndPicture() {
 /// switches send on #40 to #43, and the slider and the bar graph on #44 and #45, the simulator
 /// prints. The sheet "Verlauf" records the sine into verlauf.csv beside the project.
 void BuildDemo() {
+  // The link comes back by itself after the simulator restarts, and values it stopped sending
+  // are drawn greyed after five seconds.
+  Settings->SetAutoReconnect(true);
+  Settings->SetStaleSeconds(5);
   TUDPPort* port = TUDPPort::Factory();
   port->LocalIp = "127.0.0.1";
   port->LocalPort = "15005";

@@ -76,6 +76,40 @@ TEST_F(NumericDispTest, DecodedValueIsShownWithCaptionLineAfterRefresh) {
   EXPECT_EQ(Shown(d), Loc("6,5"));
 }
 
+// A value whose channel fell silent is drawn faded until the next value arrives; the other
+// inputs that grey the same way (remote label, analog display, bar graph, LED) share this code.
+TEST_F(NumericDispTest, StaleValueIsDrawnFadedUntilTheNextValue) {
+  auto* d = Add<TPXNumericDisp>();
+  d->SetSource("#5");
+  d->resize(200, 50);
+  CompileAll();
+  ASSERT_TRUE(Decode("#5F8;"));
+  Terminal->RefreshTick();
+  const auto darkest = [d] {
+    const QImage image = d->grab().toImage();
+    int darkest = 255;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    return darkest;
+  };
+  d->SetFrameWidth(0);
+  const int fresh = darkest();
+  Terminal->StaleAfterMs = 1000;
+  const TScopeExit off([] { Terminal->StaleAfterMs = 0; });
+  const auto now = std::chrono::steady_clock::now();
+  Terminal->CheckStale(now);
+  Terminal->CheckStale(now + std::chrono::milliseconds(1500));
+  ASSERT_TRUE(d->Stale);
+  EXPECT_NE(d->ValueLabel->graphicsEffect(), nullptr);
+  EXPECT_GT(darkest(), fresh + 80) << "the black digits are drawn light grey";
+  ASSERT_TRUE(Decode("#5F9;"));
+  Terminal->CheckStale(now + std::chrono::milliseconds(1600));
+  EXPECT_FALSE(d->Stale);
+  EXPECT_EQ(d->ValueLabel->graphicsEffect(), nullptr);
+  EXPECT_EQ(darkest(), fresh);
+}
+
 TEST_F(NumericDispTest, SettersTakeEffectAtOnce) {
   auto* d = Add<TPXNumericDisp>();
   d->SetValue(2.678);

@@ -116,8 +116,10 @@ TEST_F(ComPortTest, FailsOnADeviceItCannotOpen) {
   port->BaudRate = 0; // no line speed at all
   port->Connect();
   EXPECT_FALSE(port->Connected);
-  EXPECT_EQ(trace,
-            std::vector<std::string>{"COM: " + pty.SlavePath + ": " + std::strerror(EINVAL)});
+  const std::string reason = "ungültige Schnittstellen-Einstellung";
+  EXPECT_EQ(trace, (std::vector<std::string>{"COM: " + pty.SlavePath + ": " + reason,
+                                             pty.SlavePath +
+                                                 " | 0: Verbindung fehlgeschlagen: " + reason}));
 }
 
 TEST_F(ComPortTest, NamesAndDescription) {

@@ -2,10 +2,14 @@
 // their editing rules, adding and removing ports, the device list.
 #include "PortTestSupport.h"
 
+#include <gmock/gmock.h>
+
 #include "ports/uComPort.h"
 #include "ports/uInterfaceSheet.h"
 #include "ports/uUDPPort.h"
+#include "protocol/uDebugLog.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -43,10 +48,10 @@ TEST_F(InterfaceSheetTest, StacksBoxesAndShowsTheSelectedPortsPage) {
   ASSERT_EQ(Sheet->PortBoxList.size(), 3u);
   for (int i = 0; i < 3; ++i) {
     const QRect box = Sheet->PortBoxList[static_cast<size_t>(i)]->geometry();
-    EXPECT_EQ(box.top(), 1 + 56 * i);
-    EXPECT_EQ(box.height(), 55);
+    EXPECT_EQ(box.top(), 1 + 73 * i);
+    EXPECT_EQ(box.height(), 72); // title, settings and status line
   }
-  EXPECT_EQ(Sheet->Frame->height(), 1 + 3 * 56);
+  EXPECT_EQ(Sheet->Frame->height(), 1 + 3 * 73);
   EXPECT_EQ(InterfaceSheet->BoxOf(com1)->SettingsLabel->text(), "COM5 | 115200 |");
   EXPECT_EQ(InterfaceSheet->BoxOf(udp)->TitleLabel->text(), "IP/UDP Socket");
   EXPECT_TRUE(Sheet->Notebook1->isHidden());
@@ -172,9 +177,6 @@ TEST_F(InterfaceSheetTest, SerialSettingsFollowTheirRules) {
   EXPECT_EQ(port->DataBits, 7);
   EXPECT_EQ(port->StopBits, 2);
   EXPECT_EQ(InterfaceSheet->BoxOf(port)->SettingsLabel->text(), "COM5 | 57600 |");
-  EXPECT_EQ(Sheet->ComboBoxPort->count(), 10);
-  EXPECT_EQ(Sheet->ComboBoxPort->itemText(0), "/dev/ttyUSB0");
-  EXPECT_EQ(Sheet->ComboBoxPort->itemText(9), "/dev/ttyS4");
 }
 
 TEST_F(InterfaceSheetTest, UdpSettingsAreCopiedUnchanged) {
@@ -233,6 +235,112 @@ TEST_F(InterfaceSheetTest, ListsTheSerialDevices) {
     Sheet->ButtonRefresh->click();
     EXPECT_EQ(Sheet->Memo1->toPlainText(), shown);
   }
+}
+
+TEST_F(InterfaceSheetTest, DeviceChoiceListsTheDevicesPresentWhenOpened) {
+  std::vector<std::string> present = {"/dev/ttyACM0", "/dev/serial/by-id/usb-Pexaro_Demo-if00"};
+  Sheet->DeviceFinder = [&present] { return present; };
+  TComPort* port = TComPort::Factory();
+  port->PortName = "/dev/ttyUSB3"; // saved in the project, not plugged in now
+  Click(InterfaceSheet->BoxOf(port));
+  const auto items = [this] {
+    QStringList list;
+    for (int i = 0; i < Sheet->ComboBoxPort->count(); ++i)
+      list << Sheet->ComboBoxPort->itemText(i);
+    return list;
+  };
+  EXPECT_EQ(items(), QStringList({"/dev/ttyUSB3", "/dev/ttyACM0",
+                                  "/dev/serial/by-id/usb-Pexaro_Demo-if00"}));
+  EXPECT_EQ(Sheet->ComboBoxPort->currentText(), "/dev/ttyUSB3");
+
+  // An adapter is plugged in: opening the list shows it; the saved name stays chosen and kept.
+  present.push_back("/dev/ttyUSB0");
+  static_cast<QComboBox*>(Sheet->ComboBoxPort)->showPopup();
+  EXPECT_TRUE(items().contains("/dev/ttyUSB0"));
+  Sheet->ComboBoxPort->hidePopup();
+  EXPECT_EQ(Sheet->ComboBoxPort->currentText(), "/dev/ttyUSB3");
+  EXPECT_EQ(port->PortName, "/dev/ttyUSB3");
+}
+
+TEST_F(InterfaceSheetTest, PortBoxShowsTheReasonAndWhileConnectedTheHealth) {
+  TTempDir dir;
+  TComPort* com = TComPort::Factory();
+  com->PortName = dir.File("ttyUSB9");
+  LoopbackPeer peer;
+  TUDPPort* udp = TUDPPort::Factory();
+  udp->LocalIp = udp->ClientIp = "127.0.0.1";
+  udp->LocalPort = "0";
+  udp->ClientPort = peer.Port();
+
+  com->Connect();
+  udp->Connect();
+  TPortBox* comBox = Sheet->BoxOf(com);
+  TPortBox* udpBox = Sheet->BoxOf(udp);
+  EXPECT_EQ(comBox->StatusLine->text(),
+            QString::fromUtf8("Verbindung fehlgeschlagen: Gerät nicht vorhanden"));
+  EXPECT_EQ(comBox->StatusLine->palette().color(QPalette::WindowText), QColor(0xC0, 0x00, 0x00));
+  EXPECT_TRUE(comBox->StatusLine->isVisible());
+  EXPECT_EQ(udpBox->StatusLine->text(), ""); // connected, no figures yet
+
+  udp->StartReceiving();
+  peer.SendTo(std::to_string(udp->BoundPort()), "#1F1;#2F2;");
+  ASSERT_TRUE(WaitFor([&] { return udp->Health.Messages.load() == 2; }));
+  PortList.SampleHealth();
+  EXPECT_THAT(udpBox->StatusLine->text().toStdString(),
+              ::testing::EndsWith(" B/s · 0 fehlerhaft · 0 verworfen"));
+
+  // Editing a port's settings forgets the old reason.
+  Click(comBox);
+  Sheet->ComboBoxPort->setEditText("/dev/ttyUSB0");
+  emit Sheet->ComboBoxPort->lineEdit()->editingFinished();
+  EXPECT_EQ(comBox->StatusLine->text(), "");
+  PortList.DisconnectAll();
+}
+
+TEST_F(InterfaceSheetTest, LinkSettingsReportTheUsersChangesOnly) {
+  std::vector<std::string> changes;
+  Sheet->OnAutoReconnectChanged = [&](bool on) { changes.push_back(on ? "an" : "aus"); };
+  Sheet->OnStaleSecondsChanged = [&](int s) { changes.push_back(std::to_string(s) + " s"); };
+  Sheet->ShowLinkSettings(true, 7); // a loaded project
+  EXPECT_TRUE(Sheet->CheckBoxReconnect->isChecked());
+  EXPECT_EQ(Sheet->SpinStale->value(), 7);
+  EXPECT_TRUE(changes.empty());
+  EXPECT_EQ(Sheet->CheckBoxReconnect->text(), "Automatisch wieder verbinden");
+  QTest::mouseClick(Sheet->CheckBoxReconnect, Qt::LeftButton, {}, QPoint(5, 5));
+  Sheet->SpinStale->stepDown();
+  EXPECT_EQ(changes, (std::vector<std::string>{"aus", "6 s"}));
+  Sheet->SpinStale->setValue(0);
+  EXPECT_EQ(Sheet->SpinStale->text(), "aus");
+}
+
+// The page writes a serial port's name on the GUI thread while the port's thread formats its
+// errors; the thread works with the name it was connected with (ThreadSanitizer sees no race).
+TEST_F(InterfaceSheetTest, RenamingAConnectedPortLeavesItsThreadAlone) {
+  PtyPair pty;
+  TComPort* port = TComPort::Factory();
+  port->PortName = pty.SlavePath;
+  std::mutex traceLock;
+  std::vector<std::string> trace;
+  SetDebugTraceSink([&](std::string_view text) {
+    std::lock_guard<std::mutex> lock(traceLock);
+    trace.emplace_back(text);
+  });
+  ASSERT_TRUE(PortList.ConnectAll());
+  PortList.StartAll();
+  pty.CloseMaster(); // every write fails from now on, and the thread says so with the name
+  Click(Sheet->BoxOf(port));
+  for (int i = 0; i < 200; ++i) {
+    Sheet->ComboBoxPort->setEditText(QString("/dev/ttyUSB%1").arg(i));
+    emit Sheet->ComboBoxPort->lineEdit()->editingFinished();
+    port->Send("#1F1;");
+  }
+  EXPECT_EQ(port->PortName, "/dev/ttyUSB199");
+  ASSERT_TRUE(WaitFor([&] { return port->IsLost(); }));
+  PortList.DisconnectAll();
+  SetDebugTraceSink(nullptr);
+  for (const std::string& line : trace)
+    if (line.rfind("COM: ", 0) == 0)
+      EXPECT_EQ(line.rfind("COM: " + pty.SlavePath + ": ", 0), 0u) << line;
 }
 
 } // namespace

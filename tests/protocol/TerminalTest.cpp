@@ -257,3 +257,35 @@ TEST(RefreshTick, DrawsWithTheDecoderLockReleased) {
   EXPECT_EQ(e->Drawn, (std::vector<double>{4, 99}));
   EXPECT_FALSE(e->Dirty);
 }
+
+// An input's value goes stale when its rule's channels store nothing for the set time, and is
+// fresh again with the next value; 0 switches it off.
+TEST(RefreshTick, StaleInputsAfterTheirChannelsFellSilent) {
+  TCoreWorld world;
+  TRecordingElement* sum = world.Add("#1+#2");
+  sum->StaleCheck = true;
+  TRecordingElement* other = world.Add("#3");
+  CompileAll();
+  ASSERT_EQ(StaleList.Count(), 1);
+  world.terminal.StaleAfterMs = 2000;
+  using namespace std::chrono_literals;
+  const auto t0 = std::chrono::steady_clock::time_point(100s);
+  struct TStep {
+    std::chrono::milliseconds At;
+    const char* Message; // decoded just before the check; "" for none
+    bool Stale;
+  } steps[] = {
+      {0ms, "", false},         {1999ms, "", false}, {2000ms, "", true},
+      {2400ms, "#3F1;", true}, // another channel does not count
+      {2800ms, "#2F5;", false}, {4700ms, "", false}, {4800ms, "", true},
+  };
+  for (const TStep& step : steps) {
+    if (*step.Message) world.Decode(step.Message);
+    world.terminal.CheckStale(t0 + step.At);
+    EXPECT_EQ(sum->Stale, step.Stale) << step.At.count() << " ms";
+  }
+  EXPECT_FALSE(other->Stale);
+  world.terminal.StaleAfterMs = 0;
+  world.terminal.CheckStale(t0 + 60s);
+  EXPECT_FALSE(sum->Stale);
+}

@@ -16,8 +16,8 @@ expect "rewrite"             "0 instruments, 0 errors" 0 "$cli" check "$dir/a.pe
 if ! cmp -s "$dir/a.pexa" "$dir/b.pexa"; then
   echo "FAIL written twice differs"; fail=1
 fi
-head -4 "$dir/a.pexa" > "$dir/head.txt"
-if [ "$(cat "$dir/head.txt")" != $'PXGENERAL\nshowCompileState true\nconsoleActive false\nPXUDPPORT' ]; then
+head -6 "$dir/a.pexa" > "$dir/head.txt"
+if [ "$(cat "$dir/head.txt")" != $'PXGENERAL\nshowCompileState true\nconsoleActive false\nautoReconnect false\nstaleAfter 0\nPXUDPPORT' ]; then
   echo "FAIL normalised start: $(cat "$dir/head.txt")"; fail=1
 fi
 for want in 'PXUDPPORT' 'clientPort "15099"' 'name "Erstes Blatt"' 'bckColor $000000FF' 'name "Zweites"' 'picMode orig'; do
