@@ -35,6 +35,8 @@ const QColor HealthColor(0x40, 0x40, 0x40);
 constexpr int IndicatorWidth = 6;
 constexpr int MaxDevices = 100;
 constexpr int SettingsPanelWidth = 250;
+constexpr int BoxColumnWidth = 400;
+constexpr int LinkPanelHeight = 68;
 
 void Fill(QWidget* widget, const QColor& color) {
   QPalette palette = widget->palette();
@@ -153,6 +155,10 @@ TPortBox::TPortBox(TPXPort* port, int portKind, const QString& iconName, const Q
   FilterLabel->setGeometry(200, 5, 140, TitleLabel->height());
   StatusLine = new QLabel(this);
   StatusLine->move(55, 50);
+  // A little smaller than the lines above, so the figures fit the box.
+  QFont small = StatusLine->font();
+  small.setPointSizeF(small.pointSizeF() * 0.9);
+  StatusLine->setFont(small);
   Indicator = new QFrame(this);
   Indicator->hide();
 }
@@ -282,7 +288,7 @@ TInterfaceSheet::TInterfaceSheet(QWidget* parent) : QWidget(parent) {
   Background = new QScrollArea(this);
   Background->setFrameShape(QFrame::NoFrame);
   auto* content = new QWidget;
-  content->setMinimumSize(900, 470);
+  content->setMinimumSize(936, 420);
   Background->setWidget(content);
   Background->setWidgetResizable(true);
   content->installEventFilter(this);
@@ -459,14 +465,14 @@ void TInterfaceSheet::BuildLinkPanel(QWidget* parent) {
   PanelLink->setFrameShape(QFrame::StyledPanel);
   AddLabel(PanelLink, "Verbindung", 10, 8, true);
   CheckBoxReconnect = new QCheckBox("Automatisch wieder verbinden", PanelLink);
-  CheckBoxReconnect->move(10, 34);
+  CheckBoxReconnect->move(120, 6);
   CheckBoxReconnect->adjustSize();
-  QLabel* stale = AddLabel(PanelLink, "Werte veralten nach", 10, 66);
+  QLabel* stale = AddLabel(PanelLink, "Werte veralten nach", 120, 40);
   SpinStale = new QSpinBox(PanelLink);
   SpinStale->setRange(0, MaxStaleSeconds);
   SpinStale->setSpecialValueText(QString::fromUtf8("aus"));
-  SpinStale->setGeometry(stale->x() + stale->width() + 8, 62, 70, 24);
-  AddLabel(PanelLink, "s", SpinStale->x() + SpinStale->width() + 6, 66);
+  SpinStale->setGeometry(stale->x() + stale->width() + 8, 36, 70, 24);
+  AddLabel(PanelLink, "s", SpinStale->x() + SpinStale->width() + 6, 40);
   connect(CheckBoxReconnect, &QCheckBox::clicked, this, [this](bool on) {
     if (OnAutoReconnectChanged) OnAutoReconnectChanged(on);
   });
@@ -657,10 +663,11 @@ void TInterfaceSheet::LayoutSheet() {
   Background->setGeometry(rect());
   QWidget* content = Background->widget();
   const int height = std::max(content->height(), 420);
-  PanelPB->setGeometry(8, 8, 360, height - 16);
+  // The link's settings above the port boxes.
+  PanelLink->setGeometry(8, 8, BoxColumnWidth, LinkPanelHeight);
+  PanelPB->setGeometry(8, 16 + LinkPanelHeight, BoxColumnWidth, height - 24 - LinkPanelHeight);
   ScrollBoxPB->setGeometry(PanelPB->rect());
-  Notebook1->setGeometry(376, 8, 2 * SettingsPanelWidth + 12, FilterPanelOpen + 4);
-  PanelLink->setGeometry(376, Notebook1->geometry().bottom() + 9, 2 * SettingsPanelWidth + 8, 96);
+  Notebook1->setGeometry(BoxColumnWidth + 16, 8, 2 * SettingsPanelWidth + 12, FilterPanelOpen + 4);
   ArrangeBoxes();
 }
 
