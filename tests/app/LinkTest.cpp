@@ -152,6 +152,7 @@ TEST_F(LinkTest, ALostDeviceIsReconnectedWhenItComesBack) {
   const QByteArray shots = qgetenv("PEXARO_SCREENSHOT_DIR");
   if (!shots.isEmpty()) {
     // The README's pictures: the health of both ports under traffic, then the reconnection.
+    MainForm->resize(1100, 520);
     MainForm->SelectPage(tpInterface);
     peer.SetRemote("127.0.0.1", std::to_string(udp->BoundPort()));
     for (int tick = 0; tick < 3; ++tick) {
