@@ -9,6 +9,7 @@
 #include "app/uMain.h"
 #include "app/uSettings.h"
 #include "app/uSheetSelect.h"
+#include "app/uViewMode.h"
 #include "ports/uComPort.h"
 #include "ports/uInterfaceSheet.h"
 #include "ports/uUDPPort.h"
@@ -202,13 +203,24 @@ TEST_F(LinkTest, DisconnectingEndsTheReconnection) {
   MainForm->SelectPage(tpRun);
   Link->Connect();
   ASSERT_TRUE(QTest::qWaitFor([] { return Link->IsConnected(); }));
+  // The full-window view shows the state beside its bar; the longer text grows its box to the
+  // left while the view is shown.
+  TViewMode::EnterFullWindow();
+  QFrame* view = MainForm->ViewStatus;
   adapter.Unplug();
   ASSERT_TRUE(QTest::qWaitFor([] { return Link->Phase() == TLink::TPhase::Waiting; }));
+  EXPECT_EQ(MainForm->ViewStatusLabel->text(), Status());
+  EXPECT_GE(MainForm->ViewStatusShape->width(),
+            MainForm->ViewStatusLabel->fontMetrics().horizontalAdvance(Status()));
+  EXPECT_GE(MainForm->ViewStatusShape->x(), 0);
+  EXPECT_EQ(view->geometry().right() + 1, MainForm->FullWindowMenu->x());
   Link->Disconnect();
   EXPECT_EQ(Link->Phase(), TLink::TPhase::Idle);
   EXPECT_FALSE(Link->ReconnectTimer.isActive());
   EXPECT_EQ(Status(), "Getrennt");
   EXPECT_EQ(MainForm->ConnectStatus3->width(), TMainForm::StatusBoxWidth);
+  EXPECT_EQ(view->geometry(), QRect(MainForm->FullWindowMenu->x() - 105, 0, 105, 29));
+  TViewMode::LeaveFullWindow();
 
   // Without the setting a lost device simply closes the link.
   Settings->SetAutoReconnect(false);
