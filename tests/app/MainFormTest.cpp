@@ -391,6 +391,9 @@ TEST_F(AppTest, FailedConnectShowsGetrenntAndTheInterfacePage) {
   port->PortName = "/dev/pexaro-no-such-device";
   MainForm->SelectPage(tpRun);
   MainForm->ButtonConnectClick();
+  // The port's thread finds no device; on a busy machine that may take longer than the link
+  // waits before it leaves the outcome to the thread's report.
+  ASSERT_TRUE(QTest::qWaitFor([] { return Link->Settled(); }));
   EXPECT_FALSE(Terminal->Connected);
   EXPECT_EQ(MainForm->StatusLabel->text(), QStringLiteral("Getrennt"));
   EXPECT_EQ(ColorToQColor(MainForm->ConnectStatus3->BrushColor()), QColor(192, 192, 192));
