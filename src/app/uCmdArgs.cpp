@@ -81,5 +81,6 @@ void TCmdArgs::OpenProject(const QString& arg) {
     SheetTabs.SelectTab(0);
   else
     SheetChange(0);
+  if (opened) FileHandling->MarkSaved();
   FileHandling->UpdateCaption(true);
 }

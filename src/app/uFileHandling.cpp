@@ -5,16 +5,19 @@
 
 #include "document/uPXControls.h"
 #include "document/uSheet.h"
+#include "document/uUndo.h"
 #include "ports/uPorts.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 
 TFileHandling* FileHandling = nullptr;
 
 const QString TFileHandling::OpenErrorText = QStringLiteral("Fehler beim Öffnen der Datei.");
+const QString TFileHandling::SaveChangesText = QStringLiteral("Änderungen speichern?");
 QString TFileHandling::SaveErrorText(const TFileResult& result) {
   return QStringLiteral("Fehler beim Speichern: ") + QString::fromStdString(result.Reason());
 }
@@ -26,6 +29,25 @@ const QString FilterText = QStringLiteral("Pexaro Projekt (*.pexa)");
 std::string RunDialog(QFileDialog* dialog) {
   if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return {};
   return dialog->selectedFiles().first().toStdString();
+}
+
+TFileHandling::TSaveAnswer AskSaveChangesBox(QWidget* parent) {
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Pexaro"), TFileHandling::SaveChangesText,
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+  box.setObjectName(QStringLiteral("SaveChangesBox"));
+  box.button(QMessageBox::Yes)->setText(QStringLiteral("Ja"));
+  box.button(QMessageBox::No)->setText(QStringLiteral("Nein"));
+  box.button(QMessageBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+  box.setDefaultButton(QMessageBox::Yes);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+  case QMessageBox::Yes:
+    return TFileHandling::saSave;
+  case QMessageBox::No:
+    return TFileHandling::saDiscard;
+  default:
+    return TFileHandling::saCancel;
+  }
 }
 } // namespace
 
@@ -45,6 +67,7 @@ TFileHandling::TFileHandling(QWidget* mainWindow, QWidget* panel1, bool withDial
     SaveDialog->setDefaultSuffix(QStringLiteral("pexa"));
     AskOpenFile = [this] { return RunDialog(OpenDialog); };
     AskSaveFile = [this] { return RunDialog(SaveDialog); };
+    AskSaveChanges = [this] { return AskSaveChangesBox(MainWindow); };
   }
   if (panel1) {
     LoadingPanel = new QLabel(QStringLiteral("..."), panel1);
@@ -112,12 +135,15 @@ void TFileHandling::NewProject() {
   }
   FirstSheetFree = true;
   ProjectFile.clear();
+  if (UndoHistory) UndoHistory->Clear(); // the steps belong to the project that went
   if (SelectEditPage) SelectEditPage();
+  MarkSaved();
   UpdateCaption(false);
 }
 
 void TFileHandling::OpenProject() {
   if (CommitEdit) CommitEdit();
+  if (!MayDiscardChanges()) return;
   const std::string name = AskOpenFile ? AskOpenFile() : std::string();
   if (name.empty()) return;
   OpenProjectFile(name);
@@ -136,6 +162,7 @@ bool TFileHandling::OpenProjectFile(const std::string& fileName) {
     SheetTabs.SelectTab(0);
   else
     SheetChange(0);
+  if (ok) MarkSaved();
   UpdateCaption(true);
   return ok;
 }
@@ -156,6 +183,7 @@ bool TFileHandling::SaveProjectAsFile(const std::string& fileName) {
   ProjectFile = fileName;
   ProjectPath = ExtractPath(ProjectFile);
   const TFileResult written = FileLoad.SaveAll(ProjectFile);
+  if (written) MarkSaved();
   UpdateCaption(true);
   if (!written && ShowMessage) ShowMessage(SaveErrorText(written));
   if (ClosePropertyPanel) ClosePropertyPanel();
@@ -170,17 +198,57 @@ void TFileHandling::SaveProject() {
     return;
   }
   const TFileResult written = FileLoad.SaveAll(ProjectFile);
+  if (written) MarkSaved();
   if (!written && ShowMessage) ShowMessage(SaveErrorText(written));
   if (ClosePropertyPanel) ClosePropertyPanel();
 }
 
 void TFileHandling::UpdateCaption(bool withFile) {
+  CaptionWithFile = withFile;
+  const QString star = Modified ? QStringLiteral("*") : QString();
   QString title = QStringLiteral("Pexaro");
   if (withFile) {
     const QString name = QString::fromStdString(StripExtension(RelativeName(ProjectFile)));
-    title = name.left(CaptionLength) + QStringLiteral(" - ") + title;
+    title = name.left(CaptionLength) + star + QStringLiteral(" - ") + title;
+  } else {
+    title += star;
   }
   if (MainWindow) MainWindow->setWindowTitle(title);
+}
+
+void TFileHandling::MarkSaved() {
+  SavedText = FileLoad.SaveText();
+  if (!Modified) return;
+  Modified = false;
+  UpdateCaption(CaptionWithFile);
+}
+
+bool TFileHandling::ProjectModified() {
+  // The written text is what the user would lose: comparing it catches every kind of change
+  // (instruments, sheets, ports, settings) and an edit undone again counts as none. A project
+  // being read is compared once it is complete.
+  if (FileLoad.Loading) return Modified;
+  const bool modified = FileLoad.SaveText() != SavedText;
+  if (modified != Modified) {
+    Modified = modified;
+    UpdateCaption(CaptionWithFile);
+  }
+  return modified;
+}
+
+bool TFileHandling::MayDiscardChanges() {
+  if (CommitEdit) CommitEdit();
+  if (!ProjectModified()) return true;
+  switch (AskSaveChanges ? AskSaveChanges() : saCancel) {
+  case saSave:
+    SaveProject();
+    return !ProjectModified(); // a cancelled name or a failed write keeps the project
+  case saDiscard:
+    return true;
+  case saCancel:
+    break;
+  }
+  return false;
 }
 
 void TFileHandling::ShowLoadingPanel(bool visible) {

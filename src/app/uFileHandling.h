@@ -34,8 +34,17 @@ public:
   bool OpenProjectFile(const std::string& fileName);
   /// Saves under a chosen name (everything of SaveProjectAs after the dialog). False: not written.
   bool SaveProjectAsFile(const std::string& fileName);
-  /// Caption of the main window: project name + " - Pexaro", or "Pexaro".
+  /// Caption of the main window: project name + " - Pexaro", or "Pexaro"; a "*" after the
+  /// name (or after "Pexaro") while the project has changes that are not saved.
   void UpdateCaption(bool withFile);
+  /// The project as it is now is the one in its file (after new, open, a save).
+  void MarkSaved();
+  /// True when the project would be written differently from what was opened or last saved;
+  /// the caption's "*" follows.
+  bool ProjectModified();
+  /// Before a command discards the project: true when nothing changed, or the user answered
+  /// "Nein", or "Ja" and the project was saved; false on "Abbrechen" or a save that failed.
+  bool MayDiscardChanges();
   void ShowLoadingPanel(bool visible);
 
   QFileDialog* OpenDialog = nullptr;
@@ -47,6 +56,12 @@ public:
   std::function<std::string()> AskSaveFile;
   /// Shows a message the user must act on. Default: a modal message box.
   std::function<void(const QString&)> ShowMessage;
+  /// The answers to "Änderungen speichern?".
+  enum TSaveAnswer { saSave, saDiscard, saCancel };
+  /// Asks whether to save the changes first. Default: a modal message box Ja / Nein / Abbrechen;
+  /// without dialogs (a headless tool) changes are never asked about and kept: Abbrechen.
+  std::function<TSaveAnswer()> AskSaveChanges;
+  static const QString SaveChangesText;
 
   // Installed by the other areas at start-up; each may stay empty.
   std::function<void()> Disconnect; ///< close the link
@@ -65,6 +80,10 @@ public:
 private:
   void CollectProjectItems(std::vector<TFLSaveItem>& items) const;
   QWidget* MainWindow;
+  /// What the project's file holds (as written now), to tell whether anything changed since.
+  std::string SavedText;
+  bool Modified = false;
+  bool CaptionWithFile = false;
 };
 
 /// The program's file handling (created at start-up after the registry sets).

@@ -14,6 +14,7 @@
 #include "document/uPXControls.h"
 #include "document/uProjectPath.h"
 #include "document/uSheet.h"
+#include "document/uUndo.h"
 #include "editing/uChannelTable.h"
 #include "editing/uCopyPaste.h"
 #include "editing/uEditMode.h"
@@ -52,6 +53,7 @@ namespace {
 std::unique_ptr<TSheetSelect> SheetSelectStore;
 std::unique_ptr<TSettings> SettingsStore;
 std::unique_ptr<TCopyPaste> CopyPasteStore;
+std::unique_ptr<TUndoHistory> UndoHistoryStore;
 std::unique_ptr<TChannelTable> ChannelTableStore;
 QStringList CommandLine;
 bool SecondInitDone = false;
@@ -207,9 +209,7 @@ void Init() {
   EditHooks.HideChannelList = [] {
     if (ChannelTable) ChannelTable->HideChannelList();
   };
-  EditHooks.Paste = [] {
-    if (CopyPaste) CopyPaste->Paste();
-  };
+  EditHooks.Paste = []() -> TPXElement* { return CopyPaste ? CopyPaste->Paste() : nullptr; };
   EditHooks.Copy = [](TPXElement* e) {
     if (CopyPaste) CopyPaste->Copy(e);
   };
@@ -296,6 +296,16 @@ void Init() {
   FileHandling->SelectEditPage = [] { MainForm->SelectPage(tpEdit); };
   FileHandling->ClosePropertyPanel = [] { TPropertyEditor::HidePanel(); };
   FileHandling->CommitEdit = [] { TPropertyEditor::CommitEdit(); };
+  // The undo history: its buttons follow what it can do, the title's "*" what it did.
+  UndoHistoryStore = std::make_unique<TUndoHistory>();
+  UndoHistory = UndoHistoryStore.get();
+  QUndoStack* stack = &UndoHistory->Stack;
+  MainForm->ButtonUndo->setEnabled(false);
+  MainForm->ButtonRedo->setEnabled(false);
+  QObject::connect(stack, &QUndoStack::canUndoChanged, MainForm->ButtonUndo, &QWidget::setEnabled);
+  QObject::connect(stack, &QUndoStack::canRedoChanged, MainForm->ButtonRedo, &QWidget::setEnabled);
+  QObject::connect(stack, &QUndoStack::indexChanged, MainForm,
+                   [] { FileHandling->ProjectModified(); });
   // 25. Glyphs of the simulation buttons.
   for (auto [button, resource] : {std::pair{MainForm->BitBtnRecvSimu, ":/images/eingang.png"},
                                   std::pair{MainForm->BitBtnSendSimu, ":/images/ausgang4.png"}}) {
@@ -313,6 +323,8 @@ void Init() {
   MainForm->SelectPage(tpEdit);
   // 29. Realign the edit overlays of the current sheet and redraw.
   RealignOverlays();
+  // The project as the start-up made it has nothing to save.
+  FileHandling->MarkSaved();
   // The About window, created hidden by the program body after Init.
 }
 

@@ -12,6 +12,7 @@
 #include "app/uSheetSelect.h"
 #include "app/uViewMode.h"
 #include "document/uPXControls.h"
+#include "document/uUndo.h"
 #include "editing/uChannelTable.h"
 #include "editing/uEditMode.h"
 #include "monitor/uConsoleSheet.h"
@@ -26,6 +27,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QShortcut>
 #include <algorithm>
 
 #include <mutex>
@@ -79,6 +81,14 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
   BuildHosts();
   BuildViewBars();
   BuildPopups();
+  // The keys of undo and redo work wherever the focus is in the window, except in a text field,
+  // which keeps them for its own text.
+  const std::pair<QKeySequence, void (TMainForm::*)()> keys[] = {
+      {QKeySequence(Qt::CTRL | Qt::Key_Z), &TMainForm::ButtonUndoClick},
+      {QKeySequence(Qt::CTRL | Qt::Key_Y), &TMainForm::ButtonRedoClick},
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &TMainForm::ButtonRedoClick}};
+  for (const auto& [key, handler] : keys)
+    connect(new QShortcut(key, this), &QShortcut::activated, this, handler);
 }
 
 void TMainForm::BuildIconRow() {
@@ -280,9 +290,14 @@ void TMainForm::SetAlive(bool white) {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-  // FormCloseQuery: the ports are closed before the program ends; closing is always allowed.
-  // The text still being typed in the property panel is committed first.
+  // The text still being typed in the property panel is committed first; changes not saved
+  // are asked about, and "Abbrechen" keeps the window open. Then the ports are closed before
+  // the program ends.
   TPropertyEditor::CommitEdit();
+  if (FileHandling && !FileHandling->MayDiscardChanges()) {
+    event->ignore();
+    return;
+  }
   if (Link) Link->DisconnectNow();
   event->accept();
 }
@@ -349,8 +364,15 @@ int TMainForm::ActivePage() const {
   return PageTabBar ? PageTabBar->ActiveIndex : tpRun;
 }
 
+void TMainForm::ButtonUndoClick() {
+  if (EditMode && UndoHistory) UndoHistory->Undo();
+}
+void TMainForm::ButtonRedoClick() {
+  if (EditMode && UndoHistory) UndoHistory->Redo();
+}
+
 void TMainForm::NewClick() {
-  FileHandling->NewProject();
+  if (FileHandling->MayDiscardChanges()) FileHandling->NewProject();
 }
 void TMainForm::OpenClick() {
   FileHandling->OpenProject();
@@ -395,6 +417,7 @@ void TMainForm::CheckBoxCompileStateChange() {
     ShowCompileStateAll();
   else
     ClearCompileStateAll();
+  if (FileHandling) FileHandling->ProjectModified(); // the setting is part of the project
 }
 
 void TMainForm::ButtonFullWindowClick() {
@@ -435,6 +458,7 @@ void TMainForm::ButtonHintergrundClick() {
 }
 void TMainForm::CheckBox2Change() {
   if (Cons) Cons->SetActive(CheckBox2->isChecked());
+  if (FileHandling) FileHandling->ProjectModified(); // the setting is part of the project
 }
 void TMainForm::ButtonClear1Click() {
   if (Cons) Cons->Clear();

@@ -67,6 +67,8 @@ public:
   QWidget* RibbonButton6;
   QWidget* ButtonKanalliste;
   QWidget* ButtonHintergrund;
+  QWidget* ButtonUndo;
+  QWidget* ButtonRedo;
 
   // Console page.
   TShape* StatusFrame1; ///< its outline shows the console's state
@@ -158,6 +160,9 @@ public:
   void RibbonButtonClick(QWidget* sender, QMenu* popup);
   void ButtonKanallisteClick();
   void ButtonHintergrundClick();
+  /// Undo and redo, in edit mode only (also Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z).
+  void ButtonUndoClick();
+  void ButtonRedoClick();
   void CheckBox2Change();
   void ButtonClear1Click();
   void CheckBox1Change();

@@ -97,7 +97,7 @@ void TRunSheet::MenuItem_CopyClick() {
   CopyPopupElement();
 }
 void TRunSheet::MenuItem_PasteClick() {
-  if (CopyPaste) CopyPaste->Paste();
+  PasteElement();
 }
 void TRunSheet::MenuItem_DelClick() {
   DeleteMarked();

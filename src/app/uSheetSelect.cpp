@@ -1,11 +1,14 @@
 // The page switch between run mode, edit mode and the three other pages.
 #include "app/uSheetSelect.h"
 
+#include "app/uFileHandling.h"
 #include "app/uLink.h"
 #include "app/uMain.h"
 #include "document/uPXControls.h"
 #include "document/uSheet.h"
+#include "document/uUndo.h"
 #include "editing/uChannelTable.h"
+#include "editing/uEditMode.h"
 #include "instruments/uInstrumentClasses.h"
 #include "monitor/uConsoleSheet.h"
 #include "monitor/uTermSheet.h"
@@ -20,8 +23,15 @@ TSheetSelect* SheetSelect = nullptr;
 
 void AddInstrument(const QString& className) {
   // Classes whose units do not exist yet add nothing.
-  if (const TInstrumentClass* c = FindInstrumentClass(className.toLatin1().constData()))
-    c->Factory();
+  const TInstrumentClass* c = FindInstrumentClass(className.toLatin1().constData());
+  if (!c || !CurrentSheet) return;
+  TFLObject added = nullptr;
+  {
+    const TUndoChange change(CurrentSheet, QStringLiteral("Hinzufügen"));
+    added = c->Factory();
+  }
+  // The new instrument is the one the next edit is meant for.
+  SelectElement(TPXElement::FromObject(added));
 }
 
 namespace {
@@ -46,6 +56,9 @@ void HidePortMarkers() {
 
 void TSheetSelect::ModeSwitch(int tabIndex) {
   MainForm->MenueBar->setCurrentIndex(tabIndex);
+  // Ports and settings change outside the undo history: the title's "*" catches up with them
+  // when the page changes.
+  if (FileHandling) FileHandling->ProjectModified();
   switch (tabIndex) {
   case tpRun:
     EnterRunMode();

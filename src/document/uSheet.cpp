@@ -3,6 +3,7 @@
 
 #include "core/uFileLoader.h"
 #include "document/uPXControls.h"
+#include "document/uUndo.h"
 #include "protocol/uElementBase.h"
 #include "widgets/uTabLeiste.h"
 
@@ -242,18 +243,41 @@ TSheet* SheetFactory() {
 }
 
 void BindSheetTabBar(TTabLeiste* bar) {
-  bar->OnTabAdd = [](QObject*) { AddSheet(); };
+  // The user's sheet commands are undo steps.
+  bar->OnTabAdd = [](QObject*) {
+    AddSheet();
+    if (UndoHistory) UndoHistory->SheetAdded(SheetList.Count() - 1);
+  };
+  bar->OnTabDeleting = [](QObject*, int index) {
+    if (UndoHistory) UndoHistory->SheetDeleting(index);
+  };
   bar->OnTabDelete = [](QObject*, int index) { SheetDelete(index); };
-  bar->OnTabMove = [](QObject*, int lower, int higher) { MoveSheet(lower, higher); };
+  bar->OnTabMove = [](QObject*, int lower, int higher) {
+    MoveSheet(lower, higher);
+    if (UndoHistory) UndoHistory->SheetsExchanged(lower);
+  };
+  bar->OnTabRename = [bar](QObject*, int index, const QString& old) {
+    if (UndoHistory)
+      UndoHistory->SheetRenamed(index, old.toStdString(), bar->GetTabCaption(index).toStdString());
+  };
   bar->OnTabChange = [bar](QObject*) { SheetChange(bar->ActiveIndex); };
   SheetTabs.NewTab = [bar] { bar->NewTab(); };
   SheetTabs.SelectTab = [bar](int index) { bar->SelectTab(index); };
   SheetTabs.GetTabCaption = [bar](int index) { return bar->GetTabCaption(index).toStdString(); };
   SheetTabs.SetTabCaption = [bar](int index, const std::string& text) {
     bar->SetTabCaption(index, QString::fromStdString(text));
+    bar->LayoutTabs(); // the tab's width follows its caption
   };
   SheetTabs.SetTabColor = [bar](int32_t color) { bar->SetTabColor(ColorToQColor(color)); };
   SheetTabs.ResetTabs = [bar] { bar->ResetTabs(); };
+  SheetTabs.DeleteTab = [bar](int index) {
+    bar->ClickedTab = bar->Tabs.value(index);
+    bar->DeleteTab();
+  };
+  SheetTabs.ExchangeTabs = [bar](int lower) {
+    bar->ClickedTab = bar->Tabs.value(lower);
+    bar->MoveTabRight();
+  };
   SheetTabs.Batch = [bar](bool on) { bar->SetBatch(on); };
 }
 

@@ -57,6 +57,10 @@ struct TSheetTabBinding {
   std::function<void(int, const std::string&)> SetTabCaption;
   std::function<void(int32_t)> SetTabColor;
   std::function<void()> ResetTabs; ///< back to the single first tab, no events
+  /// Deletes tab index as the user does; its delete event must run SheetDelete.
+  std::function<void(int)> DeleteTab;
+  /// Exchanges tabs lower and lower + 1 as the user does; its move event must run MoveSheet.
+  std::function<void(int)> ExchangeTabs;
   /// True: many tabs follow (a project loads), the bar lays them out once when it is false.
   std::function<void(bool)> Batch;
 };

@@ -4,6 +4,8 @@
 
 #include "document/uPXControls.h"
 #include "document/uSheet.h"
+#include "document/uUndo.h"
+#include "editing/uSizeHandles.h"
 #include "propertypanel/uPropertyEditor.h"
 
 #include <QKeyEvent>
@@ -32,6 +34,9 @@ bool LeftDown = false;
 bool RightDown = false;
 bool Moved = false;
 QPoint LastPos;
+/// Grid key presses in a row move the same selection: they are one undo step. Anything else
+/// (marking, another key) starts a new run.
+int KeyRun = 0;
 
 void HideChannelList() {
   if (EditHooks.HideChannelList) EditHooks.HideChannelList();
@@ -78,6 +83,7 @@ void Unmark(TEditComp* overlay) {
   DestroyMarker(Markers[i]);
   Markers.erase(Markers.begin() + i);
   Marked.erase(it);
+  UpdateSizeHandles();
 }
 
 void OpenListingOf(TPXElement* element) {
@@ -108,6 +114,7 @@ void EditMouseMove(const QPoint& p) {
     Marked[i]->move(Marked[i]->pos() + QPoint(dx, dy));
     Markers[i]->hide();
   }
+  HideSizeHandles();
 }
 
 QPoint SheetPos(const QMouseEvent* event) {
@@ -118,6 +125,8 @@ QPoint SheetPos(const QMouseEvent* event) {
 
 /// Moves every marked overlay with f (left or top to the next grid line) and applies it.
 void StepMarked(const std::function<QPoint(QPoint)>& f) {
+  const TUndoChange change(Marked.front()->Element->Sheet(), QStringLiteral("Verschieben"),
+                           umGridKeys, KeyRun);
   for (TEditComp* o : Marked)
     o->move(f(o->pos()));
   RefreshMarks();
@@ -278,6 +287,7 @@ void TEditComp::mouseReleaseEvent(QMouseEvent* event) {
   RefreshMarks();
   if (LeftDown) {
     if (Moved) {
+      const TUndoChange change(Element->Sheet(), QStringLiteral("Verschieben"));
       for (TEditComp* o : Marked)
         ApplyOverlayPos(o);
       TPropertyEditor::RefreshListing();
@@ -359,15 +369,19 @@ void SyncAll(TEditPanel* layer) {
 }
 
 void Mark(TEditComp* overlay) {
+  ++KeyRun;
   if (static_cast<int>(Marked.size()) >= MaxMarks) return;
   if (std::find(Marked.begin(), Marked.end(), overlay) != Marked.end()) return;
   Marked.push_back(overlay);
   Markers.push_back(NewMarker(overlay));
+  UpdateSizeHandles();
 }
 
 void ClearMarks() {
+  ++KeyRun;
   DestroyMarkers();
   Marked.clear();
+  HideSizeHandles();
 }
 
 void RefreshMarks() {
@@ -375,12 +389,15 @@ void RefreshMarks() {
     ShapeMarker(Markers[i], Marked[i]->geometry());
     Markers[i]->show();
   }
+  UpdateSizeHandles();
 }
 
 void DeleteMarked() {
   if (Marked.empty()) return;
   TPropertyEditor::HidePanel();
+  const TUndoChange change(Marked.front()->Element->Sheet(), QStringLiteral("Entfernen"));
   DestroyMarkers();
+  HideSizeHandles();
   const std::vector<TEditComp*> doomed = std::move(Marked);
   Marked.clear();
   std::vector<TPXElement*> elements;
@@ -404,6 +421,7 @@ void MarkElement(TPXElement* element) {
 void BringToFront() {
   if (!PopupOverlay) return;
   TPXElement* e = PopupOverlay->Element;
+  const TUndoChange change(e->Sheet(), QStringLiteral("Nach Vorne"));
   e->raise();
   PopupOverlay->raise();
   MoveInElements(e, true);
@@ -414,11 +432,30 @@ void BringToFront() {
 void SendToBack() {
   if (!PopupOverlay) return;
   TPXElement* e = PopupOverlay->Element;
+  const TUndoChange change(e->Sheet(), QStringLiteral("Nach Hinten"));
   e->lower();
   PopupOverlay->lower();
   MoveInElements(e, false);
   EditPanelOf(e->Sheet())->raise();
   TPropertyEditor::RefreshListing();
+}
+
+void SelectElement(TPXElement* element) {
+  ClearMarks();
+  if (!EditMode || !element) return;
+  MarkElement(element);
+  if (EditHooks.HideChannelList) EditHooks.HideChannelList();
+  OpenListingOf(element);
+}
+
+void PasteElement() {
+  if (!EditHooks.Paste || !CurrentSheet) return;
+  TPXElement* pasted = nullptr;
+  {
+    const TUndoChange change(CurrentSheet, QStringLiteral("Einfügen"));
+    pasted = EditHooks.Paste();
+  }
+  if (pasted) SelectElement(pasted);
 }
 
 void CopyPopupElement() {
@@ -431,10 +468,13 @@ bool EditKeyDown(int key, Qt::KeyboardModifiers modifiers) {
   if (!EditMode) return false;
   const bool ctrl = modifiers & Qt::ControlModifier;
   if (ctrl && key == Qt::Key_V) {
-    if (EditHooks.Paste) EditHooks.Paste();
+    PasteElement();
     return true;
   }
   if (Marked.empty()) return false;
+  const bool gridKey =
+      key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+  if (!gridKey) ++KeyRun;
   switch (key) {
   case Qt::Key_C:
     if (ctrl && EditHooks.Copy && OnSomeSheet(Marked.front()->Element))

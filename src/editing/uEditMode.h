@@ -60,8 +60,8 @@ struct TEditHooks {
   std::function<void(const QPoint&)> BackgroundMenu;
   /// Hides the channel list.
   std::function<void()> HideChannelList;
-  /// Paste and copy (the clipboard service).
-  std::function<void()> Paste;
+  /// Paste (the new instrument or nullptr) and copy: the clipboard service.
+  std::function<TPXElement*()> Paste;
   std::function<void(TPXElement*)> Copy;
 };
 extern TEditHooks EditHooks;
@@ -102,6 +102,11 @@ void MarkElement(TPXElement* element);
 /// Stacking order of PopupOverlay's instrument, also its place in the sheet's element list.
 void BringToFront();
 void SendToBack();
+/// The selection becomes this one instrument, and the panel shows it (an instrument just added
+/// or pasted is the one the next edit is meant for).
+void SelectElement(TPXElement* element);
+/// Pastes the clipboard's instrument as one undo step and selects it.
+void PasteElement();
 /// The element menu's "Kopieren": copies PopupOverlay's instrument if it lies on the current sheet.
 void CopyPopupElement();
 /// The sheet's key handler asks this first; true when the key was consumed.

@@ -1,6 +1,7 @@
 // The base of the property panel's rows and the rows that only lay the page out.
 #include "propertypanel/uRowBase.h"
 
+#include "document/uUndo.h"
 #include "propertypanel/uPropertyEditor.h"
 #include "widgets/uColors.h"
 #include "widgets/uWidgetCommon.h"
@@ -36,6 +37,10 @@ TEEEdit::TEEEdit(QWidget* parent) : QLineEdit(parent) {
 void TEEEdit::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     if (OnEditingDone) OnEditingDone();
+    return;
+  }
+  if (event->key() == Qt::Key_Escape && OnEditingCancelled) {
+    OnEditingCancelled();
     return;
   }
   QLineEdit::keyPressEvent(event);
@@ -93,7 +98,11 @@ void TEEEintrag::EnableFields(const TFieldCondition& enabled, TFLObject target) 
 
 void TEEEintrag::WithShown(const std::function<void(TFLObject)>& f) {
   // A field that ends its editing after the panel closed (a late focus change) writes nowhere.
-  if (TFLObject target = TPropertyEditor::TargetObject) f(target);
+  TFLObject target = TPropertyEditor::TargetObject;
+  if (!target) return;
+  // Whatever the row writes to the object is one undo step.
+  const TUndoChange change(SheetOfObject(target), QStringLiteral("Eigenschaft ändern"));
+  f(target);
 }
 
 bool TEEEintrag::StillShown(TFLObject target) {
@@ -115,6 +124,8 @@ TEEEdit* TEEEintrag::MakeEdit(int left, int top, int width, std::function<void(T
   auto* edit = new TEEEdit(this);
   edit->setGeometry(left, top, width, 20);
   edit->OnEditingDone = [f = std::move(onDone)] { WithShown(f); };
+  // The field shows again what the object holds, which is what it showed before the typing.
+  edit->OnEditingCancelled = [this] { WithShown([this](TFLObject o) { LoadValue(o); }); };
   return edit;
 }
 

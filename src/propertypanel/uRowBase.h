@@ -27,13 +27,15 @@ constexpr int CaptionLength = 32;
 template <class T> using TEEGetter = TFLGetter<T>;
 template <class T> using TEESetter = TFLSetter<T>;
 
-/// Edit field that reports the end of editing: Enter, or focus lost while the window stays active.
+/// Edit field that reports the end of editing: Enter, or focus lost while the window stays active;
+/// Escape reports that the typed text is dropped.
 /// It holds one line: a line break pasted or set becomes a blank (it would break the record the
 /// text is saved in).
 class TEEEdit : public QLineEdit {
 public:
   explicit TEEEdit(QWidget* parent);
   std::function<void()> OnEditingDone;
+  std::function<void()> OnEditingCancelled;
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -414,6 +414,7 @@ void TTabLeiste::DeleteTab() {
   if (Tabs.size() <= 1 || !ClickedTab) return;
   const int i = Tabs.indexOf(ClickedTab);
   if (i < 0) return;
+  if (OnTabDeleting) OnTabDeleting(this, i);
   if (ClickedTab->Active()) {
     if (i == 0) {
       SelectTab(1);
@@ -470,9 +471,11 @@ void TTabLeiste::FinishRename() {
   RenameTarget = nullptr;
   if (!target) return;
   RenameEdit->hide();
+  const QString old = target->Caption();
   target->SetCaption(RenameEdit->text());
   target->update();
   LayoutTabs();
+  if (OnTabRename && old != target->Caption()) OnTabRename(this, Tabs.indexOf(target), old);
 }
 
 QString TTabLeiste::GetTabCaption(int Index) const {

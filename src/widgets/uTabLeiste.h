@@ -19,6 +19,8 @@ class TTabLeiste;
 using TTabDeleteEvent = std::function<void(QObject* Sender, int Index)>;
 /// The neighbouring tabs at Lower and Higher = Lower + 1 were exchanged.
 using TTabMoveEvent = std::function<void(QObject* Sender, int Lower, int Higher)>;
+/// Tab Index was renamed; its caption was OldCaption.
+using TTabRenameEvent = std::function<void(QObject* Sender, int Index, const QString& OldCaption)>;
 
 /// One sheet tab. The active tab has a slanted left edge cut out by the widget mask, so
 /// the end of its left neighbour shows through.
@@ -132,7 +134,10 @@ public:
   TNotifyEvent OnTabChange;
   TNotifyEvent OnTabAdd;
   TTabDeleteEvent OnTabDelete;
+  /// Tab Index is about to be removed by DeleteTab (it still shows its caption).
+  TTabDeleteEvent OnTabDeleting;
   TTabMoveEvent OnTabMove;
+  TTabRenameEvent OnTabRename;
   /// Borderless edit that covers a tab while it is renamed; hidden otherwise.
   QLineEdit* RenameEdit = nullptr;
 

@@ -180,9 +180,9 @@ TEST_F(AppTest, EditKeysCopyPasteAndDeleteOnce) {
   ASSERT_EQ(CurrentSheet->Elements.Count(), 2);
   TPXElement* copy = Elements().back();
   EXPECT_EQ(copy->pos(), QPoint(0, 0));
-  // The original is still the one marked.
+  // The copy is the one marked now: Delete removes it once.
   QTest::keyClick(CurrentSheet, Qt::Key_Delete);
-  EXPECT_EQ(Elements(), (std::vector<TPXElement*>{copy}));
+  EXPECT_EQ(Elements(), (std::vector<TPXElement*>{e}));
 }
 
 TEST_F(AppTest, ChannelListFindsInstrumentsAndBackgroundOpensItsPage) {

@@ -88,7 +88,7 @@ void EditTest::SetUp() {
     Window->show();
   }
   EditHooks.HideChannelList = [] { ChannelTable->HideChannelList(); };
-  EditHooks.Paste = [] { CopyPaste->Paste(); };
+  EditHooks.Paste = [] { return CopyPaste->Paste(); };
   EditHooks.Copy = [](TPXElement* e) { CopyPaste->Copy(e); };
   EditHooks.ElementMenu = [this](const QPoint& p) { ElementMenuAt = p; };
   EditHooks.BackgroundMenu = [this](const QPoint& p) { BackgroundMenuAt = p; };

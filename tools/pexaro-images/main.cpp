@@ -381,6 +381,31 @@ void Background(QPainter& p) {
   p.drawPolygon(QPolygonF({{2.6, 19.4}, {9, 10}, {14, 16}, {16, 13}, {21.4, 19.4}}));
 }
 
+/// A curved arrow that turns back to the left (undo), or mirrored on to the right (redo).
+void TurnArrow(QPainter& p, bool forward) {
+  p.save();
+  if (forward) {
+    p.translate(24, 0);
+    p.scale(-1, 1);
+  }
+  QPainterPath path;
+  path.moveTo(19, 20);
+  path.cubicTo(22, 11, 15, 6.5, 8, 9);
+  p.setPen(QPen(Blue, 2.6, Qt::SolidLine, Qt::RoundCap));
+  p.setBrush(Qt::NoBrush);
+  p.drawPath(path);
+  p.setPen(Qt::NoPen);
+  p.setBrush(Blue);
+  p.drawPolygon(QPolygonF({{2.5, 10.5}, {10, 3.5}, {11, 15.5}}));
+  p.restore();
+}
+void UndoArrow(QPainter& p) {
+  TurnArrow(p, false);
+}
+void RedoArrow(QPainter& p) {
+  TurnArrow(p, true);
+}
+
 void Eraser(QPainter& p) {
   Page(p);
   p.save();
@@ -597,6 +622,8 @@ int main(int argc, char** argv) {
   Save("RibbonButton6", 24, 24, Silver, Gear);
   Save("ButtonKanalliste", 24, 24, Silver, ChannelList);
   Save("ButtonHintergrund", 24, 24, Silver, Background);
+  Save("ButtonUndo", 24, 24, Silver, UndoArrow);
+  Save("ButtonRedo", 24, 24, Silver, RedoArrow);
   Save("ButtonClear", 24, 24, Silver, Eraser);
   Save("ButtonTest", 24, 24, Silver, ConnTest);
   Save("ButtonCaptureStart", 24, 24, Silver, CaptureStart);
