@@ -42,6 +42,8 @@ protected:
 };
 
 TEST_F(PanelSyncTest, TypedTextIsCommittedBeforeSavingOrLeaving) {
+  // Opening and closing ask about the changes first; here they are dropped ("Nein").
+  const TSwapGuard keep(FileHandling->AskSaveChanges, [] { return TFileHandling::saDiscard; });
   QTemporaryDir dir;
   const std::string file = dir.filePath("offen.pexa").toStdString();
   struct Case {

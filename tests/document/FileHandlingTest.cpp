@@ -64,6 +64,7 @@ TEST_F(FileHandlingTest, SaveAsksOnlyForANewProject) {
 
 TEST_F(FileHandlingTest, CancelledOpenLeavesTheProject) {
   AddElement<TPXInOut>("bleibt", "#1"); // with its sub-element: two
+  FileHandling->AskSaveChanges = [] { return TFileHandling::saDiscard; };
   FileHandling->AskOpenFile = [] { return std::string(); };
   FileHandling->OpenProject();
   EXPECT_EQ(CurrentSheet->Elements.Count(), 2);

@@ -81,7 +81,8 @@ TEST_F(EditTest, MarkersAreThreePixelFrames) {
   EXPECT_FALSE(marker->mask().contains(QPoint(3, 3)));
   EXPECT_FALSE(marker->mask().contains(marker->rect().center()));
   const QImage shot = EditPanelOf(CurrentSheet)->grab().toImage();
-  EXPECT_EQ(shot.pixelColor(98, 98), QColor(0x5A, 0xC4, 0xCF));
+  // On the frame's left side, below the corner grip.
+  EXPECT_EQ(shot.pixelColor(98, 104), QColor(0x5A, 0xC4, 0xCF));
   // A picture to look at only when asked for: PEXARO_SCREENSHOT_DIR names the folder.
   if (const QByteArray dir = qgetenv("PEXARO_SCREENSHOT_DIR"); !dir.isEmpty())
     shot.save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("pexaro-edit.png")));
