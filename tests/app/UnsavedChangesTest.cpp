@@ -35,14 +35,17 @@ public:
       box->setProperty("answered", true);
       ++Asked;
       Text = box->text();
+      // The captions as read: the style may add a key mark ("&Ja").
+      auto caption = [](QAbstractButton* b) { return b->text().remove(QLatin1Char('&')); };
       for (QAbstractButton* b : box->buttons())
-        Captions << b->text();
+        Captions << caption(b);
       for (QAbstractButton* b : box->buttons())
-        if (b->text() == answer) {
+        if (caption(b) == answer) {
           b->click();
           return;
         }
-      ADD_FAILURE() << "no button " << answer.toStdString();
+      ADD_FAILURE() << "no button " << answer.toStdString() << " in "
+                    << Captions.join(QLatin1Char('|')).toStdString();
       box->reject();
     });
     Timer.start(10);
