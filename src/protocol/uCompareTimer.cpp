@@ -46,20 +46,36 @@ void TCompareTimer::Reset() {
   FStartTime = now;
 }
 
-bool TCompareTimer::SleepFor(int ms) {
-  // Wakes early when terminated or when the active flag changes.
-  const bool wasActive = FActive;
+void TCompareTimer::Wake() {
+  {
+    std::lock_guard<std::mutex> lock(FLock);
+    FWoken = true;
+  }
+  FWake.notify_all();
+}
+
+bool TCompareTimer::SleepFor(int64_t ms, bool active) {
+  // Wakes early when terminated, when the active flag is not (or no longer) what the caller
+  // saw, or when woken. The caller passes what it saw: a change made before the sleep begins
+  // is never missed.
   std::unique_lock<std::mutex> lock(FLock);
-  FWake.wait_for(lock, std::chrono::milliseconds(ms),
-                 [&] { return FTerminated.load() || FActive.load() != wasActive; });
+  const auto due = [&] { return FTerminated.load() || FActive.load() != active || FWoken; };
+  if (ms < 0)
+    FWake.wait(lock, due);
+  else
+    FWake.wait_for(lock, std::chrono::milliseconds(ms), due);
+  FWoken = false;
   return !FTerminated;
 }
 
-bool TCompareTimer::TakeDue(int64_t& elapsed) {
+bool TCompareTimer::TakeDue(int64_t& elapsed, int64_t* untilDue) {
   std::lock_guard<std::mutex> lock(FLock);
   if (!FActive) return false;
   const int64_t now = FClock();
-  if (now - FNextTick < Interval) return false;
+  if (now - FNextTick < Interval) {
+    if (untilDue) *untilDue = FNextTick + Interval - now;
+    return false;
+  }
   FNextTick += Interval;
   elapsed = now - FStartTime;
   return true;
@@ -80,18 +96,20 @@ int64_t TCompareTimer::NextDue() const {
 
 void TCompareTimer::Run() {
   while (!FTerminated) {
+    // Inactive, the thread sleeps until SetActive (or the end) wakes it.
     while (!FActive) {
-      if (!SleepFor(100)) return;
+      if (!SleepFor(-1, false)) return;
     }
     while (FActive) {
       std::unique_lock<std::mutex> tick(FTickLock);
-      int64_t elapsed = 0;
-      if (TakeDue(elapsed)) {
+      int64_t elapsed = 0, untilDue = 0;
+      if (TakeDue(elapsed, &untilDue)) {
         OnTick(elapsed);
         continue;
       }
       tick.unlock();
-      if (!SleepFor(5)) return;
+      // One wake-up per tick, whatever the period.
+      if (!SleepFor(untilDue, true)) return;
     }
   }
 }

@@ -1,5 +1,5 @@
 // Periodic tick thread for the time charts: fires OnTick with the elapsed active time,
-// catches up when late and never drifts.
+// catches up when late and never drifts. Between two ticks it sleeps until the next one is due.
 #pragma once
 
 #include <atomic>
@@ -30,6 +30,9 @@ public:
   /// Restarts the clock at 0. Waits for a tick in progress, so no tick computed with the old
   /// clock follows; the caller must not hold a lock that OnTick takes.
   void Reset();
+  /// Makes the thread look at its clock now instead of when the next tick is due: for a clock
+  /// that does not run at the pace of the steady clock (a test's stepped clock).
+  void Wake();
 
   /// Fires on the caller's thread every tick due by the clock now, as the timer's thread would;
   /// returns how many. For a run on simulated time: the caller moves the clock to NextDue and
@@ -51,9 +54,11 @@ public:
 private:
   void Run();
   /// Under FLock: when a tick is due by now, moves the grid on by one and gives its elapsed
-  /// time; false otherwise.
-  bool TakeDue(int64_t& elapsed);
-  bool SleepFor(int ms); // false when asked to terminate
+  /// time; false otherwise, with the milliseconds until the next tick is due in untilDue.
+  bool TakeDue(int64_t& elapsed, int64_t* untilDue = nullptr);
+  /// Sleeps ms (at most; -1: until woken), ending early when terminated, when the active flag
+  /// differs from active or on Wake. False when asked to terminate.
+  bool SleepFor(int64_t ms, bool active);
 
   const TClock FClock;
   std::atomic<bool> FActive{false};
@@ -61,6 +66,7 @@ private:
   mutable std::mutex FLock; // guards the clock values and the transitions of FActive
   std::mutex FTickLock;     // held from computing a tick's elapsed time until OnTick returns
   std::condition_variable FWake;
+  bool FWoken = false; // a Wake not yet seen by the thread
   int64_t FStartTime = 0;
   int64_t FNextTick = 0;
   int64_t FAccumulated = 0;

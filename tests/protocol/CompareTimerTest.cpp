@@ -38,12 +38,18 @@ class CompareTimer : public ::testing::Test {
 protected:
   CompareTimer() { Timer.OnTick = Log.Recorder(); }
   /// Moves the active timer's clock to ms and waits until it has fired everything due by
-  /// then: ticks in the log, and then two more looks at the clock that fire nothing.
+  /// then: ticks in the log, and then two more looks at the clock that fire nothing. The timer
+  /// sleeps until its next tick is due by the steady clock, so it is told that its clock moved.
   void StepTo(int64_t ms, size_t ticksSoFar) {
     Clock.Set(ms);
+    Timer.Wake();
     ASSERT_TRUE(WaitFor([&] { return Log.Count() >= ticksSoFar; })) << "at " << ms;
     const int64_t reads = Clock.Reads();
-    ASSERT_TRUE(WaitFor([&] { return Clock.Reads() >= reads + 2; })) << "at " << ms;
+    ASSERT_TRUE(WaitFor([&] {
+      Timer.Wake();
+      return Clock.Reads() >= reads + 2;
+    })) << "at "
+        << ms;
     ASSERT_EQ(Log.Count(), ticksSoFar) << "at " << ms;
   }
 
@@ -101,6 +107,27 @@ TEST_F(CompareTimer, ResetRestartsAtZeroActiveOrNot) {
   StepTo(7200, 6);
   EXPECT_EQ(Log.Ticks(), (std::vector<int64_t>{100, 200, 300, 100, 100, 200}));
   // The fixture's timer is destroyed while active: its destructor ends and joins the thread.
+}
+
+// The thread looks at its clock once per tick, not every few milliseconds: a chart sampling
+// once a second costs one wake-up a second.
+TEST(CompareTimerClock, SleepsUntilTheNextTickIsDue) {
+  std::atomic<int64_t> reads{0};
+  TTickLog log;
+  TCompareTimer timer([&] {
+    ++reads;
+    return TCompareTimer::NowMs();
+  });
+  timer.OnTick = log.Recorder();
+  timer.Interval = 400;
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(reads, 0) << "an inactive timer sleeps until it is activated";
+  timer.SetActive(true);
+  ASSERT_TRUE(WaitFor([&] { return log.Count() >= 2; }));
+  timer.SetActive(false);
+  // Activation, and per tick: the look that fires it and the look that computes the next
+  // due time (a spurious wake-up may add one); a 5 ms poll would have looked about 160 times.
+  EXPECT_LE(reads, 10) << "looks at the clock for two ticks of 400 ms";
 }
 
 TEST(CompareTimerClock, DefaultClockIsTheSteadyMillisecondCount) {
