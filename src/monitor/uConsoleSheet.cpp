@@ -2,6 +2,7 @@
 #include "monitor/uConsoleSheet.h"
 
 #include "monitor/uPageIndicator.h"
+#include "protocol/uDebugLog.h"
 
 #include <QFrame>
 #include <QPlainTextEdit>
@@ -57,6 +58,7 @@ TConsoleSheet::TConsoleSheet(QWidget* parent) : QWidget(parent) {
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo1->setMaximumBlockCount(TCons::MaxLines);
+  Memo1->setUndoRedoEnabled(false); // a read-only view: an undo history would only grow
   QPalette pal = Memo1->palette();
   for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
     pal.setColor(group, QPalette::Base, QColor(0x47, 0x47, 0x47));
@@ -76,12 +78,11 @@ TConsoleSheet::TConsoleSheet(QWidget* parent) : QWidget(parent) {
 // ---- TCons ----
 
 TCons::TCons(TConsoleSheet* sheet)
-    : QObject(sheet), Sheet(sheet), Texts(this, [this](std::vector<std::string>& batch) {
-        const bool followEnd = AtEnd(Sheet->Memo1->verticalScrollBar());
-        for (const std::string& text : batch)
-          AddText(text);
-        if (followEnd) ScrollToEnd();
-      }) {}
+    : QObject(sheet), Sheet(sheet),
+      FText(static_cast<size_t>(sheet->Memo1->document()->lastBlock().text().toUtf8().size())) {
+  FLater.setSingleShot(true);
+  connect(&FLater, &QTimer::timeout, this, [this] { Apply(); });
+}
 
 TCons::~TCons() {
   if (!Terminal) return;
@@ -91,58 +92,62 @@ TCons::~TCons() {
 }
 
 void TCons::ConsoleMessage(std::string_view text) {
-  if (Active) Texts.Push(std::string(text));
+  if (Active && FText.Add(text)) Schedule();
+}
+
+void TCons::Schedule() {
+  if (FScheduled.exchange(true)) return; // the call waiting takes this text too
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        const qint64 since = FSinceApply.isValid() ? FSinceApply.elapsed() : ApplyMs;
+        if (since >= ApplyMs)
+          Apply();
+        else if (!FLater.isActive())
+          FLater.start(static_cast<int>(ApplyMs - since));
+      },
+      Qt::QueuedConnection);
 }
 
 void TCons::AddText(const std::string& text) {
-  if (!Active || text.empty()) return;
-  const char type = text[0];
-  if (type != 'S' && type != 'F' && type != 's' && type != 'f') return;
-  std::string_view rest(text);
-  rest.remove_prefix(1);
-  for (;;) {
-    // A written "\n" goes first, then a carriage return, then a line feed.
-    if (const size_t at = rest.find("\\n"); at != std::string_view::npos) {
-      AppendToLastLine(rest.substr(0, at));
-      NewLine();
-      rest.remove_prefix(at + 2);
-      continue;
-    }
-    if (const size_t at = rest.find('\r'); at != std::string_view::npos) {
-      std::string_view part = rest.substr(0, at);
-      if (!part.empty() && part.back() == '\n') part.remove_suffix(1);
-      AppendToLastLine(part);
-      NewLine();
-      const bool lineFeedAfter = at + 1 < rest.size() && rest[at + 1] == '\n';
-      rest.remove_prefix(at + (lineFeedAfter ? 2 : 1));
-      continue;
-    }
-    if (const size_t at = rest.find('\n'); at != std::string_view::npos) {
-      AppendToLastLine(rest.substr(0, at));
-      NewLine();
-      rest.remove_prefix(at + 1);
-      continue;
-    }
-    AppendToLastLine(rest);
-    return;
+  if (!Active) return;
+  if (FText.Add(text)) Apply();
+}
+
+void TCons::Apply() {
+  // Cleared first: a text arriving from now on schedules a call of its own.
+  FScheduled = false;
+  FLater.stop();
+  FSinceApply.start();
+  FText.Take(FTaken);
+  if (const uint64_t dropped = FText.Dropped(); dropped > FDroppedTraced) {
+    DebugTrace("Konsole: " + std::to_string(dropped - FDroppedTraced) +
+               " Zeilen verdrängt, bevor sie angezeigt wurden");
+    FDroppedTraced = dropped;
   }
-}
-
-void TCons::AppendToLastLine(std::string_view part) {
-  if (part.empty()) return;
-  QTextCursor cursor(Sheet->Memo1->document());
-  cursor.movePosition(QTextCursor::End);
-  cursor.insertText(QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size())));
-}
-
-void TCons::NewLine() {
-  // The view's block limit drops the first line beyond MaxLines.
-  QTextCursor cursor(Sheet->Memo1->document());
-  cursor.movePosition(QTextCursor::End);
-  cursor.insertBlock();
+  if (FTaken.Empty()) return;
+  QPlainTextEdit* memo = Sheet->Memo1;
+  const bool followEnd = AtEnd(memo->verticalScrollBar());
+  QString text = FTaken.Replace ? QString() : QString::fromStdString(FTaken.Continued);
+  for (const std::string& line : FTaken.Lines) {
+    text += QLatin1Char('\n');
+    text += QString::fromStdString(line);
+  }
+  QTextCursor cursor(memo->document());
+  if (FTaken.Replace) {
+    // Every line the view had is pushed out: it becomes the new lines alone.
+    text.remove(0, 1);
+    memo->setPlainText(text);
+  } else {
+    // The view's block limit drops the first lines beyond MaxLines.
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(text);
+  }
+  if (followEnd) ScrollToEnd();
 }
 
 void TCons::Clear() {
+  FText.Clear();
   Sheet->Memo1->clear();
 }
 

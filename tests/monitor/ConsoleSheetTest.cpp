@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "monitor/uConsoleSheet.h"
+#include "protocol/uDebugLog.h"
 
 #include <QPlainTextEdit>
 #include <QStringList>
@@ -50,6 +51,8 @@ TEST_F(ConsoleTest, TextsAreSplitIntoLines) {
       {"carriage return alone", {"Sa\rb"}, {"a", "b"}},
       {"line feed alone", {"Sa\nb"}, {"a", "b"}},
       {"line feed before a carriage return is one break", {"Sa\n\rb"}, {"a", "b"}},
+      {"also in the part before a written \\n", {"Sy4\n\ry5\\n"}, {"y4", "y5", ""}},
+      {"line feeds before a written \\n", {"Sa\nb\n\nc\\nd"}, {"a", "b", "", "c", "d"}},
       {"two breaks", {"Sa\r\n\r\nb"}, {"a", "", "b"}},
       {"backslash n goes first", {"Sa\\nb\rc"}, {"a", "b", "c"}},
       {"empty lines", {"S\\n\\n"}, {"", "", ""}},
@@ -75,6 +78,50 @@ TEST_F(ConsoleTest, KeepsAtMost201Lines) {
 
   C->Clear();
   EXPECT_EQ(Lines(), QStringList{QString()});
+}
+
+// A line without a break is cut into lines of at most 4096 bytes, never inside a character
+// (a device printing progress dots would make every append slower).
+TEST_F(ConsoleTest, ALineWithoutABreakIsBounded) {
+  const std::string dots(10000, '.');
+  C->AddText("S" + dots.substr(0, 4000));
+  C->AddText("S" + dots.substr(4000));
+  QStringList lines = Lines();
+  ASSERT_EQ(lines.size(), 3);
+  EXPECT_EQ(lines[0].size(), 4096);
+  EXPECT_EQ(lines[1].size(), 4096);
+  EXPECT_EQ(lines[2].size(), 10000 - 2 * 4096);
+  C->Clear();
+  C->AddText("S" + std::string(4095, 'x') + "\xC3\xA4\xC3\xB6"); // "xx...xäö"
+  lines = Lines();
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_EQ(lines[0], QString(4095, 'x') + QString::fromUtf8("\xC3\xA4"));
+  EXPECT_EQ(lines[1], QString::fromUtf8("\xC3\xB6"));
+}
+
+// A flood from the receive thread while the GUI thread is busy: what waits for the view is
+// what its 201 lines will show, and the view shows exactly that.
+TEST_F(ConsoleTest, AFloodWaitsOnlyAsFarAsTheViewShows) {
+  TTerminal store;
+  store.Console = C;
+  std::vector<std::string> trace;
+  SetDebugTraceSink([&trace](std::string_view text) { trace.emplace_back(text); });
+  const TScopeExit noSink([] { SetDebugTraceSink(nullptr); });
+  constexpr int Count = 100000;
+  std::thread receiver([&] {
+    for (int i = 1; i <= Count; ++i) {
+      std::lock_guard<std::mutex> lock(store.DecoderLock);
+      store.Decode("#0SZeile " + std::to_string(i) + "\r\n;", nullptr);
+    }
+  });
+  receiver.join();
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return Lines().size() == 201 && Lines()[199] == "Zeile 100000"; }));
+  const QStringList lines = Lines();
+  EXPECT_EQ(lines.front(), QStringLiteral("Zeile 99801"));
+  EXPECT_EQ(lines.back(), QString());
+  EXPECT_EQ(trace, std::vector<std::string>{"Konsole: " + std::to_string(Count - 201) +
+                                            " Zeilen verdrängt, bevor sie angezeigt wurden"});
 }
 
 TEST_F(ConsoleTest, InactiveConsoleTakesNothing) {
