@@ -1,22 +1,32 @@
-// Items produced on receive threads and applied on the GUI thread, in arrival order.
+// Items produced on receive threads and applied on the GUI thread, in arrival order, with a
+// bound on what may wait.
 #pragma once
+
+#include "protocol/uDebugLog.h"
 
 #include <QMetaObject>
 #include <QObject>
 
+#include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <utility>
-#include <vector>
 
 /// A receive thread pushes; the GUI thread applies every pending item in one batch. Only the
 /// first item of a batch wakes the GUI thread (one queued call), so a flood of messages costs
-/// one call per batch, never one per message.
+/// one call per batch, never one per message. At most Capacity items wait: a push beyond it
+/// drops the oldest waiting item, and the batch tells how many went that way (a view that
+/// shows only the newest Capacity items loses nothing it would have shown).
 template <class T> class TGuiQueue {
 public:
-  /// apply runs on context's thread with the items in the order they were pushed.
-  TGuiQueue(QObject* context, std::function<void(std::vector<T>&)> apply)
-      : Context(context), Apply(std::move(apply)) {}
+  /// apply runs on context's thread with the items in the order they were pushed and the
+  /// number of items dropped before them; name says whose queue it is in the debug log.
+  TGuiQueue(QObject* context, size_t capacity, std::string name,
+            std::function<void(std::deque<T>&, uint64_t)> apply)
+      : Capacity(capacity), Context(context), Name(std::move(name)), Apply(std::move(apply)) {}
   TGuiQueue(const TGuiQueue&) = delete;
   TGuiQueue& operator=(const TGuiQueue&) = delete;
 
@@ -26,6 +36,10 @@ public:
     {
       std::lock_guard<std::mutex> lock(Lock);
       wake = Items.empty();
+      if (Items.size() >= Capacity) {
+        Items.pop_front();
+        ++Dropped;
+      }
       Items.push_back(std::move(item));
     }
     if (wake)
@@ -35,11 +49,16 @@ public:
 
   /// GUI thread: applies what is pending now.
   void Drain() {
+    uint64_t dropped = 0;
     {
       std::lock_guard<std::mutex> lock(Lock);
       std::swap(Items, Batch);
+      std::swap(dropped, Dropped);
     }
-    if (!Batch.empty()) Apply(Batch);
+    if (dropped > 0)
+      DebugTrace(Name + ": " + std::to_string(dropped) +
+                 " Einträge verworfen, bevor sie angezeigt wurden");
+    if (!Batch.empty() || dropped > 0) Apply(Batch, dropped);
     Batch.clear();
   }
 
@@ -47,12 +66,17 @@ public:
   void Discard() {
     std::lock_guard<std::mutex> lock(Lock);
     Items.clear();
+    Dropped = 0;
   }
+
+  const size_t Capacity;
 
 private:
   QObject* Context;
-  std::function<void(std::vector<T>&)> Apply;
+  std::string Name;
+  std::function<void(std::deque<T>&, uint64_t)> Apply;
   std::mutex Lock;
-  std::vector<T> Items; ///< filled by the producers
-  std::vector<T> Batch; ///< being applied (GUI thread only); keeps its capacity
+  std::deque<T> Items;  ///< filled by the producers
+  uint64_t Dropped = 0; ///< pushed out of Items since the last drain
+  std::deque<T> Batch;  ///< being applied (GUI thread only)
 };

@@ -95,7 +95,9 @@ void TTerminalSheet::resizeEvent(QResizeEvent* event) {
 
 TTerm::TTerm(TTerminalSheet* sheet, QCheckBox* activeBox, QComboBox* portChoice)
     : QObject(sheet), Sheet(sheet), ActiveBox(activeBox), PortChoice(portChoice),
-      Messages(this, [this](std::vector<TLogged>& batch) { ApplyMessages(batch); }) {
+      Messages(this, MaxListRows, "Terminal", [this](std::deque<TLogged>& batch, uint64_t dropped) {
+        ApplyMessages(batch, dropped);
+      }) {
   ClearTimer.setSingleShot(true);
   ClearTimer.setInterval(WaitMs);
   connect(&ClearTimer, &QTimer::timeout, this, [this] {
@@ -150,11 +152,11 @@ void TTerm::LogMessage(const std::string& text, bool handled) {
   Messages.Push(TLogged{text, handled});
 }
 
-void TTerm::ApplyMessages(std::vector<TLogged>& batch) {
+void TTerm::ApplyMessages(std::deque<TLogged>& batch, uint64_t dropped) {
   if (FClearing) return;
-  // Only the last MaxListRows of a batch stay in the list; the others just count.
+  // Only the last MaxListRows stay in the list (the queue keeps no more); the others just count.
   const size_t first = batch.size() > MaxListRows ? batch.size() - MaxListRows : 0;
-  MessageCounter += static_cast<int>(first);
+  MessageCounter += static_cast<int64_t>(first + dropped);
   for (size_t i = first; i < batch.size(); ++i)
     AddMessageRow(batch[i].Text, batch[i].Handled);
 }

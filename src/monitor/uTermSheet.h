@@ -82,7 +82,8 @@ public:
 
   std::atomic<bool> Active{false};
   int SelectedPort = 0; ///< 0-based position in PortList
-  int MessageCounter = 0;
+  /// 64 bits: at 100 000 messages a second an int would overflow within six hours.
+  int64_t MessageCounter = 0;
   /// Installed by the main window: colours the page's indicator.
   std::function<void(int32_t)> ShowIndicator;
   /// The capture of the page's ribbon ("Mitschnitt"); created at start-up.
@@ -97,7 +98,7 @@ private:
     std::string Text;
     bool Handled = false;
   };
-  void ApplyMessages(std::vector<TLogged>& batch);
+  void ApplyMessages(std::deque<TLogged>& batch, uint64_t dropped);
   void AddMessageRow(const std::string& text, bool handled);
 
   TTerminalSheet* Sheet;

@@ -6,6 +6,7 @@
 #include "monitor/uTermSheet.h"
 #include "ports/uComPort.h"
 #include "ports/uUDPPort.h"
+#include "protocol/uDebugLog.h"
 #include "protocol/uTerminal.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -44,7 +46,7 @@ protected:
     return QTest::qWaitFor([this] { return !T->Waiting(); });
   }
   /// Lets the queued messages arrive.
-  bool WaitForCounter(int counter) {
+  bool WaitForCounter(int64_t counter) {
     return QTest::qWaitFor([&] { return T->MessageCounter == counter; });
   }
   void Log(const std::string& bytes) {
@@ -178,6 +180,32 @@ TEST_F(TermTest, MessageListKeepsTheLast51WithCounterAndMark) {
   ASSERT_EQ(later.size(), 51u);
   for (size_t r = 0; r < later.size(); ++r)
     EXPECT_EQ(later[r].substr(0, later[r].find(' ')), std::to_string(10 + r)) << later[r];
+}
+
+// A flood while the GUI thread is busy: only the rows the list can show wait for it, the
+// others are counted (and the debug log says so); the counter goes on past any int.
+TEST_F(TermTest, AFloodKeepsOnlyWhatTheListShowsWaitingAndCountsTheRest) {
+  std::vector<std::string> trace;
+  SetDebugTraceSink([&trace](std::string_view text) { trace.emplace_back(text); });
+  const TScopeExit noSink([] { SetDebugTraceSink(nullptr); });
+  constexpr int Count = 200000;
+  std::thread receiver([this] {
+    for (int i = 1; i <= Count; ++i)
+      T->LogMessage("'#" + std::to_string(i) + "F1;'", true);
+  });
+  receiver.join();
+  ASSERT_TRUE(WaitForCounter(Count));
+  EXPECT_EQ(trace, std::vector<std::string>{"Terminal: " + std::to_string(Count - 51) +
+                                            " Einträge verworfen, bevor sie angezeigt wurden"});
+  const std::vector<std::string> rows = Rows();
+  ASSERT_EQ(rows.size(), 51u);
+  EXPECT_EQ(rows.front(), "199950 | '#199950F1;'|x");
+  EXPECT_EQ(rows.back(), "200000 | '#200000F1;'|x");
+
+  T->MessageCounter = std::numeric_limits<int32_t>::max();
+  T->LogMessage("'#1F1;'", true);
+  ASSERT_TRUE(WaitForCounter(int64_t{std::numeric_limits<int32_t>::max()} + 1));
+  EXPECT_EQ(Rows().back(), "2147483648 | '#1F1;'|x");
 }
 
 TEST_F(TermTest, ClearEmptiesBothViewsAfterTheBytesInFlight) {
