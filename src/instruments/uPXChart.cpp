@@ -5,42 +5,6 @@
 #include <cmath>
 #include <utility>
 
-// ---------------------------------------------------------------- points of a curve
-
-void TChartData::Append(const QCPGraphData* points, qsizetype count) {
-  if (count <= 0) return;
-  const qsizetype old = mData.size(), need = old + count;
-  // Growing by an eighth (at least 4096 points) instead of doubling keeps the slack small.
-  if (need > mData.capacity()) mData.reserve(need + std::max<qsizetype>(need / 8, 4096));
-  mData.resize(need);
-  std::copy(points, points + count, mData.begin() + old);
-  if (Overview)
-    for (qsizetype k = 0; k < count; ++k)
-      AddToOverview(points[k]);
-}
-
-void TChartData::AddToOverview(const QCPGraphData& point) {
-  // NaN values (gaps) count only when the whole step is NaN; the step then stays a gap.
-  if (FStepFilled == 0) FFirst = FLow = FHigh = point;
-  if (!std::isnan(point.value)) {
-    if (std::isnan(FLow.value) || point.value < FLow.value) FLow = point;
-    if (std::isnan(FHigh.value) || point.value > FHigh.value) FHigh = point;
-  }
-  if (++FStepFilled < OverviewStep) return;
-  FStepFilled = 0;
-  QCPGraphData step[2] = {FLow, FHigh};
-  if (std::isnan(FLow.value)) step[0] = step[1] = FFirst;
-  if (step[1].key < step[0].key) std::swap(step[0], step[1]);
-  Overview->Append(step, 2);
-}
-
-void TChartData::Release() {
-  clear();
-  mData.squeeze();
-  FStepFilled = 0;
-  if (Overview) Overview->Release();
-}
-
 // ---------------------------------------------------------------- ranges
 
 namespace {
@@ -95,17 +59,17 @@ TPXChart::TPXChart(TSheet* sheet, int curves) : TPXInstrument(sheet) {
   Chart->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
   StyleAxis(Chart->xAxis, SpacingT);
   StyleAxis(Chart->yAxis, SpacingY);
-  const auto addCurve = [this](std::vector<QCPGraph*>& graphs) {
+  const auto addCurve = [this](std::vector<QCPGraph*>& graphs,
+                               const QSharedPointer<TChartData>& points) {
     QCPGraph* curve = Chart->addGraph();
-    auto points = QSharedPointer<TChartData>::create();
     curve->setData(points.staticCast<QCPGraphDataContainer>());
     curve->setLineStyle(QCPGraph::lsLine);
     graphs.push_back(curve);
-    return points.get();
   };
   for (int i = 0; i < curves; ++i) {
-    CurveData.push_back(addCurve(Curves));
-    CurveData.back()->Overview = addCurve(Overviews);
+    History.push_back(std::make_unique<TChartHistory>());
+    addCurve(Curves, History.back()->Raw);
+    addCurve(Overviews, History.back()->Envelope);
     CurveShown.push_back(true);
     SetCurveColor(i, DefaultCurveColor);
   }
@@ -120,7 +84,6 @@ TPXChart::TPXChart(TSheet* sheet, int curves) : TPXInstrument(sheet) {
   SetSampleClock(TCompareTimer::NowMs);
   Streaming = true;
   TimedRefresh = true;
-  RedrawEveryTick = true; // once the first value arrived, every refresh draws what was sampled
   HiddenAtRun = false;
 }
 
@@ -137,20 +100,23 @@ void TPXChart::SetSampleClock(TCompareTimer::TClock clock) {
 void TPXChart::TakeSample(int64_t elapsedMs) {
   TChartSample s;
   s.Time = elapsedMs / 1000.0;
+  // The values and Dirty belong to the decoding thread. The sample is stored under the same
+  // lock, so the refresh that sees Dirty also finds the sample.
+  const auto decoder = LockDecoder();
+  for (size_t i = 0; i < Sampled.size(); ++i)
+    s.Values[i] = Sampled[i]->Value;
   {
-    const auto lock = LockDecoder(); // the values belong to the decoding thread
-    for (size_t i = 0; i < Sampled.size(); ++i)
-      s.Values[i] = Sampled[i]->Value;
+    std::lock_guard<std::mutex> lock(FSamplerLock);
+    FSamplerTime += FDutycycle;
+    s.SampleTime = FSamplerTime;
+    FSamples.Add(s);
   }
-  std::lock_guard<std::mutex> lock(FSamplerLock);
-  FSamplerTime += FDutycycle;
-  s.SampleTime = FSamplerTime;
-  FSamples.Add(s);
+  // Drawn at the next refresh whether or not a rule delivered a value: no sample waits.
+  Dirty = true;
 }
 
 void TPXChart::TakeDelivered() {
   TPXInstrument::TakeDelivered();
-  if (RefreshWhileSampling) Dirty = SampleTimer->Active();
   FSamples.Take(FTaken);
 }
 
@@ -160,7 +126,7 @@ void TPXChart::UpdateDisplay() {
     FPoints.resize(FTaken.size());
     for (size_t k = 0; k < FTaken.size(); ++k)
       FPoints[k] = QCPGraphData(FTaken[k].Time, FTaken[k].Values[c]);
-    CurveData[c]->Append(FPoints.data(), static_cast<qsizetype>(FPoints.size()));
+    History[c]->Append(FPoints.data(), static_cast<qsizetype>(FPoints.size()));
   }
   LastSampleTime = FTaken.back().SampleTime;
   FTaken.clear();
@@ -183,9 +149,12 @@ void TPXChart::Scroll() {
 }
 
 void TPXChart::ChooseDetail() {
+  // All curves share their times: the first one's history decides for all.
   const QCPRange view = Chart->xAxis->range();
-  const TChartData& points = *CurveData[0];
-  const bool overview = points.findEnd(view.upper) - points.findBegin(view.lower) > OverviewFrom;
+  const TChartHistory& history = *History[0];
+  const TChartData& points = *history.Raw;
+  const bool overview = view.lower < history.RawFrom() ||
+                        points.findEnd(view.upper) - points.findBegin(view.lower) > OverviewFrom;
   for (size_t i = 0; i < Curves.size(); ++i) {
     Curves[i]->setVisible(CurveShown[i] && !overview);
     Overviews[i]->setVisible(CurveShown[i] && overview);
@@ -227,8 +196,8 @@ void TPXChart::ResetValue() {
     FSamples.Clear();
   }
   FTaken.clear();
-  for (TChartData* points : CurveData)
-    points->Release();
+  for (const auto& history : History)
+    history->Clear();
   LastSampleTime = 0;
   PendingShift = 0;
   ExtentX = QCPRange(ScaleTMin, ScaleTMax);
@@ -239,10 +208,6 @@ void TPXChart::ResetValue() {
 
 void TPXChart::StreamStart() {
   SampleTimer->Interval = std::llround(Dutycycle() * 1000);
-  if (RefreshWhileSampling) {
-    const auto lock = LockDecoder();
-    Dirty = true; // into the refresh from the first tick on
-  }
   SampleTimer->SetActive(true);
 }
 

@@ -4,6 +4,7 @@
 // both classes have.
 #pragma once
 
+#include "instruments/uChartHistory.h"
 #include "instruments/uPXInstrument.h"
 #include "instruments/uSampleBuffer.h"
 #include "protocol/uCompareTimer.h"
@@ -15,29 +16,6 @@
 #include <memory>
 #include <mutex>
 #include <vector>
-
-/// The points of one curve: the chart package's sorted container, appended to at its end only
-/// (time runs forward) and grown in steps of an eighth of its size, so that a long recording
-/// takes at most 18 bytes per point and an append never copies what is already stored.
-/// With an Overview it also keeps the lowest and the highest point of every OverviewStep points
-/// there, which a view over a long history draws instead of every point.
-class TChartData : public QCPGraphDataContainer {
-public:
-  /// Appends count points whose keys are not below the last stored key.
-  void Append(const QCPGraphData* points, qsizetype count);
-  /// Removes every point (and the overview's) and gives the memory back.
-  void Release();
-  /// Points the storage has room for.
-  qsizetype Capacity() const { return mData.capacity(); }
-
-  static constexpr int OverviewStep = 64;
-  TChartData* Overview = nullptr;
-
-private:
-  void AddToOverview(const QCPGraphData& point);
-  int FStepFilled = 0; ///< points of the current step seen so far
-  QCPGraphData FLow, FHigh, FFirst;
-};
 
 /// One sample: the elapsed time in seconds, the sample time after it (LastSampleTime) and the
 /// value of every curve.
@@ -75,7 +53,8 @@ public:
   void SetSampleClock(TCompareTimer::TClock clock);
 
   /// The sampling tick (timer thread): advances LastSampleTime by dutycycle and stores the time
-  /// elapsedMs / 1000 with the current value of every curve.
+  /// elapsedMs / 1000 with the current value of every curve (0 before a rule delivered one).
+  /// The next refresh draws it, whether or not a value arrived meanwhile.
   void TakeSample(int64_t elapsedMs);
 
   /// The visible range differs from the window the program last set (the user zoomed or
@@ -106,13 +85,15 @@ public:
   void SetCurveColor(int i, int32_t color);
 
   QCustomPlot* Chart = nullptr;
+  /// The curves drawn from the raw tiers of their histories.
   std::vector<QCPGraph*> Curves;
-  std::vector<TChartData*> CurveData; ///< owned by the curves
-  /// The same curves drawn from their overviews, shown instead of them while the view holds
-  /// more than OverviewFrom points.
+  /// The history of every curve (both tiers bounded, see TChartHistory).
+  std::vector<std::unique_ptr<TChartHistory>> History;
+  /// The same curves drawn from their envelopes, shown instead of them while the view holds
+  /// more than OverviewFrom points or reaches back before the raw tier.
   std::vector<QCPGraph*> Overviews;
   std::vector<bool> CurveShown; ///< a curve may be hidden (multi time chart)
-  static constexpr int OverviewFrom = 4096 * TChartData::OverviewStep;
+  static constexpr int OverviewFrom = 4096 * TChartHistory::EnvelopeStep;
   std::unique_ptr<TCompareTimer> SampleTimer;
 
   double LastSampleTime = 0; ///< of the last sample drawn
@@ -128,9 +109,6 @@ public:
 protected:
   /// The elements sampled for curves 1, 2, ... (this and the input sub-elements).
   std::vector<const TElementBase*> Sampled;
-  /// Set by a class whose samples are drawn at every refresh while sampling runs, whether or
-  /// not its own rule delivered a value; otherwise they wait for the first value.
-  bool RefreshWhileSampling = false;
 
   void UnitChanged() override { NameChanged(); }
   /// Redraws the chart after a setting changed: at once when it is shown (so that the edit

@@ -9,8 +9,8 @@ class TPXTimeChart : public TPXClass<TPXTimeChart, TPXChart> {
 public:
   static constexpr const char* Tag = "PXTIMECHART";
 
-  /// Samples start to be drawn once the rule delivered its first value; from then on every
-  /// refresh draws what was sampled.
+  /// While sampling runs every refresh draws what was sampled, whether or not the rule
+  /// delivered a value.
   explicit TPXTimeChart(TSheet* sheet);
 
   /// The class's property table: record entries and page rows (see TPXClass).

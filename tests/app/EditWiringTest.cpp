@@ -360,7 +360,7 @@ TEST_F(AppTest, ChartsAreAddedCopiedListedColouredAndDrawWhileConnected) {
   MainForm->EditSimulateRecv->setText(QStringLiteral("#1F3;"));
   MainForm->SimulateReceive();
   const auto lastValue = [](TPXChart* c, int curve) {
-    const TChartData& points = *c->CurveData[curve];
+    const TChartData& points = *c->History[curve]->Raw;
     return points.isEmpty() ? -1.0 : (points.constEnd() - 1)->value;
   };
   ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -369,8 +369,8 @@ TEST_F(AppTest, ChartsAreAddedCopiedListedColouredAndDrawWhileConnected) {
   MainForm->SelectPage(tpEdit);
   EXPECT_FALSE(Terminal->Connected);
   MainForm->ButtonValResetClick();
-  EXPECT_TRUE(chart->CurveData[0]->isEmpty());
-  EXPECT_TRUE(multi->CurveData[1]->isEmpty());
+  EXPECT_TRUE(chart->History[0]->Raw->isEmpty());
+  EXPECT_TRUE(multi->History[1]->Raw->isEmpty());
   EXPECT_EQ(multi->Frame->PenColor(), multi->FrameColor);
 }
 

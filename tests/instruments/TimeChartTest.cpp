@@ -24,7 +24,7 @@ using TPoints = std::vector<std::pair<double, double>>;
 
 TPoints Points(const TPXChart* chart, int curve = 0) {
   TPoints points;
-  const TChartData* data = chart->CurveData[curve];
+  const TChartData* data = chart->History[curve]->Raw.get();
   for (auto it = data->constBegin(); it != data->constEnd(); ++it)
     points.emplace_back(it->key, it->value);
   return points;
@@ -72,14 +72,17 @@ protected:
   }
 };
 
-TEST_F(TimeChartTest, SamplesBecomePointsAtTheirElapsedTimeOnceAValueArrived) {
+// Every sample reaches the chart at the next refresh, also before the rule delivered a value
+// (a silent channel, an empty or faulty rule): it then carries the value shown, 0. Nothing
+// waits, so nothing piles up for the first value to append at once.
+TEST_F(TimeChartTest, SamplesBecomePointsAtTheNextRefreshWhetherOrNotAValueArrived) {
   auto* c = Add<TPXTimeChart>();
   c->SetSource("#5");
   CompileAll();
   // The ticks of a 1000 ms timer run 2.5 s, stopped for 10 s and run again for 1 s.
   c->TakeSample(1000);
   Refresh();
-  EXPECT_TRUE(Points(c).empty()) << "before the first value the samples wait";
+  EXPECT_EQ(Points(c), (TPoints{{1, 0}})) << "drawn before the first value, at 0";
   Decode("#5F12,3;");
   c->TakeSample(2000);
   Decode("#5F4;");
@@ -89,6 +92,14 @@ TEST_F(TimeChartTest, SamplesBecomePointsAtTheirElapsedTimeOnceAValueArrived) {
   EXPECT_DOUBLE_EQ(c->LastSampleTime, 3 * 0.2);
   Refresh();
   EXPECT_EQ(Points(c).size(), 3u) << "nothing is appended twice";
+  for (const char* rule : {"", "#5+", "#6"}) {
+    auto* silent = Add<TPXTimeChart>();
+    silent->SetSource(rule);
+    CompileAll();
+    silent->TakeSample(200);
+    Refresh();
+    EXPECT_EQ(Points(silent), (TPoints{{0.2, 0}})) << "rule '" << rule << "'";
+  }
 }
 
 TEST_F(TimeChartTest, WindowMovesOnByWholeWindowsPastItsRightEdge) {
@@ -216,7 +227,7 @@ TEST_F(TimeChartTest, ResetEmptiesTheChartAndStartsAgainAtZero) {
 
   c->ResetValue();
   EXPECT_TRUE(Points(c).empty());
-  EXPECT_EQ(c->CurveData[0]->Capacity(), 0) << "the memory of the points is given back";
+  EXPECT_EQ(c->History[0]->Bytes(), 0u) << "the memory of the points is given back";
   EXPECT_EQ(c->LastSampleTime, 0);
   EXPECT_EQ(c->PendingShift, 0);
   EXPECT_FALSE(c->Zoomed());
@@ -349,13 +360,18 @@ TEST_F(TimeChartTest, TimeAxisContinuesAcrossDisconnectAndConnect) {
   // looked at the clock twice more without a further tick.
   const auto stepTo = [&](int64_t ms, size_t count) {
     clock.Set(ms);
+    c->SampleTimer->Wake(); // the timer sleeps until a tick is due by the steady clock
     ASSERT_TRUE(WaitFor([&] {
       Refresh();
       return Points(c).size() >= count;
     })) << "at "
         << ms;
     const int64_t reads = clock.Reads();
-    ASSERT_TRUE(WaitFor([&] { return clock.Reads() >= reads + 2; })) << "at " << ms;
+    ASSERT_TRUE(WaitFor([&] {
+      c->SampleTimer->Wake();
+      return clock.Reads() >= reads + 2;
+    })) << "at "
+        << ms;
     Refresh();
     ASSERT_EQ(Points(c).size(), count) << "at " << ms;
   };
@@ -456,40 +472,38 @@ TEST_F(TimeChartTest, MultiChartPageSwitchesCurvesAndKeepsTheTimeSpan) {
   TPropertyEditor::HidePanel();
 }
 
-TEST_F(TimeChartTest, WideViewsDrawTheLowestAndHighestOfEveryStepOfPoints) {
+// Zooming into the raw tier shows every point; a view that holds more points than it has
+// pixels for, or reaches back before the raw tier, shows the envelope.
+TEST_F(TimeChartTest, ViewsWideOrBeforeTheRawTierDrawTheEnvelope) {
   auto* c = Add<TPXTimeChart>();
-  TChartData& data = *c->CurveData[0];
-  const int step = TChartData::OverviewStep;
-  // Step 0 rises, step 1 falls, step 2 is a gap, step 3 is not complete yet.
-  std::vector<QCPGraphData> points;
-  for (int k = 0; k < 3 * step + 5; ++k) {
-    const double v = k < step ? k : k < 2 * step ? 1000 - k : NaN;
-    points.emplace_back(k * 0.5, v);
-  }
-  data.Append(points.data(), static_cast<qsizetype>(points.size()));
-  TPoints overview;
-  for (auto it = data.Overview->constBegin(); it != data.Overview->constEnd(); ++it)
-    overview.emplace_back(it->key, it->value);
-  ASSERT_EQ(overview.size(), 6u);
-  EXPECT_EQ(overview[0], std::make_pair(0.0, 0.0));
-  EXPECT_EQ(overview[1], std::make_pair((step - 1) * 0.5, step - 1.0));
-  EXPECT_EQ(overview[2], std::make_pair(step * 0.5, 1000.0 - step)) << "in time order";
-  EXPECT_EQ(overview[3], std::make_pair((2 * step - 1) * 0.5, 1000.0 - (2 * step - 1)));
-  EXPECT_TRUE(std::isnan(overview[4].second) && std::isnan(overview[5].second));
-
-  // The chart draws the overview while its view holds more points than it shows pixels for.
-  points.assign(TPXChart::OverviewFrom, QCPGraphData(0, 1));
+  TChartHistory& history = *c->History[0];
+  // A quarter more than the raw tier holds: the first quarter lives on in the envelope only.
+  std::vector<QCPGraphData> points(TChartHistory::RawPoints + TChartHistory::RawPoints / 4);
   for (size_t k = 0; k < points.size(); ++k)
-    points[k].key = 100 + k * 0.01;
-  data.Append(points.data(), static_cast<qsizetype>(points.size()));
-  c->Chart->xAxis->setRange(0, 100 + points.size() * 0.01);
-  c->Chart->replot();
-  EXPECT_TRUE(c->Overviews[0]->visible());
-  EXPECT_FALSE(c->Curves[0]->visible());
-  c->ShowLiveWindow();
-  c->Chart->replot();
-  EXPECT_FALSE(c->Overviews[0]->visible());
-  EXPECT_TRUE(c->Curves[0]->visible());
+    points[k] = QCPGraphData(k * 0.01, static_cast<double>(k % 100));
+  history.Append(points.data(), static_cast<qsizetype>(points.size()));
+  const double rawFrom = history.RawFrom(), end = points.back().key;
+  ASSERT_EQ(rawFrom, points[TChartHistory::RawPoints / 4].key);
+  struct TCase {
+    const char* Name;
+    double From, To;
+    bool Envelope;
+  };
+  const TCase cases[] = {
+      {"within the raw tier", rawFrom, rawFrom + 20, false},
+      {"the live window", end - 20, end, false},
+      {"reaching back before the raw tier", rawFrom - 20, rawFrom + 20, true},
+      {"long before it", 0, 20, true},
+      {"more points than pixels", rawFrom, end, true},
+  };
+  for (const TCase& v : cases) {
+    c->Chart->xAxis->setRange(v.From, v.To);
+    c->Chart->replot();
+    EXPECT_EQ(c->Overviews[0]->visible(), v.Envelope) << v.Name;
+    EXPECT_EQ(c->Curves[0]->visible(), !v.Envelope) << v.Name;
+  }
   c->ResetValue();
-  EXPECT_TRUE(data.Overview->isEmpty());
+  EXPECT_TRUE(history.Envelope->isEmpty());
+  EXPECT_TRUE(history.Raw->isEmpty());
+  EXPECT_EQ(history.RawFrom(), -Inf) << "a new history keeps every point again";
 }
