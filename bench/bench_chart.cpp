@@ -1,9 +1,11 @@
-// A time chart holding a day of samples at 100 per second (10 000 000 points), offscreen: one
-// refresh worth of samples appended through the real hand-over (append_ms), a replot of the live
-// window (replot_live_ms) and of the whole history (replot_all_ms), and the memory the points
-// take (bytes_per_point: the curve's storage; rss_bytes_per_point: what the process grew by).
+// A week unattended at the fastest sampling period: a multi time chart (4 curves) and a time
+// chart, offscreen, fed a simulated week of samples at 0.01 s through the real sampling
+// hand-over and refresh ticks. Measured: the memory the charts take (chart_mb), a replot of
+// both charts with the whole week in view (replot_ms), with half a day (replot_half_day_ms) and
+// with the live window (replot_live_ms), and appending one refresh of samples (append_ms).
 #include "document/uSheet.h"
 #include "instruments/uPXInstrument.h"
+#include "instruments/uPXMultiTimeChart.h"
 #include "instruments/uPXTimeChart.h"
 #include "protocol/uCompile.h"
 #include "protocol/uCore.h"
@@ -22,10 +24,13 @@
 
 namespace {
 
-constexpr long PointCount = 10'000'000;
 constexpr int PerSecond = 100;
+constexpr long WeekSamples = 7L * 24 * 3600 * PerSecond;
 /// Samples one refresh (400 ms) brings at 100 per second.
 constexpr int PerRefresh = 40;
+/// While the week is filled in, one tick takes this many samples (the work per sample is the
+/// same; fewer ticks only make the filling quicker).
+constexpr int PerFillTick = 4000;
 
 long ResidentBytes() {
   long pages = 0, resident = 0;
@@ -41,28 +46,28 @@ double Wave(long i) {
 }
 
 struct TWorld {
-  TPXTimeChart* Chart = nullptr;
+  TPXMultiTimeChart* Multi = nullptr;
+  TPXTimeChart* Single = nullptr;
   long NextSample = 0;
-  double RssPerPoint = 0;
+  double ChartMb = 0;
 };
 
-/// The samples of one refresh, taken as the sampling thread takes them, with changing values.
-void Sample(TWorld& w) {
-  for (int k = 0; k < PerRefresh; ++k, ++w.NextSample) {
+/// count samples of both charts, taken as the sampling threads take them, with changing
+/// values on channel 5 (all four curves of the multi chart follow it).
+void Sample(TWorld& w, int count) {
+  for (int k = 0; k < count; ++k, ++w.NextSample) {
     {
       const auto lock = LockDecoder();
-      w.Chart->SetValue(Wave(w.NextSample));
+      w.Single->SetValue(Wave(w.NextSample));
+      w.Multi->SetValue(Wave(w.NextSample + 500));
     }
-    w.Chart->TakeSample((w.NextSample + 1) * 1000 / PerSecond);
+    const int64_t ms = (w.NextSample + 1) * 1000 / PerSecond;
+    w.Single->TakeSample(ms);
+    w.Multi->TakeSample(ms);
   }
 }
 
-void Feed(TWorld& w) {
-  Sample(w);
-  Terminal->RefreshTick();
-}
-
-/// The program's window with one chart of channel 5 filled with a day of samples, once.
+/// The program's window with both charts filled with a week of samples, once.
 TWorld& World() {
   static TWorld world = [] {
     TWorld w;
@@ -73,24 +78,26 @@ TWorld& World() {
     CreateFirstSheet(runSheet);
     CreateMeasureCanvas();
     InitCore();
-    w.Chart = new TPXTimeChart(CurrentSheet); // owned by the sheet
-    w.Chart->SetSource("#5");
-    w.Chart->SetWidth(900);
-    w.Chart->SetHeight(400);
-    w.Chart->SetDutycycle(1.0 / PerSecond);
-    CompileAll();
-    {
-      const auto lock = LockDecoder();
-      w.Chart->SetValue(1);
-    }
     window->show();
     QApplication::processEvents();
-    // Filled as the sampler and the refreshes of a day would fill it.
     const long before = ResidentBytes();
-    while (w.NextSample < PointCount)
-      Feed(w);
+    w.Multi = new TPXMultiTimeChart(CurrentSheet); // owned by the sheet
+    w.Single = new TPXTimeChart(CurrentSheet);
+    w.Single->SetSource("#5");
+    for (TPXChart* c : {static_cast<TPXChart*>(w.Multi), static_cast<TPXChart*>(w.Single)}) {
+      c->SetWidth(900);
+      c->SetHeight(300);
+      c->SetDutycycle(1.0 / PerSecond);
+    }
+    w.Single->move(0, 320);
+    CompileAll();
     QApplication::processEvents();
-    w.RssPerPoint = double(ResidentBytes() - before) / PointCount;
+    while (w.NextSample < WeekSamples) {
+      Sample(w, PerFillTick);
+      Terminal->RefreshTick();
+    }
+    QApplication::processEvents();
+    w.ChartMb = double(ResidentBytes() - before) / (1 << 20);
     return w;
   }();
   return world;
@@ -100,59 +107,68 @@ double Ms(std::chrono::nanoseconds total, benchmark::State& state) {
   return std::chrono::duration<double, std::milli>(total).count() / state.iterations();
 }
 
-/// One refresh: 40 samples taken by the sampler, then the tick that appends them.
-void BM_ChartAppend(benchmark::State& state) {
+/// Both charts replotted with the last `seconds` of the history in view (0: the live
+/// window); the counter name says which. detail tells what the first curve was drawn from
+/// (0 every point, 1 the envelope, 2 its coarse summary).
+void Replot(benchmark::State& state, double seconds, const char* counter) {
+  TWorld& w = World();
+  std::chrono::nanoseconds total{0};
+  const double end = double(w.NextSample) / PerSecond;
+  for (TPXChart* c : {static_cast<TPXChart*>(w.Multi), static_cast<TPXChart*>(w.Single)})
+    c->Chart->xAxis->setRange(seconds > 0 ? QCPRange(end - seconds, end) : c->ExtentX);
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    w.Multi->Chart->replot(QCustomPlot::rpImmediateRefresh);
+    w.Single->Chart->replot(QCustomPlot::rpImmediateRefresh);
+    total += std::chrono::steady_clock::now() - start;
+  }
+  state.counters["detail"] = w.Multi->CoarseCurves[0]->visible() ? 2
+                             : w.Multi->Overviews[0]->visible()  ? 1
+                                                                 : 0;
+  for (TPXChart* c : {static_cast<TPXChart*>(w.Multi), static_cast<TPXChart*>(w.Single)})
+    c->ShowLiveWindow();
+  state.counters[counter] = Ms(total, state);
+  state.counters["chart_mb"] = w.ChartMb;
+}
+
+void BM_ChartWeekReplotAll(benchmark::State& state) {
+  Replot(state, double(WeekSamples) / PerSecond, "replot_ms");
+}
+
+/// Half a day: the most envelope points a view draws before it takes the coarse summary.
+void BM_ChartWeekReplotHalfDay(benchmark::State& state) {
+  Replot(state, 12 * 3600, "replot_half_day_ms");
+}
+
+void BM_ChartWeekReplotLive(benchmark::State& state) {
+  Replot(state, 0, "replot_live_ms");
+}
+
+/// One refresh: 40 samples of each chart taken by the samplers, then the tick that appends
+/// them (the replots it queues run afterwards, from the event loop).
+void BM_ChartWeekAppend(benchmark::State& state) {
   TWorld& w = World();
   std::chrono::nanoseconds total{0};
   for (auto _ : state) {
     state.PauseTiming();
-    Sample(w);
+    Sample(w, PerRefresh);
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     Terminal->RefreshTick();
     total += std::chrono::steady_clock::now() - start;
   }
   state.counters["append_ms"] = Ms(total, state);
-  state.counters["points"] = double(w.Chart->CurveData[0]->size());
-}
-
-void Replot(benchmark::State& state, bool whole, const char* counter) {
-  TWorld& w = World();
-  QCPAxis* x = w.Chart->Chart->xAxis;
-  x->setRange(whole ? QCPRange(0, double(w.NextSample) / PerSecond) : w.Chart->ExtentX);
-  std::chrono::nanoseconds total{0};
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    w.Chart->Chart->replot(QCustomPlot::rpImmediateRefresh);
-    total += std::chrono::steady_clock::now() - start;
-  }
-  x->setRange(w.Chart->ExtentX);
-  state.counters[counter] = Ms(total, state);
-}
-
-void BM_ChartReplotLive(benchmark::State& state) {
-  Replot(state, false, "replot_live_ms");
-}
-
-void BM_ChartReplotAll(benchmark::State& state) {
-  Replot(state, true, "replot_all_ms");
-}
-
-void BM_ChartMemory(benchmark::State& state) {
-  TWorld& w = World();
-  const TChartData& points = *w.Chart->CurveData[0];
-  for (auto _ : state)
-    benchmark::DoNotOptimize(points.size());
-  const TChartData& overview = *points.Overview;
-  state.counters["bytes_per_point"] = double(points.Capacity() + overview.Capacity()) *
-                                      sizeof(QCPGraphData) / double(points.size());
-  state.counters["rss_bytes_per_point"] = w.RssPerPoint;
+  state.counters["chart_mb"] = w.ChartMb;
+  const TChartHistory& history = *w.Multi->History[0];
+  state.counters["raw_points"] = double(history.Raw->size());
+  state.counters["envelope_points"] = double(history.Envelope->size());
+  state.counters["history_mb"] = double(history.Bytes()) * 5 / (1 << 20);
 }
 
 } // namespace
 
-BENCHMARK(BM_ChartMemory)->Iterations(1);
-BENCHMARK(BM_ChartReplotLive)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ChartReplotAll)->Unit(benchmark::kMillisecond);
-// Last, so that the replots see exactly the day's points; 1000 refreshes add 40 000 more.
-BENCHMARK(BM_ChartAppend)->Unit(benchmark::kMillisecond)->Iterations(1000);
+BENCHMARK(BM_ChartWeekReplotAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChartWeekReplotHalfDay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChartWeekReplotLive)->Unit(benchmark::kMillisecond);
+// Last, so that the replots see exactly the week; 1000 refreshes add 400 seconds more.
+BENCHMARK(BM_ChartWeekAppend)->Unit(benchmark::kMillisecond)->Iterations(1000);

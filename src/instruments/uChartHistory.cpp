@@ -46,39 +46,60 @@ void TChartData::Release() {
   mData.squeeze();
 }
 
-// ---------------------------------------------------------------- both tiers
+// ---------------------------------------------------------------- envelope
 
-TChartHistory::TChartHistory(qsizetype rawPoints, qsizetype envelopePoints)
-    : Raw(QSharedPointer<TChartData>::create(rawPoints, rawPoints / 8)),
-      // Whole steps only: both bounds stay even.
-      Envelope(QSharedPointer<TChartData>::create(envelopePoints, envelopePoints / 16 * 2)) {}
-
-void TChartHistory::Append(const QCPGraphData* points, qsizetype count) {
-  if (Raw->Append(points, count) > 0) FRawDropped = true;
-  for (qsizetype k = 0; k < count; ++k)
-    AddToEnvelope(points[k]);
-}
-
-void TChartHistory::AddToEnvelope(const QCPGraphData& point) {
+void TEnvelopeSteps::Add(const QCPGraphData& point) {
   // NaN values (gaps) count only when the whole step is NaN; the step then stays a gap.
-  if (FStepFilled == 0) FFirst = FLow = FHigh = point;
+  if (FFilled == 0) FFirst = FLow = FHigh = point;
   if (!std::isnan(point.value)) {
     if (std::isnan(FLow.value) || point.value < FLow.value) FLow = point;
     if (std::isnan(FHigh.value) || point.value > FHigh.value) FHigh = point;
   }
-  if (++FStepFilled < EnvelopeStep) return;
-  FStepFilled = 0;
-  QCPGraphData step[2] = {FLow, FHigh};
-  if (std::isnan(FLow.value)) step[0] = step[1] = FFirst;
-  if (step[1].key < step[0].key) std::swap(step[0], step[1]);
-  Envelope->Append(step, 2); // drops whole steps: both bounds are even
+  if (++FFilled < Step) return;
+  FFilled = 0;
+  QCPGraphData pair[2] = {FLow, FHigh};
+  if (std::isnan(FLow.value)) pair[0] = pair[1] = FFirst;
+  if (pair[1].key < pair[0].key) std::swap(pair[0], pair[1]);
+  Into->Append(pair, 2); // drops whole steps: the bounds are even
+}
+
+// ---------------------------------------------------------------- all tiers
+
+namespace {
+/// An even part of an even bound: whole steps only.
+qsizetype EvenSixteenth(qsizetype points) {
+  return points / 16 * 2;
+}
+} // namespace
+
+TChartHistory::TChartHistory(qsizetype rawPoints, qsizetype envelopePoints)
+    : Raw(QSharedPointer<TChartData>::create(rawPoints, rawPoints / 8)),
+      Envelope(QSharedPointer<TChartData>::create(envelopePoints, EvenSixteenth(envelopePoints))),
+      Coarse(QSharedPointer<TChartData>::create(envelopePoints / EnvelopeStep / 2 * 2,
+                                                EvenSixteenth(envelopePoints / EnvelopeStep))),
+      FEnvelopeSteps(EnvelopeStep, Envelope.get()), FCoarseSteps(CoarseStep, Coarse.get()) {}
+
+void TChartHistory::Append(const QCPGraphData* points, qsizetype count) {
+  if (Raw->Append(points, count) > 0) FRawDropped = true;
+  for (qsizetype k = 0; k < count; ++k) {
+    FEnvelopeSteps.Add(points[k]);
+    FCoarseSteps.Add(points[k]);
+  }
 }
 
 void TChartHistory::Clear() {
-  Raw->Release();
-  Envelope->Release();
+  for (TChartData* tier : {Raw.get(), Envelope.get(), Coarse.get()})
+    tier->Release();
   FRawDropped = false;
-  FStepFilled = 0;
+  FEnvelopeSteps.Restart();
+  FCoarseSteps.Restart();
+}
+
+TChartHistory::TDetail TChartHistory::DetailFor(double from, double to, qsizetype maxPoints) const {
+  const auto inView = [&](const TChartData& d) { return d.findEnd(to) - d.findBegin(from); };
+  if (from >= RawFrom() && inView(*Raw) <= maxPoints) return dtRaw;
+  if (inView(*Envelope) <= maxPoints || Coarse->isEmpty()) return dtEnvelope;
+  return dtCoarse;
 }
 
 double TChartHistory::RawFrom() const {
@@ -112,5 +133,5 @@ bool TChartHistory::Nearest(double t, QCPGraphData& point) const {
 }
 
 size_t TChartHistory::Bytes() const {
-  return size_t(Raw->Capacity() + Envelope->Capacity()) * sizeof(QCPGraphData);
+  return size_t(Raw->Capacity() + Envelope->Capacity() + Coarse->Capacity()) * sizeof(QCPGraphData);
 }

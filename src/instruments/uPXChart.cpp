@@ -70,6 +70,7 @@ TPXChart::TPXChart(TSheet* sheet, int curves) : TPXInstrument(sheet) {
     History.push_back(std::make_unique<TChartHistory>());
     addCurve(Curves, History.back()->Raw);
     addCurve(Overviews, History.back()->Envelope);
+    addCurve(CoarseCurves, History.back()->Coarse);
     CurveShown.push_back(true);
     SetCurveColor(i, DefaultCurveColor);
   }
@@ -151,13 +152,11 @@ void TPXChart::Scroll() {
 void TPXChart::ChooseDetail() {
   // All curves share their times: the first one's history decides for all.
   const QCPRange view = Chart->xAxis->range();
-  const TChartHistory& history = *History[0];
-  const TChartData& points = *history.Raw;
-  const bool overview = view.lower < history.RawFrom() ||
-                        points.findEnd(view.upper) - points.findBegin(view.lower) > OverviewFrom;
+  const TChartHistory::TDetail detail = History[0]->DetailFor(view.lower, view.upper, OverviewFrom);
   for (size_t i = 0; i < Curves.size(); ++i) {
-    Curves[i]->setVisible(CurveShown[i] && !overview);
-    Overviews[i]->setVisible(CurveShown[i] && overview);
+    Curves[i]->setVisible(CurveShown[i] && detail == TChartHistory::dtRaw);
+    Overviews[i]->setVisible(CurveShown[i] && detail == TChartHistory::dtEnvelope);
+    CoarseCurves[i]->setVisible(CurveShown[i] && detail == TChartHistory::dtCoarse);
   }
 }
 
@@ -297,7 +296,7 @@ void TPXChart::SetCurveColor(int i, int32_t color) {
   QCPScatterStyle points(QCPScatterStyle::ssSquare, 2);
   points.setPen(Qt::NoPen);
   points.setBrush(ColorToQColor(color));
-  for (QCPGraph* graph : {Curves[i], Overviews[i]}) {
+  for (QCPGraph* graph : {Curves[i], Overviews[i], CoarseCurves[i]}) {
     graph->setPen(CurvePen(color));
     graph->setScatterStyle(points);
   }

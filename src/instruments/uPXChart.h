@@ -90,8 +90,10 @@ public:
   /// The history of every curve (both tiers bounded, see TChartHistory).
   std::vector<std::unique_ptr<TChartHistory>> History;
   /// The same curves drawn from their envelopes, shown instead of them while the view holds
-  /// more than OverviewFrom points or reaches back before the raw tier.
+  /// more than OverviewFrom points or reaches back before the raw tier; and from their coarse
+  /// envelopes while the envelope too holds more than OverviewFrom points in view.
   std::vector<QCPGraph*> Overviews;
+  std::vector<QCPGraph*> CoarseCurves;
   std::vector<bool> CurveShown; ///< a curve may be hidden (multi time chart)
   static constexpr int OverviewFrom = 4096 * TChartHistory::EnvelopeStep;
   std::unique_ptr<TCompareTimer> SampleTimer;

@@ -113,3 +113,30 @@ TEST(ChartHistory, NearestPointToATime) {
     EXPECT_EQ(p.value, c.Key * 2) << c.Time;
   }
 }
+
+// A view draws every point where the raw tier holds its times and they are few enough; else the
+// envelope, and for views over days its coarse summary.
+TEST(ChartHistory, DetailOfAViewFollowsItsTimesAndItsPointCount) {
+  TChartHistory history(640, 4096);
+  Append(history, Series(0, 20000, [](int k) { return k % 300; }));
+  const double rawFrom = history.RawFrom(), end = (20000 - 1) * 0.5;
+  ASSERT_GT(rawFrom, 0);
+  ASSERT_EQ(history.Coarse->size(), 2 * (20000 / TChartHistory::CoarseStep));
+  struct TCase {
+    const char* Name;
+    double From, To;
+    TChartHistory::TDetail Detail;
+  };
+  const TCase cases[] = {
+      {"the newest 20 s", end - 20, end, TChartHistory::dtRaw},
+      {"the raw tier's first 20 s", rawFrom, rawFrom + 20, TChartHistory::dtRaw},
+      {"20 s before the raw tier", rawFrom - 20, rawFrom, TChartHistory::dtEnvelope},
+      {"the whole raw tier: more points than asked for", rawFrom, end, TChartHistory::dtEnvelope},
+      {"everything: the envelope too has more", 0, end, TChartHistory::dtCoarse},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(history.DetailFor(c.From, c.To, 100), c.Detail) << c.Name;
+  const TPoints coarse = PointsOf(*history.Coarse);
+  EXPECT_EQ(coarse[0], std::make_pair(0.0, 0.0)) << "the lowest of the first 4096";
+  EXPECT_EQ(coarse[1], std::make_pair(299 * 0.5, 299.0)) << "and the highest, first reached";
+}
