@@ -178,8 +178,9 @@ void BM_RefreshPainted(benchmark::State& state, bool cacheFace) {
 
 /// 200 LEDs each receive ValuesPerLed values under DecoderLock (lock_ms, as receive threads
 /// would deliver them between two events of the GUI thread); then the GUI thread handles its
-/// events, which shows the colours (refresh_ms). posts counts the queued calls per round: one
-/// per LED, however many values it received.
+/// events, which shows the colours (refresh_ms). posts counts the colour changes handed over
+/// per round (one per LED, however many values it received), calls the queued calls (one for
+/// all of them).
 void BM_LedBurst(benchmark::State& state) {
   constexpr int ValuesPerLed = 10;
   RunSheet();
@@ -194,6 +195,7 @@ void BM_LedBurst(benchmark::State& state) {
   QCoreApplication::processEvents();
   double value = 0;
   long posts = 0;
+  const long callsBefore = TPXled::QueuedCalls();
   std::chrono::nanoseconds locked{0}, whole{0};
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
@@ -220,6 +222,8 @@ void BM_LedBurst(benchmark::State& state) {
   state.counters["refresh_ms"] = ms(whole);
   state.counters["posts"] =
       benchmark::Counter(static_cast<double>(posts), benchmark::Counter::kAvgIterations);
+  state.counters["calls"] = benchmark::Counter(
+      static_cast<double>(TPXled::QueuedCalls() - callsBefore), benchmark::Counter::kAvgIterations);
   CurrentSheet->ClearElements();
 }
 

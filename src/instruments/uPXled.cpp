@@ -3,12 +3,61 @@
 
 #include "instruments/uIndexedFamily.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace {
+/// The LEDs whose new colour waits for the GUI thread. One queued call shows them all: a burst
+/// to many LEDs posts once, and the decoding thread, which holds DecoderLock meanwhile, only
+/// appends a pointer to a list that keeps its storage. At most one entry per LED.
+class TLedChanges {
+public:
+  void Add(TPXled* led) {
+    bool post = false;
+    {
+      std::lock_guard<std::mutex> lock(FLock);
+      post = FWaiting.empty();
+      FWaiting.push_back(led);
+    }
+    if (!post) return;
+    ++FCalls;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [this] { Show(); }, Qt::QueuedConnection);
+  }
+  void Remove(TPXled* led) {
+    std::lock_guard<std::mutex> lock(FLock);
+    FWaiting.erase(std::remove(FWaiting.begin(), FWaiting.end(), led), FWaiting.end());
+  }
+  long Calls() const { return FCalls; }
+
+private:
+  void Show() {
+    {
+      std::lock_guard<std::mutex> lock(FLock);
+      std::swap(FWaiting, FShowing);
+    }
+    for (TPXled* led : FShowing)
+      led->UpdateDisplay();
+    FShowing.clear();
+  }
+
+  std::mutex FLock;
+  std::vector<TPXled*> FWaiting; ///< filled by the decoding thread
+  std::vector<TPXled*> FShowing; ///< GUI thread
+  std::atomic<long> FCalls{0};
+};
+
+TLedChanges& LedChanges() {
+  static TLedChanges changes;
+  return changes;
+}
+
 namespace Props {
 using L = TPXled;
 constexpr auto ColorQty = Prop(&L::ColorQty, &L::SetColorQty);
@@ -38,13 +87,20 @@ TPXled::TPXled(TSheet* sheet) : TPXClass(sheet), PendingColor(LedColors[0]) {
   CreateEditComp();
 }
 
+TPXled::~TPXled() {
+  LedChanges().Remove(this);
+}
+
+long TPXled::QueuedCalls() {
+  return LedChanges().Calls();
+}
+
 void TPXled::SetValue(double value) {
   TPXInstrument::SetValue(value);
   PendingColor = LedColors[ValueIndex(value, ColorQty)];
   if (ColorPending.exchange(true)) return; // the pending call shows the newest colour
   ++ColorPosts;
-  QMetaObject::invokeMethod(
-      this, [this] { UpdateDisplay(); }, Qt::QueuedConnection);
+  LedChanges().Add(this);
 }
 
 void TPXled::UpdateDisplay() {

@@ -16,10 +16,13 @@ public:
   static constexpr int MaxColors = 10;
 
   explicit TPXled(TSheet* sheet);
+  /// Leaves the LEDs whose colour waits to be shown.
+  ~TPXled() override;
 
   /// Decoding thread (or GUI thread under DecoderLock): stores the value as the base does,
-  /// chooses its colour and hands it to the GUI thread with one queued call; while that call
-  /// is pending, further values only replace the colour it will show. Never touches a widget.
+  /// chooses its colour and hands it to the GUI thread: the first LED that changes posts one
+  /// queued call, which shows the colours of every LED that changed meanwhile; an LED whose
+  /// colour waits already only replaces it. Never touches a widget.
   void SetValue(double value) override;
   /// GUI thread: shows the colour chosen last (the queued call, and after RedisplayAfter).
   void UpdateDisplay() override;
@@ -41,8 +44,11 @@ public:
   std::array<int32_t, MaxColors + 1> LedColors = {0x00001122, 0x0007F113, 0x000000FF, 0x0000FFFF,
                                                   0x000080FF, 0x00FF5413, 0x008000FF, 0x00FFFF00,
                                                   0x00008080, 0x00008000, 0x00F5F5F5};
-  /// Queued colour changes posted so far (one per pending period, not one per value).
+  /// Colour changes handed to the GUI thread so far (one per pending period, not one per
+  /// value).
   std::atomic<int> ColorPosts{0};
+  /// Queued calls posted by all LEDs so far: one per pending period of all of them together.
+  static long QueuedCalls();
 
   /// The class's property table: record entries and page rows (see TPXClass).
   static void DescribeProperties(TPropertyTable& t);

@@ -71,6 +71,30 @@ TEST_F(InstrumentTest, LedColourOfEveryKindOfValueIsShownByAQueuedCall) {
   EXPECT_EQ(LampPixel(led), ColorToQColor(led->LedColors[4])) << "the lamp shows the last one";
 }
 
+// A burst to many LEDs costs the delivering thread (which holds DecoderLock) one queued call
+// for all of them; an LED deleted while its colour waits is left out.
+TEST_F(InstrumentTest, LedsChangedTogetherAreShownByOneQueuedCall) {
+  std::vector<TPXled*> leds;
+  for (int i = 0; i < 4; ++i) {
+    leds.push_back(Add<TPXled>());
+    leds.back()->SetColorQty(4);
+  }
+  QCoreApplication::processEvents();
+  const long before = TPXled::QueuedCalls();
+  {
+    const auto lock = LockDecoder();
+    for (double v : {1, 2, 3})
+      for (TPXled* led : leds)
+        led->SetValue(v);
+  }
+  EXPECT_EQ(TPXled::QueuedCalls(), before + 1);
+  DestroyElement(leds[1]);
+  leds.erase(leds.begin() + 1);
+  QCoreApplication::processEvents();
+  for (TPXled* led : leds)
+    EXPECT_EQ(led->Frame->BrushColor(), led->LedColors[3]);
+}
+
 TEST_F(InstrumentTest, LedColourSettingsShowAtOnce) {
   auto* led = Add<TPXled>();
   EXPECT_EQ(led->size(), QSize(50, 50));
