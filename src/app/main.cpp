@@ -1,6 +1,7 @@
 // The program body: application title, main window, start-up, About window, event loop;
 // --screenshot for checking the real window without a person; --help and --version.
 #include "app/uFormAbout.h"
+#include "app/uGuiProbe.h"
 #include "app/uInit.h"
 #include "app/uLink.h"
 #include "app/uMain.h"
@@ -13,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 int main(int argc, char** argv) {
   TScreenshotArgs shot;
@@ -61,8 +63,13 @@ int main(int argc, char** argv) {
   mainForm.show();
   InstallSecondInit(rest);
   if (shot.Active()) shot.Schedule();
+  // How long a click would wait for an answer, every 10 s on standard error (long runs).
+  std::unique_ptr<TGuiProbe> probe;
+  if (!qEnvironmentVariableIsEmpty("PEXARO_GUI_PROBE"))
+    probe = std::make_unique<TGuiProbe>(&mainForm, 100, 10000, stderr);
 
   const int result = app.exec();
+  probe.reset();
   // The event loop may end without the window closing (--quit-after): the receive threads stop
   // before the pages they report to go away.
   if (Link) Link->DisconnectNow();
