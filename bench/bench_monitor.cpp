@@ -1,14 +1,26 @@
 // The terminal page under a raw stream: one flush of a full 1000-byte buffer into a terminal
 // box already at its row limit, plus the repaint. At 100 kB/s the 10 ms connection loop hands
 // over one full buffer per pass, so this is the GUI thread's cost per pass.
+// The console page under a flood of channel 0 messages: how long a call queued to the GUI
+// thread waits once the flood is over, and how much the memory grew.
+#include "app/uGuiProbe.h"
+#include "monitor/uConsoleSheet.h"
 #include "monitor/uTermBox.h"
 #include "monitor/uTermSheet.h"
+#include "protocol/uTerminal.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QScrollBar>
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -54,7 +66,77 @@ void BM_FlushFullBufferAtLimits(benchmark::State& state) {
   state.counters["chars held"] = sheet.TermBox->CharCount();
 }
 
+long ResidentBytes() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident * sysconf(_SC_PAGESIZE);
+}
+
+/// 100 000 channel 0 messages a second for 10 s, decoded on a thread of their own as a port's
+/// thread would (nine in ten are lines, one in ten a progress dot without a line break), while
+/// the GUI thread runs its event loop with the console page shown. Then a call is queued to the
+/// GUI thread: gui_wait_ms is how long it waited; gui_wait_during_ms the longest wait of a call
+/// queued every 10 ms during the flood; growth_mb what the process grew by.
+void BM_ConsoleFlood(benchmark::State& state) {
+  constexpr int PerSecond = 100000, Seconds = 10, PerSlice = PerSecond / 100;
+  for (auto _ : state) {
+    TConsoleSheet sheet;
+    sheet.resize(954, 389);
+    sheet.show();
+    auto* cons = new TCons(&sheet); // owned by the sheet
+    cons->SetActive(true);
+    TTerminal store;
+    store.Console = cons;
+    QApplication::processEvents();
+    const long before = ResidentBytes();
+    std::atomic<bool> done{false};
+    std::atomic<long long> queuedAt{0};
+    QElapsedTimer clock;
+    clock.start();
+    double waitMs = -1;
+    double duringMs = 0;
+    {
+      std::FILE* quiet = std::fopen("/dev/null", "w");
+      TGuiProbe probe(&sheet, 10, 3600 * 1000, quiet);
+      std::thread device([&] {
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point start = Clock::now();
+        long n = 0;
+        std::string msg;
+        for (int slice = 0; slice < Seconds * 100; ++slice) {
+          std::this_thread::sleep_until(start + std::chrono::milliseconds(10 * slice));
+          std::lock_guard<std::mutex> lock(store.DecoderLock);
+          for (int k = 0; k < PerSlice; ++k, ++n) {
+            msg = n % 10 == 9 ? "#0S.;" : "#0SMesswert " + std::to_string(n) + ": 12,5\r\n;";
+            store.Decode(msg, nullptr);
+          }
+        }
+        queuedAt = clock.nsecsElapsed();
+        QMetaObject::invokeMethod(
+            &sheet, [&] { waitMs = (clock.nsecsElapsed() - queuedAt) / 1e6; },
+            Qt::QueuedConnection);
+        done = true;
+      });
+      while (!done || waitMs < 0)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+      device.join();
+      duringMs = probe.MaxWaitMs();
+      std::fclose(quiet);
+    }
+    QApplication::processEvents();
+    state.counters["gui_wait_ms"] = waitMs;
+    state.counters["gui_wait_during_ms"] = duringMs;
+    state.counters["growth_mb"] = double(ResidentBytes() - before) / (1 << 20);
+    state.counters["messages"] = double(PerSecond) * Seconds;
+  }
+}
+
 } // namespace
+
+BENCHMARK(BM_ConsoleFlood)->Unit(benchmark::kSecond)->Iterations(1);
 
 // The main window's terminal page at its start size, and at a full-HD window.
 BENCHMARK(BM_FlushFullBufferAtLimits)
