@@ -1,21 +1,17 @@
 // The background of one sheet: colours, picture loading and the four scaling modes.
 #include "document/uSheetBckgnd.h"
 
-#include "core/uFileIO.h"
 #include "core/uFileLoader.h"
 #include "document/uProjectPath.h"
 #include "document/uSheet.h"
 #include "widgets/uColors.h"
 
-#include <QFile>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QPainter>
 #include <QScreen>
 
 #include <algorithm>
 #include <cmath>
-#include <unistd.h>
 
 namespace {
 constexpr int MaxExtent = 9000;
@@ -38,7 +34,7 @@ TSheetBckgnd::TSheetBckgnd(TSheet* sheet) : Sheet(sheet) {
 
 void TSheetBckgnd::ResetBackground() {
   const QSize s = ScreenSize();
-  Picture = QImage();
+  Picture.reset();
   ScaledPicture = QImage();
   DrawWidth = 0;
   DrawHeight = 0;
@@ -53,24 +49,18 @@ void TSheetBckgnd::ResetBackground() {
 }
 
 void TSheetBckgnd::LoadPicture() {
-  Picture = QImage();
+  Picture.reset();
   if (PicFile.empty()) return;
   // A relative name is relative to the project directory, where the program stored it. Only a
   // regular file is read: a pipe or a device would block the program or never end.
-  const int fd = OpenRegularFile(AbsoluteName(PicFile));
-  if (fd < 0) return;
-  QFile file;
-  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-    close(fd);
-    return;
-  }
-  Picture = QImageReader(&file).read();
+  TPictureStore::Instance().Open(AbsoluteName(PicFile), Picture);
 }
 
 void TSheetBckgnd::ResizePicture() {
-  if (Picture.isNull()) return;
-  const double r = static_cast<double>(Picture.width()) / Picture.height();
-  double w = Picture.width(), h = Picture.height();
+  if (!Picture) return;
+  const QSize own = Picture->Own();
+  const double r = static_cast<double>(own.width()) / own.height();
+  double w = own.width(), h = own.height();
   switch (PicMode) {
   case pmStretch:
     w = PicWidth;
@@ -101,7 +91,8 @@ void TSheetBckgnd::ResizePicture() {
     size = QSize(std::max(1, static_cast<int>(DrawWidth * f)),
                  std::max(1, static_cast<int>(DrawHeight * f)));
   }
-  ScaledPicture = Picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  if (TPictureStore::Instance().Need(Picture, size) != TPictureRead::Ok) return;
+  ScaledPicture = Picture->Image().scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 void TSheetBckgnd::UpdateSizeRow() {
@@ -132,7 +123,7 @@ void TSheetBckgnd::SetEditColor(int32_t color) {
 void TSheetBckgnd::SetPicFile(const std::string& name) {
   PicFile = name;
   LoadPicture();
-  if (Picture.isNull()) {
+  if (!Picture) {
     ScaledPicture = QImage();
     DrawWidth = 0;
     DrawHeight = 0;

@@ -1,6 +1,8 @@
 // The background of one sheet: run and edit colours and an optional picture scaled four ways.
 #pragma once
 
+#include "widgets/uPictureFile.h"
+
 #include <QImage>
 
 class QPainter;
@@ -25,10 +27,12 @@ public:
 
   /// Everything back to the defaults, pictures emptied; the tab bar takes EditColor.
   void ResetBackground();
-  /// Loads Picture from PicFile (resolved against the project directory); failure: no picture.
+  /// Opens Picture from PicFile (resolved against the project directory; shared with every
+  /// other user of the file); failure: no picture.
   void LoadPicture();
   /// Computes DrawWidth/DrawHeight from PicMode (each at most 9000) and scales Picture into
-  /// ScaledPicture (at most MaxScaledPixels).
+  /// ScaledPicture (at most MaxScaledPixels); a picture too large for the budget of the
+  /// project's pictures is not shown.
   void ResizePicture();
   /// The sizes shown on the sheet's page follow (when the page shows this sheet).
   void UpdateSizeRow();
@@ -53,7 +57,8 @@ public:
     return PicMode == pmFixWidth || PicMode == pmOrig ? DrawHeight : PicHeight;
   }
 
-  QImage Picture;
+  /// The project's copy of the file (decoded at the size it is drawn at).
+  TPictureHandle Picture;
   QImage ScaledPicture;
   TSheet* Sheet;
   int DrawWidth = 0;

@@ -39,8 +39,8 @@ TPictureView::TPictureView(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void TPictureView::SetPicture(const QImage& picture) {
-  Picture = picture;
+void TPictureView::SetPicture(TPictureHandle picture) {
+  Picture = std::move(picture);
   update();
 }
 
@@ -52,25 +52,35 @@ void TPictureView::SetScaling(bool proportional, bool stretch) {
 }
 
 QSize TPictureView::DrawnSize() const {
-  const QSize own = Picture.size();
+  const QSize own = OwnSize();
+  if (own.isEmpty()) return QSize();
   if (Stretch) return size();
   if (Proportional && (own.width() > width() || own.height() > height()))
     return own.scaled(size(), Qt::KeepAspectRatio);
   return own;
 }
 
+TPictureRead TPictureView::Prepare() {
+  if (!Picture) return TPictureRead::Ok;
+  const TPictureRead read =
+      TPictureStore::Instance().Need(Picture, DrawnSize() * devicePixelRatioF());
+  update();
+  return read;
+}
+
 void TPictureView::paintEvent(QPaintEvent*) {
-  if (Picture.isNull()) return;
+  if (Empty()) return;
+  const QImage& image = Picture->Image();
   QPainter p(this);
   const QSize drawn = DrawnSize();
-  if (drawn == Picture.size()) {
-    p.drawImage(0, 0, Picture);
+  if (drawn == image.size()) {
+    p.drawImage(0, 0, image);
     return;
   }
-  // Scaled while painting, only the part that is exposed: the picture stays decoded once and
-  // no scaled copy of it is kept, however large the control.
+  // Scaled while painting, only the part that is exposed: no scaled copy of it is kept per
+  // control, however large the control.
   p.setRenderHint(QPainter::SmoothPixmapTransform);
-  p.drawImage(QRect(QPoint(0, 0), drawn), Picture);
+  p.drawImage(QRect(QPoint(0, 0), drawn), image);
 }
 
 // ---------------------------------------------------------------- instrument
@@ -170,9 +180,10 @@ void TPXPicture::ShowPicture(int k) {
 void TPXPicture::LoadPicture(int i) {
   if (i < 1 || i > MaxPictures) return;
   const std::string& name = PicFiles[i - 1];
-  QImage picture;
-  PicReads[i - 1] = name.empty() ? TPictureRead::Ok : ReadPictureFile(AbsoluteName(name), picture);
-  View(i)->SetPicture(picture);
+  TPictureHandle picture;
+  PicReads[i - 1] =
+      name.empty() ? TPictureRead::Ok : TPictureStore::Instance().Open(AbsoluteName(name), picture);
+  View(i)->SetPicture(std::move(picture));
   View(i)->setVisible(i == CurrentPicture);
   UpdateNote();
 }
@@ -180,28 +191,34 @@ void TPXPicture::LoadPicture(int i) {
 void TPXPicture::FitPicture(int i) {
   if (i < 1 || i > MaxPictures || i > PicQty) return;
   TPictureView* view = View(i);
-  if (view->Empty()) return;
+  const QSize own = view->OwnSize();
+  if (own.isEmpty()) return;
   view->SetScaling(ViewMode == vmFit || ViewMode == vmFixWidth || ViewMode == vmFixHeight,
                    ViewMode == vmStretch);
   const int cw = Container->width(), ch = Container->height();
   if (ViewMode != vmFit) {
     view->setGeometry(0, 0, cw, ch);
-    return;
+  } else {
+    // The control takes the picture's proportions and covers the container; the container
+    // cuts off what reaches beyond it on one side.
+    const double r = static_cast<double>(own.width()) / own.height();
+    if (r > static_cast<double>(cw) / ch)
+      view->setGeometry(0, 0, RoundedWithin(ch * r, MaxControlSize), ch);
+    else
+      view->setGeometry(0, 0, cw, RoundedWithin(cw / r, MaxControlSize));
   }
-  // The control takes the picture's proportions and covers the container; the container cuts
-  // off what reaches beyond it on one side.
-  const double r = static_cast<double>(view->Picture.width()) / view->Picture.height();
-  if (r > static_cast<double>(cw) / ch)
-    view->setGeometry(0, 0, RoundedWithin(ch * r, MaxControlSize), ch);
-  else
-    view->setGeometry(0, 0, cw, RoundedWithin(cw / r, MaxControlSize));
+  // Decoded (once for the project) at the size it is drawn now.
+  const TPictureRead read = view->Prepare();
+  if (read == PicReads[i - 1]) return;
+  PicReads[i - 1] = read;
+  UpdateNote();
 }
 
 void TPXPicture::AdjustElementSize() {
   const TPictureView* view = View(CurrentPicture);
   if (view->Empty()) return;
   const int f = FrameWidth, W = width(), H = height();
-  const QSize own = view->Picture.size();
+  const QSize own = view->OwnSize();
   const double r = static_cast<double>(own.width()) / own.height();
   QSize target = size();
   switch (ViewMode) {
@@ -234,6 +251,8 @@ std::string TPXPicture::PictureNote() const {
     return head + " ist keine Datei: " + name;
   case TPictureRead::Unreadable:
     return head + " nicht lesbar: " + name;
+  case TPictureRead::TooLarge:
+    return head + " zu groß: " + name;
   case TPictureRead::Ok:
     break;
   }

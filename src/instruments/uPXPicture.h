@@ -7,24 +7,29 @@
 #include "instruments/uPXInstrument.h"
 #include "widgets/uPictureFile.h"
 
-#include <QImage>
-
 #include <array>
 #include <string>
 
 /// One picture control: draws its picture from its top-left corner, scaled to the control
 /// (Stretch), scaled down to fit keeping its proportions (Proportional, only when larger than
-/// the control), or at its own size. The picture is decoded once, when its file is loaded.
+/// the control), or at its own size. The picture is the project's shared copy of its file
+/// (TPictureStore), decoded once and kept at the size it is shown at.
 class TPictureView : public QWidget {
 public:
   explicit TPictureView(QWidget* parent);
-  void SetPicture(const QImage& picture);
+  /// The picture shown (none: empty).
+  void SetPicture(TPictureHandle picture);
   void SetScaling(bool proportional, bool stretch);
-  bool Empty() const { return Picture.isNull(); }
+  /// No picture, or none kept (too large for the budget, or not decodable).
+  bool Empty() const { return !Picture || Picture->Image().isNull(); }
+  /// The picture's own size (empty without one).
+  QSize OwnSize() const { return Picture ? Picture->Own() : QSize(); }
   /// The size the picture is drawn at in a control of the current size.
   QSize DrawnSize() const;
+  /// Has the store keep the picture at least as large as it is drawn now; how that went.
+  TPictureRead Prepare();
 
-  QImage Picture;
+  TPictureHandle Picture;
   bool Proportional = true;
   bool Stretch = false;
 
@@ -73,8 +78,8 @@ public:
   TFontDesc Font() const { return FontOf(CaptionLabel); }
   void SetFont(const TFontDesc& font);
 
-  /// The note shown while the current picture's file is missing or unreadable; empty when
-  /// there is nothing to say.
+  /// The note shown while the current picture's file is missing, unreadable or too large for
+  /// the budget of the project's pictures; empty when there is nothing to say.
   std::string PictureNote() const;
 
   QWidget* Container = nullptr;

@@ -554,7 +554,7 @@ TEST_F(AppTest, LedAndPictureAreBuiltCopiedAndRunLikeTheOtherInstruments) {
   EXPECT_EQ(ledCopy->LedColors[3], 0x00ABCDEF);
   EXPECT_EQ(picCopy->PicQty, 2);
   EXPECT_EQ(picCopy->PicFiles[1], file.toStdString());
-  EXPECT_EQ(picCopy->Pictures[1]->Picture.size(), QSize(40, 20)) << "read for the copy too";
+  EXPECT_EQ(picCopy->Pictures[1]->OwnSize(), QSize(40, 20)) << "read for the copy too";
 
   // The channel list finds the readers of both.
   const std::vector<int> channels = ListedInputChannels();

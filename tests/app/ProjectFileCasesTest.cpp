@@ -168,9 +168,9 @@ const TFileCase Cases[] = {
        mkfifo((dir + "/fifo.png").c_str(), 0600); // nobody ever writes it
        return CopyData(dir, "background-fifo.pexa");
      },
-     true, [] { EXPECT_TRUE(Background().Picture.isNull()); }},
+     true, [] { EXPECT_TRUE(!Background().Picture); }},
     {"background-device.pexa", nullptr, true,
-     [] { EXPECT_TRUE(Background().Picture.isNull()) << "only regular files are pictures"; }},
+     [] { EXPECT_TRUE(!Background().Picture) << "only regular files are pictures"; }},
     {"background-terminal",
      [](const std::string& dir) {
        // A terminal nobody writes to: reading it would wait forever.
@@ -180,10 +180,11 @@ const TFileCase Cases[] = {
            << "PXSHEET\nname \"Terminal\"\npicFile \"" << ttyname(Terminal.Slave) << "\"\n";
        return file;
      },
-     true, [] { EXPECT_TRUE(Background().Picture.isNull()); }},
+     true, [] { EXPECT_TRUE(!Background().Picture); }},
     {"relative/background-parent-dir.pexa", nullptr, true,
      [] {
-       EXPECT_EQ(Background().Picture.size(), QSize(4, 2))
+       ASSERT_TRUE(Background().Picture);
+       EXPECT_EQ(Background().Picture->Own(), QSize(4, 2))
            << "found beside the project's folder, not the working directory";
      }},
     {"sheets-1600", ManySheets, true,

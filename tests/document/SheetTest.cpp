@@ -52,7 +52,7 @@ TEST_F(SheetTest, PictureIsScaledByMode) {
   EXPECT_EQ(bg.PicWidth, 300);
 
   bg.SetPicFile(Temp("fehlt.png"));
-  EXPECT_TRUE(bg.Picture.isNull());
+  EXPECT_FALSE(bg.Picture);
   EXPECT_TRUE(bg.ScaledPicture.isNull()) << "a file that cannot be loaded leaves no picture";
 }
 

@@ -327,7 +327,7 @@ TEST_F(InstrumentTest, DemoProjectIsWhatTheProgramWrites) {
     auto* pump = dynamic_cast<TPXPicture*>(e);
     if (!pump) return;
     for (int i = 0; i < 2; ++i)
-      EXPECT_EQ(pump->Pictures[i]->Picture.size(), QSize(180, 140)) << pump->PicFiles[i];
+      EXPECT_EQ(pump->Pictures[i]->OwnSize(), QSize(180, 140)) << pump->PicFiles[i];
     EXPECT_EQ(pump->size(), QSize(192, 152));
     ++pictures;
   });

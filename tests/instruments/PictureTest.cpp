@@ -8,6 +8,9 @@
 #include "instruments/uPXPicture.h"
 #include "propertypanel/uPropertyEditor.h"
 #include "protocol/uCompile.h"
+#include "widgets/uPictureFile.h"
+
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -202,7 +205,7 @@ TEST_F(PictureTest, FileNamesRelativeToTheProjectSurviveSaveAndReopen) {
   EXPECT_EQ(r->PicFiles[2], "gruen.jpg");
   const QSize sizes[] = {{30, 20}, {20, 30}, {16, 16}};
   for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(r->Pictures[i]->Picture.size(), sizes[i]) << "picture " << i + 1;
+    EXPECT_EQ(r->Pictures[i]->OwnSize(), sizes[i]) << "picture " << i + 1;
   EXPECT_EQ(r->size(), QSize(42, 32)) << "orig: the start picture's own size";
 }
 
@@ -260,6 +263,69 @@ TEST_F(PictureTest, PicturesAreDecodedOnceNotPerValue) {
               p->CurrentPicture == 1 ? QColor(Qt::red) : QColor(Qt::blue))
         << v;
   }
+}
+
+// Ten references to one large picture in two instruments: the file is decoded once, and what
+// is kept is scaled down to about what is shown (at least 1024 pixels a side), not the
+// picture's own 3000 x 3000 (36 MB). Growing the instrument decodes it again, larger; the
+// memory goes when the instruments go.
+TEST_F(PictureTest, AFileIsDecodedOnceForTheProjectAndKeptAtTheSizeShown) {
+  TPictureStore& store = TPictureStore::Instance();
+  const std::string big = WritePicture(Dir, "gross.png", 3000, 3000, Qt::red);
+  const int64_t usedBefore = store.UsedBytes();
+  const long decodesBefore = store.Decodes();
+  std::vector<TPXPicture*> pictures;
+  for (int n = 0; n < 2; ++n) {
+    auto* p = Add<TPXPicture>();
+    p->SetViewMode(TPXPicture::vmStretch);
+    p->SetPicQty(TPXPicture::MaxPictures);
+    for (int i = 1; i <= TPXPicture::MaxPictures; ++i)
+      SetFile(p, i, big);
+    pictures.push_back(p);
+  }
+  EXPECT_EQ(store.Decodes(), decodesBefore + 1);
+  const TStoredPicture& kept = *pictures[0]->Pictures[0]->Picture;
+  EXPECT_EQ(kept.Own(), QSize(3000, 3000));
+  EXPECT_EQ(kept.Image().size(), QSize(1024, 1024));
+  EXPECT_EQ(store.UsedBytes() - usedBefore, 1024 * 1024 * 4);
+  EXPECT_EQ(pictures[1]->Pictures[9]->Picture.get(), &kept) << "shared";
+  EXPECT_EQ(ContainerPixel(pictures[1], 100, 100), QColor(Qt::red));
+
+  // Shown at 1900 x 1900: kept half as large again (2850), within the picture's own size.
+  pictures[0]->SetWidth(1912);
+  pictures[0]->SetHeight(1912);
+  EXPECT_EQ(store.Decodes(), decodesBefore + 2);
+  EXPECT_EQ(kept.Image().size(), QSize(2850, 2850));
+  pictures[0]->SetWidth(2212); // still covered: no decoding
+  EXPECT_EQ(store.Decodes(), decodesBefore + 2);
+
+  for (TPXPicture* p : pictures)
+    DestroyElement(p);
+  EXPECT_EQ(store.UsedBytes(), usedBefore);
+}
+
+// All pictures of a project share a budget: one that does not fit stays empty and says so.
+TEST_F(PictureTest, APictureBeyondTheBudgetIsNotShownAndSaysSo) {
+  TPictureStore& store = TPictureStore::Instance();
+  const TScopeExit budget([&] { store.SetBudgetBytes(TPictureStore::DefaultBudgetBytes); });
+  store.SetBudgetBytes(store.UsedBytes() + (3 << 20));
+  auto* p = Add<TPXPicture>();
+  p->SetViewMode(TPXPicture::vmOrig);
+  p->SetPicQty(2);
+  SetFile(p, 1, WritePicture(Dir, "klein.png", 64, 48, Qt::red));
+  const std::string big = WritePicture(Dir, "gross.png", 2000, 1000, Qt::blue);
+  SetFile(p, 2, big);
+  EXPECT_EQ(p->PicReads[0], TPictureRead::Ok);
+  EXPECT_EQ(p->PicReads[1], TPictureRead::TooLarge) << "8 MB at its own size";
+  p->ShowPicture(2);
+  EXPECT_TRUE(p->Pictures[1]->Empty());
+  EXPECT_EQ(p->size(), QSize(76, 60)) << "an empty picture never sizes the element";
+  EXPECT_TRUE(p->NoteLabel->isVisibleTo(p));
+  EXPECT_EQ(p->NoteLabel->text().toStdString(), "Bild 2 zu groß: " + big);
+  // In a mode that shows it smaller it fits.
+  p->SetViewMode(TPXPicture::vmFit);
+  EXPECT_EQ(p->PicReads[1], TPictureRead::Ok);
+  EXPECT_FALSE(p->NoteLabel->isVisibleTo(p));
 }
 
 TEST_F(PictureTest, RecordHoldsEveryKeyAndTheFilesInUse) {
