@@ -2,6 +2,8 @@
 // its markers, dragging, the grid keys, deleting and the stacking order.
 #include "editing/uEditMode.h"
 
+#include "widgets/uCachedFace.h"
+
 #include "document/uPXControls.h"
 #include "document/uSheet.h"
 #include "document/uUndo.h"
@@ -165,10 +167,13 @@ std::vector<QPointer<TEditComp>> StalePictures;
 
 void TakePicture(TEditComp* overlay) {
   TPXElement* e = overlay->Element;
-  QImage picture(e->size(), QImage::Format_ARGB32_Premultiplied);
+  const QRect part =
+      TCachedFace::PartToKeep(e->size(), 1, QRect(), overlay->visibleRegion().boundingRect());
+  QImage picture(part.size(), QImage::Format_ARGB32_Premultiplied);
   picture.fill(Qt::transparent);
-  e->render(&picture);
+  if (!part.isEmpty()) e->render(&picture, QPoint(), QRegion(part));
   overlay->Picture = picture;
+  overlay->PictureAt = part.topLeft();
   overlay->update();
 }
 
@@ -262,9 +267,12 @@ TEditComp::~TEditComp() {
   if (PopupOverlay == this) PopupOverlay = nullptr;
 }
 
-void TEditComp::paintEvent(QPaintEvent*) {
+void TEditComp::paintEvent(QPaintEvent* event) {
   QPainter p(this);
-  p.drawImage(0, 0, Picture);
+  p.drawImage(PictureAt, Picture);
+  // A large instrument scrolled into view is pictured again where it is seen now.
+  const QRect pictured(PictureAt, Picture.size());
+  if (!pictured.contains(event->rect() & rect())) SyncEditComp(this);
 }
 
 void TEditComp::mousePressEvent(QMouseEvent* event) {

@@ -41,6 +41,10 @@ public:
   ~TEditComp() override;
   TPXElement* Element;
   QImage Picture;
+  /// Where Picture lies on the overlay: a large instrument is pictured only where it can be
+  /// seen (the part a TCachedFace would keep), and pictured again when another part comes into
+  /// view.
+  QPoint PictureAt;
   /// The picture is to be taken again once the current event is handled.
   bool PictureStale = false;
   /// The layer it lies on; nullptr once the layer is gone.

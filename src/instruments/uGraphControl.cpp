@@ -2,6 +2,7 @@
 #include "instruments/uGraphControl.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -42,27 +43,46 @@ void TGraphControl::LineAcross(QPainter& p, bool vertical, int along, int from, 
 }
 
 namespace {
-QColor PixelOf(const QImage& image, int x, int y) {
+/// The device pixel of image at the logical point at.
+QPoint DevicePoint(const QImage& image, QPointF at) {
   const qreal ratio = image.devicePixelRatio();
-  const QPoint d(static_cast<int>(x * ratio), static_cast<int>(y * ratio));
+  return QPoint(static_cast<int>(at.x() * ratio), static_cast<int>(at.y() * ratio));
+}
+
+/// The pixel of image at the logical point at; black outside it.
+QColor PixelOf(const QImage& image, QPointF at) {
+  const QPoint d = DevicePoint(image, at);
   if (!image.valid(d)) return QColor(0, 0, 0);
   return image.pixelColor(d);
 }
 } // namespace
 
-QColor TGraphControl::CanvasPixel(int x, int y) const {
-  return PixelOf(FCanvas, x, y);
+QColor TGraphControl::CanvasPixel(int x, int y) {
+  const QPointF at = QPointF(x, y) - FFace.Origin();
+  if (FCanvas.valid(DevicePoint(FCanvas, at)) || !rect().contains(x, y))
+    return PixelOf(FCanvas, at);
+  // A large control keeps only the part it shows: the face beneath a point outside that part
+  // is painted for that one point.
+  QImage point(1, 1, QImage::Format_ARGB32_Premultiplied);
+  point.fill(Qt::transparent);
+  QPainter p(&point);
+  p.translate(-x, -y);
+  PaintFace(p);
+  p.end();
+  return point.pixelColor(0, 0);
 }
 
 QColor TGraphControl::PixelBeneath(const QPainter& p, int x, int y) {
   const QPaintDevice* device = p.device();
   if (!device || device->devType() != QInternal::Image) return QColor(0, 0, 0);
-  return PixelOf(*static_cast<const QImage*>(device), x, y);
+  // The painter may draw a part of the control only: its transform says where (x, y) lies.
+  return PixelOf(*static_cast<const QImage*>(device), p.worldTransform().map(QPointF(x, y)));
 }
 
-void TGraphControl::paintEvent(QPaintEvent*) {
+void TGraphControl::paintEvent(QPaintEvent* event) {
   if (!CacheFace) FFace.Invalidate();
-  const QImage& face = FFace.Get(this, [this](QPainter& p) { PaintFace(p); });
+  // A large control keeps only the part it shows (see TCachedFace), and so does the canvas.
+  const QImage& face = FFace.Get(this, event->rect(), [this](QPainter& p) { PaintFace(p); });
   if (face.isNull()) return;
   // The canvas keeps its storage while the size stays: a paint allocates nothing.
   if (FCanvas.size() != face.size() || FCanvas.format() != face.format())
@@ -71,10 +91,11 @@ void TGraphControl::paintEvent(QPaintEvent*) {
   std::memcpy(FCanvas.bits(), face.constBits(), static_cast<size_t>(face.sizeInBytes()));
   {
     QPainter live(&FCanvas);
+    live.translate(-FFace.Origin());
     PaintLive(live);
   }
   QPainter p(this);
-  p.drawImage(0, 0, FCanvas);
+  p.drawImage(FFace.Origin(), FCanvas);
 }
 
 void TGraphControl::mousePressEvent(QMouseEvent* event) {

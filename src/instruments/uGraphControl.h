@@ -1,7 +1,8 @@
 // The drawing control of a graphic instrument: what does not move (background, scale, ticks,
 // dark segments, switch faces) is painted once into a cached face image; every paint copies the
 // face onto an off-screen canvas, draws the moving part (needle, knob, lit segments) on top and
-// shows the canvas in one step.
+// shows the canvas in one step. A large control keeps face and canvas only for the part it
+// shows (TCachedFace).
 #pragma once
 
 #include "widgets/uCachedFace.h"
@@ -21,14 +22,17 @@ public:
 
   /// The colour at logical (x, y) of what has been drawn so far in this paint (the face, then
   /// the moving part up to now), for the drawing that mixes with what lies beneath. Outside the
-  /// control: black.
-  QColor CanvasPixel(int x, int y) const;
+  /// control: black. A large control that keeps only the part it shows paints the face beneath
+  /// a point outside that part for the point alone.
+  QColor CanvasPixel(int x, int y);
   /// The same on the image p paints on (a face being painted, or any image): black when p
   /// paints elsewhere or (x, y) lies outside.
   static QColor PixelBeneath(const QPainter& p, int x, int y);
 
   /// Whether the face is kept between paints (switched off only to measure what it saves).
   bool CacheFace = true;
+  /// Bytes of the face and the canvas kept between paints.
+  qint64 BufferBytes() const { return FFace.Image().sizeInBytes() + FCanvas.sizeInBytes(); }
   /// The left button went down on the control while it takes drags and is not released yet.
   bool Dragging = false;
 

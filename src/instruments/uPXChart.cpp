@@ -1,6 +1,8 @@
 // The shared pieces of the time chart and the multi time chart.
 #include "instruments/uPXChart.h"
 
+#include "instruments/uChartPlot.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -51,7 +53,7 @@ TPXChart::TPXChart(TSheet* sheet, int curves) : TPXInstrument(sheet) {
   NameLabel = MakeLabel(this, Qt::AlignLeft | Qt::AlignVCenter, 0);
   NameLabel->hide();
 
-  Chart = new QCustomPlot(this);
+  Chart = new TChartPlot(this);
   Chart->show(); // the element is shown already, and a child added later is not
   Chart->setBackground(ColorToQColor(0x00F0F0F0));
   Chart->axisRect()->setBackground(Qt::white);

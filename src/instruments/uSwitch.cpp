@@ -2,6 +2,7 @@
 #include "instruments/uSwitch.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -60,10 +61,10 @@ void TSwitch::SetCaption(const std::string& caption) {
   update();
 }
 
-void TSwitch::paintEvent(QPaintEvent*) {
+void TSwitch::paintEvent(QPaintEvent* event) {
   const bool pressed = FPressed;
   TCachedFace& face = pressed ? FPressedFace : FReleasedFace;
-  const QImage& image = face.Get(this, [this, pressed](QPainter& p) {
+  const QImage& image = face.Get(this, event->rect(), [this, pressed](QPainter& p) {
     ++FacePaints;
     if (pressed)
       PaintPressed(p);
@@ -71,7 +72,7 @@ void TSwitch::paintEvent(QPaintEvent*) {
       PaintReleased(p);
   });
   if (image.isNull()) return;
-  QPainter(this).drawImage(0, 0, image);
+  QPainter(this).drawImage(face.Origin(), image);
 }
 
 void TSwitch::changeEvent(QEvent* event) {

@@ -128,7 +128,8 @@ void TRibbonButton::mouseReleaseEvent(QMouseEvent* Event) {
 }
 
 void TRibbonButton::paintEvent(QPaintEvent*) {
-  QPainter(this).drawImage(0, 0, FFace.Get(this, [this](QPainter& P) { PaintFace(P); }));
+  const QImage& face = FFace.Get(this, rect(), [this](QPainter& P) { PaintFace(P); });
+  QPainter(this).drawImage(FFace.Origin(), face);
 }
 
 void TRibbonButton::PaintFace(QPainter& P) const {
