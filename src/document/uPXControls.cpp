@@ -135,26 +135,28 @@ void TPXElement::SetSource(const std::string& text) {
   SyncEditComp();
 }
 
+// A position far below 0 would make the widget's coordinates overflow where they are added to
+// sizes: it is ignored like one above the limit. A size below 0 means nothing.
 void TPXElement::SetLeft(int value) {
-  if (value > MaxCoordinate) return;
+  if (value > MaxCoordinate || value < -MaxCoordinate) return;
   move(value, y());
   BoundsChanged();
 }
 
 void TPXElement::SetTop(int value) {
-  if (value > MaxCoordinate) return;
+  if (value > MaxCoordinate || value < -MaxCoordinate) return;
   move(x(), value);
   BoundsChanged();
 }
 
 void TPXElement::SetWidth(int value) {
-  if (value > MaxCoordinate) return;
+  if (value > MaxCoordinate || value < 0) return;
   resize(value, height());
   BoundsChanged();
 }
 
 void TPXElement::SetHeight(int value) {
-  if (value > MaxCoordinate) return;
+  if (value > MaxCoordinate || value < 0) return;
   resize(width(), value);
   BoundsChanged();
 }

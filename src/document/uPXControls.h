@@ -59,7 +59,7 @@ public:
   // Setters of the shared properties.
   void SetDenom(const std::string& text);
   void SetSource(const std::string& text);
-  /// Values above 9000 are ignored.
+  /// Values above 9000 are ignored, and so are positions below -9000 and sizes below 0.
   void SetLeft(int value);
   void SetTop(int value);
   void SetWidth(int value);

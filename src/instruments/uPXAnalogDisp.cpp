@@ -440,7 +440,7 @@ void TPXAnalogDisp::SetScaleLabeling(bool value) {
 }
 
 void TPXAnalogDisp::SetDecimal(int value) {
-  Decimal = value;
+  Decimal = std::clamp(value, 0, MaxDecimals); // as the numeric display's
   UpdateLabels();
   Layout();
   SyncEditComp();
@@ -460,13 +460,17 @@ void TPXAnalogDisp::SetSubspacing(int value) {
 }
 
 void TPXAnalogDisp::SetThickness(double value) {
-  Control->Thickness = value;
+  // The needle is drawn one line per pixel of this width: a width without bound would hold
+  // every repaint up. Not a number is ignored.
+  if (std::isnan(value)) return;
+  Control->Thickness = std::clamp(value, 0.0, MaxThickness);
   Control->InvalidateFace();
   SyncEditComp();
 }
 
 void TPXAnalogDisp::SetSubThickness(double value) {
-  Control->SubThickness = value;
+  if (std::isnan(value)) return;
+  Control->SubThickness = std::clamp(value, 0.0, MaxThickness);
   Control->InvalidateFace();
   SyncEditComp();
 }

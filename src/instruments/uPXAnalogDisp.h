@@ -99,13 +99,16 @@ public:
   void SetShowOutSource(bool value);
   void SetShowNumeric(bool value);
   void SetScaleLabeling(bool value);
+  /// Kept within 0 ... 20.
   void SetDecimal(int value);
   /// Below 1 counts as 1; the scale gets a number label per division, so at most 1000.
   void SetSpacing(int value);
   /// 1 to 1000.
   void SetSubspacing(int value);
+  /// Pen widths in pixels, kept within 0 ... MaxThickness; not a number is ignored.
   void SetThickness(double value);
   void SetSubThickness(double value);
+  static constexpr double MaxThickness = 1000;
   void SetSlideSpacing(int value);
   void SetScaleBckGndColor(int32_t value);
   void SetScaleColor(int32_t value);

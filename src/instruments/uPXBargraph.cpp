@@ -24,6 +24,8 @@ constexpr auto ScaleBckGndColor = Prop(&B::ScaleBckGndColor, &B::SetScaleBckGndC
 } // namespace Props
 
 constexpr int MaxSteps = 1000;
+/// Gaps and margins in pixels either way: the element size limit.
+constexpr int MaxClearance = 9000;
 
 /// The drawing of one block of segments (all lit or all dark) in the bar's coordinates: along
 /// it and across it, with the pixels beneath read from the image being painted.
@@ -388,14 +390,16 @@ template <class T> void SetDrawing(TPXBargraph& b, T TBargraph::*field, T value)
 void TPXBargraph::SetStepQty(int value) {
   SetDrawing(*this, &TBargraph::StepQty, std::clamp(value, 1, MaxSteps));
 }
+// Gaps and margins stay within the element size limit either way: the bar's geometry
+// multiplies the gap by the number of segments, which must not overflow.
 void TPXBargraph::SetStepClearance(int value) {
-  SetDrawing(*this, &TBargraph::StepClearance, value);
+  SetDrawing(*this, &TBargraph::StepClearance, std::clamp(value, -MaxClearance, MaxClearance));
 }
 void TPXBargraph::SetClearanceX(int value) {
-  SetDrawing(*this, &TBargraph::ClearanceX, value);
+  SetDrawing(*this, &TBargraph::ClearanceX, std::clamp(value, -MaxClearance, MaxClearance));
 }
 void TPXBargraph::SetClearanceY(int value) {
-  SetDrawing(*this, &TBargraph::ClearanceY, value);
+  SetDrawing(*this, &TBargraph::ClearanceY, std::clamp(value, -MaxClearance, MaxClearance));
 }
 void TPXBargraph::SetEffectA(bool value) {
   SetDrawing(*this, &TBargraph::EffectA, value);

@@ -94,6 +94,7 @@ public:
   void SetShowMarks(bool value);
   /// 1 to 1000.
   void SetStepQty(int value);
+  /// Kept within -9000 ... 9000 pixels.
   void SetStepClearance(int value);
   void SetClearanceX(int value);
   void SetClearanceY(int value);
