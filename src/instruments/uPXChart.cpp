@@ -2,9 +2,11 @@
 #include "instruments/uPXChart.h"
 
 #include "instruments/uChartPlot.h"
+#include "protocol/uDebugLog.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 
 // ---------------------------------------------------------------- ranges
@@ -123,7 +125,16 @@ void TPXChart::TakeDelivered() {
   FSamples.Take(FTaken);
 }
 
+void TPXChart::TraceDropped() {
+  const uint64_t dropped = FSamples.Dropped();
+  if (dropped == FDroppedTraced) return;
+  DebugTrace("Zeitdiagramm: " + std::to_string(dropped - FDroppedTraced) +
+             " Abtastwerte verworfen, die Anzeige nahm zu lange keine ab");
+  FDroppedTraced = dropped;
+}
+
 void TPXChart::UpdateDisplay() {
+  TraceDropped();
   if (FTaken.empty()) return;
   for (size_t c = 0; c < Curves.size(); ++c) {
     FPoints.resize(FTaken.size());

@@ -129,11 +129,15 @@ private:
   /// Moves the time window forward by whole windows until LastSampleTime lies in it, or owes
   /// that move while zoomed.
   void Scroll();
+  /// Says in the debug log how many samples the hand-over dropped since the last time.
+  void TraceDropped();
 
   std::atomic<double> FDutycycle{0.2};
   std::mutex FSamplerLock; ///< the sampler's running LastSampleTime
   double FSamplerTime = 0;
-  TSampleBuffer<TChartSample> FSamples;
+  /// Samples waiting for the refresh: at most what the raw tier holds (2.9 hours at 0.01 s).
+  TSampleBuffer<TChartSample> FSamples{TChartHistory::RawPoints};
+  uint64_t FDroppedTraced = 0;
   std::vector<TChartSample> FTaken;
   std::vector<QCPGraphData> FPoints;
 };

@@ -50,3 +50,17 @@ TEST(SampleBuffer, ClearDropsOnlyWhatIsPending) {
   buffer.Take(taken);
   EXPECT_EQ(taken, std::vector<int>{3});
 }
+
+// A GUI thread that takes nothing for that long: beyond the limit samples are counted, not kept.
+TEST(SampleBuffer, BeyondItsLimitSamplesAreCountedNotKept) {
+  TSampleBuffer<int> buffer(3);
+  std::vector<int> taken;
+  for (int i = 1; i <= 5; ++i)
+    buffer.Add(i);
+  buffer.Take(taken);
+  EXPECT_EQ(taken, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(buffer.Dropped(), 2u);
+  buffer.Add(6);
+  buffer.Take(taken);
+  EXPECT_EQ(taken, std::vector<int>{6});
+}
