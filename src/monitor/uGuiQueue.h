@@ -4,8 +4,10 @@
 
 #include "protocol/uDebugLog.h"
 
+#include <QElapsedTimer>
 #include <QMetaObject>
 #include <QObject>
+#include <QTimer>
 
 #include <cstddef>
 #include <cstdint>
@@ -17,16 +19,22 @@
 
 /// A receive thread pushes; the GUI thread applies every pending item in one batch. Only the
 /// first item of a batch wakes the GUI thread (one queued call), so a flood of messages costs
-/// one call per batch, never one per message. At most Capacity items wait: a push beyond it
-/// drops the oldest waiting item, and the batch tells how many went that way (a view that
-/// shows only the newest Capacity items loses nothing it would have shown).
+/// one call per batch, never one per message, and batches are applied at most every
+/// MinIntervalMs. At most Capacity items wait: a push beyond it drops the oldest waiting item,
+/// and the batch tells how many went that way (a view that shows only the newest Capacity items
+/// loses nothing it would have shown).
 template <class T> class TGuiQueue {
 public:
   /// apply runs on context's thread with the items in the order they were pushed and the
-  /// number of items dropped before them; name says whose queue it is in the debug log.
-  TGuiQueue(QObject* context, size_t capacity, std::string name,
+  /// number of items dropped before them; name says whose queue it is in the debug log. The
+  /// queue is created on context's thread.
+  TGuiQueue(QObject* context, size_t capacity, int minIntervalMs, std::string name,
             std::function<void(std::deque<T>&, uint64_t)> apply)
-      : Capacity(capacity), Context(context), Name(std::move(name)), Apply(std::move(apply)) {}
+      : Capacity(capacity), MinIntervalMs(minIntervalMs), Context(context), Name(std::move(name)),
+        Apply(std::move(apply)) {
+    Later.setSingleShot(true);
+    QObject::connect(&Later, &QTimer::timeout, Context, [this] { Drain(); });
+  }
   TGuiQueue(const TGuiQueue&) = delete;
   TGuiQueue& operator=(const TGuiQueue&) = delete;
 
@@ -44,11 +52,21 @@ public:
     }
     if (wake)
       QMetaObject::invokeMethod(
-          Context, [this] { Drain(); }, Qt::QueuedConnection);
+          Context,
+          [this] {
+            const qint64 since = SinceDrain.isValid() ? SinceDrain.elapsed() : MinIntervalMs;
+            if (since >= MinIntervalMs)
+              Drain();
+            else if (!Later.isActive())
+              Later.start(static_cast<int>(MinIntervalMs - since));
+          },
+          Qt::QueuedConnection);
   }
 
   /// GUI thread: applies what is pending now.
   void Drain() {
+    Later.stop();
+    SinceDrain.start();
     uint64_t dropped = 0;
     {
       std::lock_guard<std::mutex> lock(Lock);
@@ -70,6 +88,7 @@ public:
   }
 
   const size_t Capacity;
+  const int MinIntervalMs;
 
 private:
   QObject* Context;
@@ -79,4 +98,6 @@ private:
   std::deque<T> Items;  ///< filled by the producers
   uint64_t Dropped = 0; ///< pushed out of Items since the last drain
   std::deque<T> Batch;  ///< being applied (GUI thread only)
+  QTimer Later;         ///< a batch that came too soon after the last one waits for it
+  QElapsedTimer SinceDrain;
 };

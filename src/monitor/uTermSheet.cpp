@@ -95,9 +95,9 @@ void TTerminalSheet::resizeEvent(QResizeEvent* event) {
 
 TTerm::TTerm(TTerminalSheet* sheet, QCheckBox* activeBox, QComboBox* portChoice)
     : QObject(sheet), Sheet(sheet), ActiveBox(activeBox), PortChoice(portChoice),
-      Messages(this, MaxListRows, "Terminal", [this](std::deque<TLogged>& batch, uint64_t dropped) {
-        ApplyMessages(batch, dropped);
-      }) {
+      Messages(
+          this, MaxListRows, ApplyMs, "Terminal",
+          [this](std::deque<TLogged>& batch, uint64_t dropped) { ApplyMessages(batch, dropped); }) {
   ClearTimer.setSingleShot(true);
   ClearTimer.setInterval(WaitMs);
   connect(&ClearTimer, &QTimer::timeout, this, [this] {

@@ -92,6 +92,9 @@ public:
   static constexpr int RawBufferSize = 1000;
   static constexpr int MaxListRows = 51;
   static constexpr int WaitMs = 100;
+  /// The message list takes new messages at most this often: a flood costs the GUI thread at
+  /// most 51 rows per update.
+  static constexpr int ApplyMs = 40;
 
 private:
   struct TLogged {
