@@ -10,11 +10,13 @@
 #include "app/uRunSheet.h"
 #include "app/uSheetSelect.h"
 #include "document/uSheet.h"
+#include "instruments/uPXAnalogDisp.h"
 #include "instruments/uPXNumericDisp.h"
 #include "instruments/uPXNumericOut.h"
 #include "instruments/uPXStringSend.h"
 #include "ports/uComPort.h"
 #include "ports/uPorts.h"
+#include "widgets/uCachedFace.h"
 #include "widgets/uTabLeiste.h"
 
 #include <QApplication>
@@ -142,6 +144,18 @@ const TFileCase Cases[] = {
        for (TPXElement* e : Instruments())
          EXPECT_EQ(e->FrameWidth, 6) << e->Denom << ": a width beyond the element limit is ignored";
        SheetPicture(); // every layout and frame drawn once
+     }},
+    {"analog-thickness-1e9-at-9000.pexa", nullptr, true,
+     [] {
+       // A needle drawn one line per pixel of a width of 1e9 froze the window for minutes; an
+       // instrument of 9000 x 9000 pixels kept 324 MB per drawing buffer.
+       ASSERT_EQ(Instruments().size(), 2u);
+       auto* a = dynamic_cast<TPXAnalogDisp*>(Instruments()[0]);
+       ASSERT_TRUE(a);
+       EXPECT_EQ(a->Thickness(), TPXAnalogDisp::MaxThickness);
+       EXPECT_EQ(a->SubThickness(), TPXAnalogDisp::MaxThickness);
+       SheetPicture(); // every drawing painted once
+       EXPECT_LE(a->Control->BufferBytes(), qint64(2) * TCachedFace::WholePixels * 4);
      }},
     {"fuzz-send-button-7370-high.pexa", nullptr, true,
      [] {
