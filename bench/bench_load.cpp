@@ -102,10 +102,9 @@ void BM_ExtremeNumbers(benchmark::State& state) {
     int cases = 0;
     for (const auto& set : FileLoad.SetList) {
       if (set->Tag == "PXGENERAL" || set->Tag == "PXSHEET") continue;
-      for (const auto& entry : set->Entries) {
-        const bool pair = dynamic_cast<const TFLEIntXY*>(entry.get()) != nullptr;
-        if (!pair && !dynamic_cast<const TFLEInteger*>(entry.get()) &&
-            !dynamic_cast<const TFLEReal*>(entry.get()))
+      for (const TPropEntry* entry : set->Entries) {
+        const bool pair = entry->Kind == TEntryKind::IntXY;
+        if (!pair && entry->Kind != TEntryKind::Integer && entry->Kind != TEntryKind::Real)
           continue;
         for (const char* x : extremes) {
           std::ofstream(file, std::ios::binary)

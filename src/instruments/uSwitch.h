@@ -27,6 +27,10 @@ public:
   /// Faces painted so far (each face is painted again only after a caption, font or size
   /// change).
   int FacePaints = 0;
+  /// Bytes the cached faces hold (a large switch keeps only the part it shows).
+  qint64 BufferBytes() const {
+    return FReleasedFace.Image().sizeInBytes() + FPressedFace.Image().sizeInBytes();
+  }
 
 protected:
   void paintEvent(QPaintEvent* event) override;

@@ -5,6 +5,7 @@
 #include "propertypanel/uPropertyEditor.h"
 
 #include <QDir>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -188,4 +189,30 @@ TEST_F(EditTest, EnteringEditModeGivesEveryInstrumentAnOverlay) {
   ASSERT_TRUE(e->EditComp);
   EXPECT_EQ(e->EditComp->geometry(), e->geometry());
   EXPECT_FALSE(e->OutElement->EditComp) << "sub-elements have none";
+}
+
+// The overlay pictures a large instrument only where the sheet shows it: a 9000 x 9000 one
+// costs a screenful, not 300 MB, and a part scrolled into view is pictured when it comes.
+TEST_F(EditTest, LargeInstrumentIsPicturedWhereItIsSeen) {
+  TEditElement* e = Add(0, 0);
+  e->SetWidth(9000);
+  e->SetHeight(9000);
+  TEditComp* overlay = Overlay(e);
+  const QSize screen = CurrentSheet->viewport()->size();
+  const QPoint scrolledTo[] = {{0, 0}, {6000, 7000}};
+  for (const QPoint& at : scrolledTo) {
+    CurrentSheet->horizontalScrollBar()->setValue(at.x());
+    CurrentSheet->verticalScrollBar()->setValue(at.y());
+    ASSERT_EQ(QPoint(CurrentSheet->horizontalScrollBar()->value(),
+                     CurrentSheet->verticalScrollBar()->value()),
+              at);
+    const auto pictured = [&] {
+      const QRect seen = overlay->visibleRegion().boundingRect();
+      return !seen.isEmpty() && QRect(overlay->PictureAt, overlay->Picture.size()).contains(seen);
+    };
+    EXPECT_TRUE(QTest::qWaitFor(pictured)) << at.x() << ", " << at.y();
+    EXPECT_LE(overlay->Picture.sizeInBytes(), qint64(screen.width()) * screen.height() * 4);
+  }
+  CurrentSheet->horizontalScrollBar()->setValue(0);
+  CurrentSheet->verticalScrollBar()->setValue(0);
 }

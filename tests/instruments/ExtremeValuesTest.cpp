@@ -1,7 +1,7 @@
-// Every real and integer key of every class read from a record with extreme values (1e308,
-// -1e308, 2e9, -2e9, NaN): the object opens, draws a refresh and saves, and every value that
-// drives a loop or an allocation is kept within its bound by its setter (file and panel share
-// the setters).
+// Every real and integer entry of every class's property table read from a record with extreme
+// values (1e308, -1e308, 2e9, -2e9, NaN): the object opens, draws a refresh and saves, and every
+// value that drives a loop or an allocation is kept within its bound by its setter (the file and
+// the panel set it through the same table entry).
 #include "InstrumentFixture.h"
 
 #include "app/uFileHandling.h"
@@ -75,9 +75,8 @@ std::vector<double> NumbersOf(const std::string& record, const std::string& key)
   return numbers;
 }
 
-bool IsNumberEntry(const TFLEintrag* e) {
-  return dynamic_cast<const TFLEInteger*>(e) || dynamic_cast<const TFLEReal*>(e) ||
-         dynamic_cast<const TFLEIntXY*>(e);
+bool IsNumberEntry(const TPropEntry& e) {
+  return e.Kind == TEntryKind::Integer || e.Kind == TEntryKind::Real || e.Kind == TEntryKind::IntXY;
 }
 
 } // namespace
@@ -89,9 +88,9 @@ TEST_F(InstrumentTest, ExtremeNumbersOfEveryKeyOpenDrawSaveAndStayBounded) {
     const std::string tag = set->Tag;
     const bool sheet = tag == "PXSHEET", element = tag != "PXSHEET" && tag != "PXGENERAL" &&
                                                    tag != "PXCOMPORT" && tag != "PXUDPPORT";
-    for (const auto& entry : set->Entries) {
-      if (!IsNumberEntry(entry.get())) continue;
-      const bool pair = dynamic_cast<const TFLEIntXY*>(entry.get()) != nullptr;
+    for (const TPropEntry* entry : set->Entries) {
+      if (!IsNumberEntry(*entry)) continue;
+      const bool pair = entry->Kind == TEntryKind::IntXY;
       for (const char* extreme : Extremes) {
         SCOPED_TRACE(tag + " " + entry->Key + " " + extreme);
         ++cases;

@@ -6,6 +6,7 @@
 #include "document/uSheet.h"
 #include "instruments/uChartPlot.h"
 #include "instruments/uPXAnalogDisp.h"
+#include "instruments/uPXSwitch.h"
 #include "instruments/uPXTimeChart.h"
 #include "widgets/uCachedFace.h"
 
@@ -94,4 +95,30 @@ TEST_F(HugeInstrumentTest, TimeChartBuffersTheShownPartAndDrawsItAsTheWhole) {
     c->Chart->replot();
     EXPECT_EQ(Shown(), middle);
   }
+}
+
+// A 5000 x 5000 switch bar: its first switch keeps each face, pressed and released, for what
+// is shown of it, and that part looks as the whole face there.
+TEST_F(HugeInstrumentTest, SwitchBuffersTheShownPartOfEachFace) {
+  auto* s = Add<TPXSwitch>();
+  s->SetWidth(5000);
+  s->SetHeight(5000);
+  TSwitch* first = s->Switches[0];
+  const QPoint caption = first->mapTo(s, first->rect().center());
+  ScrollTo(s->x() + caption.x() - 100, s->y() + caption.y() - 100);
+  QImage parts[2];
+  for (const bool pressed : {true, false}) {
+    first->SetPressed(pressed);
+    parts[pressed] = Shown();
+  }
+  EXPECT_LE(first->BufferBytes(), 2 * ScreenBytes()) << "a screenful for each face";
+  const TSwapGuard<qint64> whole(TCachedFace::WholePixels, qint64(1) << 40);
+  const std::string text = first->Caption();
+  first->SetCaption(text + "x"); // both faces are painted again, now whole
+  first->SetCaption(text);
+  for (const bool pressed : {true, false}) {
+    first->SetPressed(pressed);
+    EXPECT_EQ(Shown(), parts[pressed]) << (pressed ? "pressed" : "released");
+  }
+  EXPECT_GT(first->BufferBytes(), qint64(64) << 20);
 }
