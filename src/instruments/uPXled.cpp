@@ -35,8 +35,7 @@ public:
     FWaiting.erase(std::remove(FWaiting.begin(), FWaiting.end(), led), FWaiting.end());
   }
   long Calls() const { return FCalls; }
-
-private:
+  /// GUI thread: shows every waiting colour (the queued call then finds none).
   void Show() {
     {
       std::lock_guard<std::mutex> lock(FLock);
@@ -47,6 +46,7 @@ private:
     FShowing.clear();
   }
 
+private:
   std::mutex FLock;
   std::vector<TPXled*> FWaiting; ///< filled by the decoding thread
   std::vector<TPXled*> FShowing; ///< GUI thread
@@ -89,6 +89,10 @@ TPXled::TPXled(TSheet* sheet) : TPXClass(sheet), PendingColor(LedColors[0]) {
 
 TPXled::~TPXled() {
   LedChanges().Remove(this);
+}
+
+void TPXled::ShowWaiting() {
+  LedChanges().Show();
 }
 
 long TPXled::QueuedCalls() {

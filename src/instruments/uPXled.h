@@ -49,6 +49,9 @@ public:
   std::atomic<int> ColorPosts{0};
   /// Queued calls posted by all LEDs so far: one per pending period of all of them together.
   static long QueuedCalls();
+  /// GUI thread: shows the colours waiting for the queued call at once (a run on simulated
+  /// time reads them right after its refresh, without an event loop).
+  static void ShowWaiting();
 
   /// The class's property table: record entries and page rows (see TPXClass).
   static void DescribeProperties(TPropertyTable& t);

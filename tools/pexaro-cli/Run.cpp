@@ -20,9 +20,7 @@
 #include "protocol/uCompile.h"
 #include "protocol/uLists.h"
 
-#include <QCoreApplication>
 
-#include <QEvent>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -110,7 +108,6 @@ public:
         const std::string columns = InstrumentColumns(s + 1, ++number, *e);
         Columns[e] = columns;
         if (auto probe = MakeShownProbe(*e)) Shown.push_back({columns, std::move(probe)});
-        if (auto* led = dynamic_cast<TPXled*>(e)) Leds.push_back(led);
         if (auto* chart = dynamic_cast<TPXChart*>(e)) Charts.push_back(chart);
       }
     }
@@ -165,9 +162,8 @@ public:
   bool Tick() {
     const int64_t tick = Run.Ticks + 1;
     Terminal->RefreshTick();
-    // A lamp shows its colour through a queued call of its own, not through the refresh.
-    for (TPXled* led : Leds)
-      QCoreApplication::sendPostedEvents(led, QEvent::MetaCall);
+    // The lamps show their colours through a queued call, not through the refresh.
+    TPXled::ShowWaiting();
     const std::string head = std::to_string(tick) + ";" + std::to_string(NowMs.load()) + ";";
     for (auto& shown : Shown) {
       if (!Emit(head + shown.Columns + ";" + shown.Probe->Kind() + ";" +
@@ -223,7 +219,6 @@ private:
   std::vector<TElementBase*> All;
   std::unordered_map<const TPXElement*, std::string> Columns;
   std::vector<TShownRow> Shown;
-  std::vector<TPXled*> Leds;
   std::vector<TPXChart*> Charts;
   std::atomic<int64_t> NowMs{0};
   /// The charts' sampling clock: NowMs, except while a line is fed at the moment of a sample.

@@ -10,7 +10,9 @@
 #include "instruments/uPXled.h"
 #include "protocol/uLists.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -85,31 +87,39 @@ private:
 };
 
 /// The points the chart drew since the last call: "ms:value" with the values of further curves
-/// after "/", the points separated by blanks.
+/// after "/", the points separated by blanks. The points are found by their time, as the raw
+/// tier drops its oldest points once it is full.
 class TChartProbe : public TShownProbe {
 public:
-  explicit TChartProbe(const TPXChart& chart) : Chart(chart), Seen(chart.CurveData.size(), 0) {}
+  explicit TChartProbe(const TPXChart& chart) : Chart(chart) {}
   const char* Kind() const override { return "Proben"; }
   std::string Read() override {
     std::string text;
-    const int count = Chart.CurveData[0]->size();
-    for (int k = Seen[0]; k < count; ++k) {
+    const TChartData& first = *Chart.History[0]->Raw;
+    if (first.isEmpty()) {
+      Last = -std::numeric_limits<double>::infinity();
+      return text;
+    }
+    if ((first.constEnd() - 1)->key < Last) // the chart started again
+      Last = -std::numeric_limits<double>::infinity();
+    const auto from =
+        std::upper_bound(first.constBegin(), first.constEnd(), Last,
+                         [](double t, const QCPGraphData& point) { return t < point.key; });
+    for (int k = static_cast<int>(from - first.constBegin()); k < first.size(); ++k) {
       if (!text.empty()) text += ' ';
-      const auto point = Chart.CurveData[0]->at(k);
-      text += std::to_string(std::llround(point->key * 1000)) + ":";
-      for (size_t c = 0; c < Chart.CurveData.size(); ++c) {
+      text += std::to_string(std::llround(first.at(k)->key * 1000)) + ":";
+      for (size_t c = 0; c < Chart.History.size(); ++c) {
         if (c > 0) text += '/';
-        text += FloatToStr(Chart.CurveData[c]->at(k)->value);
+        text += FloatToStr(Chart.History[c]->Raw->at(k)->value);
       }
     }
-    for (size_t c = 0; c < Chart.CurveData.size(); ++c)
-      Seen[c] = Chart.CurveData[c]->size();
+    Last = (first.constEnd() - 1)->key;
     return text;
   }
 
 private:
   const TPXChart& Chart;
-  std::vector<int> Seen;
+  double Last = -std::numeric_limits<double>::infinity(); ///< the time of the last point read
 };
 
 } // namespace
