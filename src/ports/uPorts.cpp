@@ -2,8 +2,8 @@
 // the port list.
 #include "ports/uPorts.h"
 
-#include "ports/uCapture.h"
 #include "core/uSystemError.h"
+#include "ports/uCapture.h"
 #include "protocol/uDebugLog.h"
 
 #include <poll.h>
@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 
 std::atomic<TTermCollector*> TermCollector{nullptr};
@@ -114,7 +115,9 @@ thread_local const TPortThread* CurrentPortThread = nullptr;
 } // namespace
 
 TPortThread::TPortThread(TPXPort& port)
-    : Owner(port), WakeFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+    : Owner(port), WakeFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+  if (WakeFd < 0) WakeError = errno;
+}
 
 TPortThread::~TPortThread() {
   // The subclass has ended the thread already (its device had to outlive it).
@@ -231,7 +234,8 @@ void TPortThread::MarkLost(int error) {
 
 void TPortThread::Run() {
   CurrentPortThread = this;
-  const int error = OpenDevice();
+  // Without its wake-up the thread could never be told to end: the device is not opened.
+  const int error = WakeError != 0 ? WakeError : OpenDevice();
   OpenErrorCode = error;
   SetPhase(error == 0 ? TPhase::Open : TPhase::Failed);
   if (error == 0) {

@@ -231,6 +231,7 @@ private:
   TPXPort& Owner;
   TMessageCutter Cutter;
   int WakeFd = -1;
+  int WakeError = 0; ///< why the wake-up descriptor could not be made, else 0
   std::atomic<bool> TerminateFlag{false};
   std::atomic<bool> GoFlag{false};
   std::atomic<bool> LostFlag{false};

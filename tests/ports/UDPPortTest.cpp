@@ -6,9 +6,12 @@
 #include "ports/uUDPPort.h"
 #include "protocol/uDebugLog.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -221,6 +224,37 @@ TEST_F(UDPPortTest, ALastingReceiveErrorIsTracedOnceAndPaused) {
   EXPECT_EQ(gate.Pauses(), 5u);
   for (int f : {socketFd, pipeFds[0]})
     close(f);
+}
+
+// With no descriptor left for the port thread's wake-up, that thread could never be told to
+// end: the connect fails with the reason, and nothing waits.
+TEST_F(UDPPortTest, NoDescriptorForTheWakeUpFailsTheConnectWithItsReason) {
+  TUDPPort* port = TUDPPort::Factory();
+  port->LocalIp = "127.0.0.1";
+  port->LocalPort = FreeUdpPort();
+  port->ClientIp = "127.0.0.1";
+  port->ClientPort = Peer.Port();
+  {
+    // Every descriptor below a lowered limit taken, as when a process reaches its limit.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit low = saved;
+    low.rlim_cur = 256;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+    std::vector<int> taken;
+    for (int fd; (fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+      taken.push_back(fd);
+    port->Connect();
+    for (int fd : taken)
+      close(fd);
+    setrlimit(RLIMIT_NOFILE, &saved);
+  }
+  EXPECT_FALSE(port->Connected);
+  EXPECT_EQ(port->LastError, EMFILE);
+  port->Disconnect();
+  port->Connect(); // descriptors free again
+  EXPECT_TRUE(port->Connected);
+  port->Disconnect();
 }
 
 TEST_F(UDPPortTest, FreshPortDefaults) {
