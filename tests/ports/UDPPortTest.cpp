@@ -229,6 +229,9 @@ TEST_F(UDPPortTest, ALastingReceiveErrorIsTracedOnceAndPaused) {
 // With no descriptor left for the port thread's wake-up, that thread could never be told to
 // end: the connect fails with the reason, and nothing waits.
 TEST_F(UDPPortTest, NoDescriptorForTheWakeUpFailsTheConnectWithItsReason) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the sanitizers need descriptors of their own to check every object";
+#endif
   TUDPPort* port = TUDPPort::Factory();
   port->LocalIp = "127.0.0.1";
   port->LocalPort = FreeUdpPort();
