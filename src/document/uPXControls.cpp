@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <mutex>
+#include <utility>
 
 bool EditMode = false;
 bool ShowCompileState = true;
@@ -123,14 +124,22 @@ void TPXElement::SetStartValue(double value) {
   Value = value;
 }
 
+// The setters of the shared properties return at once when the value is the one held (after
+// cutting): nothing is laid out, drawn or synced then. The colours always apply, as they also
+// restore an outline that the compile state coloured.
+
 void TPXElement::SetDenom(const std::string& text) {
-  Denom = CutChars(text, 32);
+  std::string cut = CutChars(text, 32);
+  if (cut == Denom) return;
+  Denom = std::move(cut);
   NameChanged();
   SyncEditComp();
 }
 
 void TPXElement::SetSource(const std::string& text) {
-  RuleText = CutChars(text, 255);
+  std::string cut = CutChars(text, 255);
+  if (cut == RuleText) return;
+  RuleText = std::move(cut);
   SourceChanged();
   SyncEditComp();
 }
@@ -138,25 +147,25 @@ void TPXElement::SetSource(const std::string& text) {
 // A position far below 0 would make the widget's coordinates overflow where they are added to
 // sizes: it is ignored like one above the limit. A size below 0 means nothing.
 void TPXElement::SetLeft(int value) {
-  if (value > MaxCoordinate || value < -MaxCoordinate) return;
+  if (value > MaxCoordinate || value < -MaxCoordinate || value == x()) return;
   move(value, y());
   BoundsChanged();
 }
 
 void TPXElement::SetTop(int value) {
-  if (value > MaxCoordinate || value < -MaxCoordinate) return;
+  if (value > MaxCoordinate || value < -MaxCoordinate || value == y()) return;
   move(x(), value);
   BoundsChanged();
 }
 
 void TPXElement::SetWidth(int value) {
-  if (value > MaxCoordinate || value < 0) return;
+  if (value > MaxCoordinate || value < 0 || value == width()) return;
   resize(value, height());
   BoundsChanged();
 }
 
 void TPXElement::SetHeight(int value) {
-  if (value > MaxCoordinate || value < 0) return;
+  if (value > MaxCoordinate || value < 0 || value == height()) return;
   resize(width(), value);
   BoundsChanged();
 }
@@ -174,7 +183,7 @@ void TPXElement::SetFrameColor(int32_t color) {
 
 void TPXElement::SetFrameWidth(int width) {
   // Bounded like sizes: the layouts compute with twice the width.
-  if (width < 0 || width > MaxCoordinate) return;
+  if (width < 0 || width > MaxCoordinate || width == FrameWidth) return;
   FrameWidth = width;
   Frame->SetPenWidth(width);
   Layout();
@@ -207,13 +216,17 @@ void TPXElement::CreateOutElement() {
 }
 
 void TPXElement::SetOutSource(const std::string& text) {
-  OutElement->RuleText = CutChars(text, 255);
+  std::string cut = CutChars(text, 255);
+  if (cut == OutElement->RuleText) return;
+  OutElement->RuleText = std::move(cut);
   SourceChanged();
   SyncEditComp();
 }
 
 void TPXElement::SetOutDenom(const std::string& text) {
-  OutElement->Denom = CutChars(text, 32);
+  std::string cut = CutChars(text, 32);
+  if (cut == OutElement->Denom) return;
+  OutElement->Denom = std::move(cut);
   NameChanged();
   SyncEditComp();
 }

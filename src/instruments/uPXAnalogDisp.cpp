@@ -387,14 +387,28 @@ TSendOutcome TPXAnalogDisp::LineOut(double f) {
 
 // ---------------------------------------------------------------- setters
 
-void TPXAnalogDisp::ModeChanged() {
-  RelayoutKeepingGraphSize();
-  Control->InvalidateLive();
-  PropertiesChanged(AsObject()); // the page shows the rows of the sides in use
+void TPXAnalogDisp::InstrumentChange(TInstrumentChange kind) {
+  switch (kind) {
+  case TInstrumentChange::Caption:
+  case TInstrumentChange::Unit:
+    RelayoutKeepingGraphSize();
+    return;
+  case TInstrumentChange::Mode:
+    RelayoutKeepingGraphSize();
+    Control->InvalidateLive();
+    PropertiesChanged(AsObject()); // the page shows the rows of the sides in use
+    return;
+  case TInstrumentChange::Orientation:
+    Turn();
+    return;
+  case TInstrumentChange::Scale:
+    Layout();
+    RedisplayAfter([this] { SetValue(Value); });
+    return;
+  }
 }
 
-void TPXAnalogDisp::OrientationChanged(int oldOrientation) {
-  (void)oldOrientation;
+void TPXAnalogDisp::Turn() {
   Control->InvalidateFace();
   RememberGraphSize(true);
   const int f = FrameWidth, w = Control->width(), h = Control->height();
@@ -407,12 +421,6 @@ void TPXAnalogDisp::OrientationChanged(int oldOrientation) {
   UpdateLabels();
   Layout();
   KeepGraphSize();
-}
-
-void TPXAnalogDisp::ScaleChanged() {
-  Layout();
-  RedisplayAfter([this] { SetValue(Value); });
-  SyncEditComp();
 }
 
 void TPXAnalogDisp::SetShowOutName(bool value) {

@@ -150,14 +150,14 @@ public:
   static void DescribeProperties(TPropertyTable& t);
 
 protected:
-  void CaptionSwitched() override { RelayoutKeepingGraphSize(); }
-  void UnitChanged() override { RelayoutKeepingGraphSize(); }
-  /// Captions and size as for a caption switch, then the page shows the rows of the mode.
-  void ModeChanged() override;
-  void OrientationChanged(int oldOrientation) override;
-  void ScaleChanged() override;
+  /// Captions, unit and mode relayout keeping the drawing control's size (a mode change also
+  /// shows the page's rows of the sides in use); an orientation turns it; a scale change shows
+  /// the value on the new scale.
+  void InstrumentChange(TInstrumentChange kind) override;
 
 private:
+  /// The element turned by a quarter for the new orientation, keeping the drawing control.
+  void Turn();
   /// The read-out text of value, cut to Decimal digits, with the unit when shown.
   std::string Readout(double value) const;
   /// Shows value in the read-out label (InValueLabel or OutValueLabel).

@@ -327,6 +327,30 @@ void TPXBargraph::FollowUp() {
   if (CompileStateShown) ShowValidity();
 }
 
+void TPXBargraph::InstrumentChange(TInstrumentChange kind) {
+  switch (kind) {
+  case TInstrumentChange::Caption:
+    CaptionSwitched();
+    return;
+  case TInstrumentChange::Unit:
+    RebuildCaption();
+    return;
+  case TInstrumentChange::Mode: {
+    const auto lock = LockDecoder();
+    AcceptsValues = HasInput();
+    return;
+  }
+  case TInstrumentChange::Orientation:
+    Turn();
+    return;
+  case TInstrumentChange::Scale:
+    PlaceMarks();
+    Layout();
+    Control->update();
+    return;
+  }
+}
+
 void TPXBargraph::CaptionSwitched() {
   const bool shown = ShowName || ShowSource;
   if (shown != (CaptionHeight > 0)) {
@@ -337,17 +361,7 @@ void TPXBargraph::CaptionSwitched() {
   FollowUp();
 }
 
-void TPXBargraph::UnitChanged() {
-  RebuildCaption();
-}
-
-void TPXBargraph::ModeChanged() {
-  const auto lock = LockDecoder();
-  AcceptsValues = HasInput();
-}
-
-void TPXBargraph::OrientationChanged(int oldOrientation) {
-  (void)oldOrientation;
+void TPXBargraph::Turn() {
   const int f = FrameWidth, w = Control->width(), h = Control->height();
   if (Orientation == orHorz)
     resize(2 * f + h, 2 * f + CaptionHeight + w + MarkHeight);
@@ -357,13 +371,6 @@ void TPXBargraph::OrientationChanged(int oldOrientation) {
   RebuildCaption();
   Layout();
   FollowUp();
-}
-
-void TPXBargraph::ScaleChanged() {
-  PlaceMarks();
-  Layout();
-  Control->update();
-  SyncEditComp();
 }
 
 void TPXBargraph::SetShowMarks(bool value) {

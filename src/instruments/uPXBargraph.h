@@ -127,17 +127,17 @@ public:
   static void DescribeProperties(TPropertyTable& t);
 
 protected:
-  /// The element grows or shrinks by the caption line when it appears or goes.
-  void CaptionSwitched() override;
-  void UnitChanged() override;
-  /// Kept where the decoding thread reads it.
-  void ModeChanged() override;
-  void OrientationChanged(int oldOrientation) override;
-  void ScaleChanged() override;
+  /// The element grows or shrinks by the caption line when it appears or goes; the mode is
+  /// kept where the decoding thread reads it; an orientation turns the element.
+  void InstrumentChange(TInstrumentChange kind) override;
 
 private:
   /// Overlay, selection markers and, while shown, the compile state after a change of looks.
   void FollowUp();
+  /// The element grows or shrinks by the caption line when it appears or goes.
+  void CaptionSwitched();
+  /// The element turned by a quarter for the new orientation.
+  void Turn();
   /// Mode "out" refuses values; written under DecoderLock.
   bool AcceptsValues = true;
 

@@ -112,7 +112,8 @@ protected:
   /// The elements sampled for curves 1, 2, ... (this and the input sub-elements).
   std::vector<const TElementBase*> Sampled;
 
-  void UnitChanged() override { NameChanged(); }
+  /// The caption line carries the unit.
+  void InstrumentChange(TInstrumentChange) override { NameChanged(); }
   /// Redraws the chart after a setting changed: at once when it is shown (so that the edit
   /// overlay's snapshot has the change), later while a project is read or before it is shown.
   void Replot();

@@ -9,25 +9,27 @@ TPXGraphic::TPXGraphic(TSheet* sheet) : TPXInstrument(sheet) {
 }
 
 void TPXGraphic::SetMode(int value) {
-  Mode = value;
-  ModeChanged();
+  SetAndTell(Mode, value, TInstrumentChange::Mode);
 }
 
 void TPXGraphic::SetOrientation(int value) {
-  if (value == Orientation) return;
-  const int old = Orientation;
-  Orientation = value;
-  OrientationChanged(old);
+  SetAndTell(Orientation, value, TInstrumentChange::Orientation);
 }
 
 void TPXGraphic::SetMinScale(double value) {
-  MinScale = value;
-  ScaleChanged();
+  SetScaleRange(value, MaxScale);
 }
 
 void TPXGraphic::SetMaxScale(double value) {
-  MaxScale = value;
-  ScaleChanged();
+  SetScaleRange(MinScale, value);
+}
+
+void TPXGraphic::SetScaleRange(double minScale, double maxScale) {
+  if (minScale == MinScale && maxScale == MaxScale) return;
+  MinScale = minScale;
+  MaxScale = maxScale;
+  InstrumentChange(TInstrumentChange::Scale);
+  SyncEditComp();
 }
 
 void TPXGraphic::RememberGraphSize(bool crosswise) {

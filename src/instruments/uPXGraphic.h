@@ -30,14 +30,17 @@ public:
   /// The output side is in use (mode "out" or "inOut").
   bool HasOutput() const { return Mode != mdIn; }
 
-  /// Stores the mode, then ModeChanged.
+  // Each setter stores a new value and tells InstrumentChange (Mode, Orientation, Scale); an
+  // unchanged value changes nothing. An orientation change is told while the element and its
+  // drawing control still have the old geometry.
   void SetMode(int value);
-  /// Nothing when unchanged; otherwise stores it and calls OrientationChanged with the old
-  /// value, while the element and its drawing control still have the old geometry.
   void SetOrientation(int value);
-  /// Store, then ScaleChanged.
   void SetMinScale(double value);
   void SetMaxScale(double value);
+  /// Both ends of the scale at once; the two setters above come here, so that the range is
+  /// kept in one place. A start above the end is a reversed scale and equal ends a scale of one
+  /// value: both are ranges a user may want (see Normalize).
+  void SetScaleRange(double minScale, double maxScale);
 
   /// (v - MinScale) / (MaxScale - MinScale), unguarded: equal ends give +-inf or NaN, which
   /// the drawing controls clamp (NaN to the start).
@@ -80,11 +83,6 @@ public:
   QWidget* Graph = nullptr;
   int SollGraphWidth = 0;
   int SollGraphHeight = 0;
-
-protected:
-  virtual void ModeChanged() {}
-  virtual void OrientationChanged(int oldOrientation) { (void)oldOrientation; }
-  virtual void ScaleChanged() {}
 };
 
 /// The properties of TPXGraphic.

@@ -152,27 +152,19 @@ void TSendButton::UpdateGlyph(int b) {
 TPXInstrument::TPXInstrument(TSheet* sheet) : TPXElement(sheet) {}
 
 void TPXInstrument::SetShowName(bool value) {
-  ShowName = value;
-  CaptionSwitched();
-  SyncEditComp();
+  SetAndTell(ShowName, value, TInstrumentChange::Caption);
 }
 
 void TPXInstrument::SetShowSource(bool value) {
-  ShowSource = value;
-  CaptionSwitched();
-  SyncEditComp();
+  SetAndTell(ShowSource, value, TInstrumentChange::Caption);
 }
 
 void TPXInstrument::SetUnitText(const std::string& text) {
-  UnitText = CutChars(text, UnitLength);
-  UnitChanged();
-  SyncEditComp();
+  SetAndTell(UnitText, CutChars(text, UnitLength), TInstrumentChange::Unit);
 }
 
 void TPXInstrument::SetShowUnit(bool value) {
-  ShowUnit = value;
-  UnitChanged();
-  SyncEditComp();
+  SetAndTell(ShowUnit, value, TInstrumentChange::Unit);
 }
 
 std::string TPXInstrument::CaptionText() const {

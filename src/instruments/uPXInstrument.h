@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include <string>
+#include <utility>
 
 class QLineEdit;
 
@@ -82,6 +83,16 @@ private:
 
 // ---------------------------------------------------------------- family base
 
+/// What a setter of the family bases changed, for the one hook a class follows changes by
+/// (TPXInstrument::InstrumentChange).
+enum class TInstrumentChange {
+  Caption,     ///< the name or the rule was switched on or off in the caption
+  Unit,        ///< the unit or its visibility
+  Mode,        ///< the sides in use (TPXGraphic)
+  Orientation, ///< horizontal or vertical (TPXGraphic)
+  Scale,       ///< the scale range (TPXGraphic)
+};
+
 /// Base of the instruments: name and rule in a caption line, an optional unit, and sending to
 /// an output channel with the feedback strip. The graphic instruments build on TPXGraphic.
 class TPXInstrument : public TPXElement {
@@ -91,6 +102,8 @@ public:
   /// The rule is part of the caption line.
   void SourceChanged() override { NameChanged(); }
 
+  // The setters store a new value and tell InstrumentChange; an unchanged value changes
+  // nothing, so they return at once.
   void SetShowName(bool value);
   void SetShowSource(bool value);
   /// Cut to 10 characters.
@@ -128,10 +141,19 @@ public:
   static constexpr int UnitLength = 10;
 
 protected:
-  /// The name or the rule was switched on or off in the caption; by default NameChanged.
-  virtual void CaptionSwitched() { NameChanged(); }
-  /// The unit or its visibility changed.
-  virtual void UnitChanged() {}
+  /// A setter of the family bases changed what kind says, after storing it; the one place a
+  /// class follows those changes. By default a caption switch rebuilds the name (NameChanged).
+  virtual void InstrumentChange(TInstrumentChange kind) {
+    if (kind == TInstrumentChange::Caption) NameChanged();
+  }
+  /// Stores value in field and tells InstrumentChange with kind, then the edit overlay follows;
+  /// nothing when the field holds value already.
+  template <class T> void SetAndTell(T& field, T value, TInstrumentChange kind) {
+    if (field == value) return;
+    field = std::move(value);
+    InstrumentChange(kind);
+    SyncEditComp();
+  }
   /// Builds "#" OutputChannel kind payload ";", sends it as SendChecked does and starts the
   /// feedback strip. valueOk false, or a number (kind 'F') that is not finite: nothing is sent
   /// (red).

@@ -33,9 +33,12 @@ public:
   static void DescribeProperties(TPropertyTable& t);
 
 protected:
-  void UnitChanged() override { UpdateDisplay(); }
+  /// The read-out carries the unit.
+  void InstrumentChange(TInstrumentChange kind) override {
+    if (kind == TInstrumentChange::Unit) UpdateDisplay();
+    TPXInstrument::InstrumentChange(kind);
+  }
 
-protected:
   /// Greyed while the channels of its rule are silent.
   QWidget* StaleView() const override;
 };

@@ -42,6 +42,7 @@ public:
   static void DescribeProperties(TPropertyTable& t);
 
 protected:
-  void UnitChanged() override { NameChanged(); }
+  /// The caption carries the unit.
+  void InstrumentChange(TInstrumentChange) override { NameChanged(); }
   bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -10,7 +10,9 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <vector>
 
 class PatternTest : public InstrumentTest {
 protected:
@@ -445,5 +447,89 @@ TEST_F(PatternTest, EqualScaleEndsPinTheMarker) {
     g->Control->SetFraction(0.5);
     g->RedisplayAfter([&] { g->SetValue(c.Value); });
     EXPECT_EQ(g->Control->Fraction, c.Fraction) << c.Value;
+  }
+}
+
+namespace {
+/// The test gauge telling which changes its setters reported.
+class TTellingGauge : public TPXTestGauge {
+public:
+  using TPXTestGauge::TPXTestGauge;
+  std::vector<TInstrumentChange> Told;
+  int Names = 0;
+  void NameChanged() override {
+    ++Names;
+    TPXTestGauge::NameChanged();
+  }
+
+protected:
+  void InstrumentChange(TInstrumentChange kind) override {
+    Told.push_back(kind);
+    TPXTestGauge::InstrumentChange(kind);
+  }
+};
+} // namespace
+
+TEST_F(PatternTest, SettersTellOneChangeAndNothingForTheValueHeld) {
+  using K = TInstrumentChange;
+  auto* g = new TTellingGauge(CurrentSheet);
+  struct TStep {
+    const char* What;
+    std::function<void()> Act;
+    std::vector<K> Told;
+    int Names; // NameChanged calls
+  };
+  const TStep steps[] = {
+      {"name switched on", [g] { g->SetShowName(true); }, {K::Caption}, 1},
+      {"name switched on again", [g] { g->SetShowName(true); }, {}, 0},
+      {"rule switch as it is", [g] { g->SetShowSource(false); }, {}, 0},
+      {"unit", [g] { g->SetUnitText("Liter"); }, {K::Unit}, 1},
+      // Cut to ten characters: the same unit as the one held.
+      {"long unit", [g] { g->SetUnitText("Kubikmeter je Stunde"); }, {K::Unit}, 1},
+      {"long unit cut the same", [g] { g->SetUnitText("Kubikmeter pro Tag"); }, {}, 0},
+      {"unit shown", [g] { g->SetShowUnit(true); }, {K::Unit}, 1},
+      {"mode", [g] { g->SetMode(mdInOut); }, {K::Mode}, 0},
+      {"mode again", [g] { g->SetMode(mdInOut); }, {}, 0},
+      {"orientation as it is", [g] { g->SetOrientation(orHorz); }, {}, 0},
+      {"scale start", [g] { g->SetMinScale(-10); }, {K::Scale}, 0},
+      {"scale end as it is", [g] { g->SetMaxScale(100); }, {}, 0},
+      {"both ends as they are", [g] { g->SetScaleRange(-10, 100); }, {}, 0},
+      {"both ends at once", [g] { g->SetScaleRange(0, 50); }, {K::Scale}, 0},
+      {"name as it is", [g] { g->SetDenom(g->Denom); }, {}, 0},
+      {"name", [g] { g->SetDenom("Tank"); }, {}, 1},
+      {"rule as it is", [g] { g->SetSource(g->RuleText); }, {}, 0},
+  };
+  for (const TStep& step : steps) {
+    g->Told.clear();
+    g->Names = 0;
+    step.Act();
+    EXPECT_EQ(g->Told, step.Told) << step.What;
+    EXPECT_EQ(g->Names, step.Names) << step.What;
+  }
+  EXPECT_EQ(g->UnitText, "Kubikmeter");
+}
+
+TEST_F(PatternTest, ScaleEndsMayBeReversed) {
+  // A start above the end is a reversed scale: the setters keep what they are given, whichever
+  // end is set first.
+  struct TCase {
+    double Min, Max;
+    double Fraction; // Normalize(25)
+  };
+  const TCase cases[] = {{0, 100, 0.25}, {100, 0, 0.75}, {200, 300, -1.75}, {-50, -100, -1.5}};
+  for (const TCase& c : cases) {
+    for (bool minFirst : {true, false}) {
+      TPXTestGauge* g = Make();
+      if (minFirst) {
+        g->SetMinScale(c.Min);
+        g->SetMaxScale(c.Max);
+      } else {
+        g->SetMaxScale(c.Max);
+        g->SetMinScale(c.Min);
+      }
+      EXPECT_EQ(g->MinScale, c.Min) << c.Min << " " << c.Max << " " << minFirst;
+      EXPECT_EQ(g->MaxScale, c.Max) << c.Min << " " << c.Max << " " << minFirst;
+      EXPECT_DOUBLE_EQ(g->Normalize(25), c.Fraction) << c.Min << " " << c.Max;
+    }
   }
 }

@@ -51,8 +51,22 @@ public:
   static void DescribeProperties(TPropertyTable& t);
 
 protected:
-  /// Caption switches keep the drawing control's size.
-  void CaptionSwitched() override { RelayoutKeepingGraphSize(); }
-  void UnitChanged() override { NameChanged(); }
-  void ScaleChanged() override { UpdateDisplay(); }
+  /// Caption switches keep the drawing control's size; the unit is in the caption; the marker
+  /// follows the scale.
+  void InstrumentChange(TInstrumentChange kind) override {
+    switch (kind) {
+    case TInstrumentChange::Caption:
+      RelayoutKeepingGraphSize();
+      return;
+    case TInstrumentChange::Unit:
+      NameChanged();
+      return;
+    case TInstrumentChange::Scale:
+      UpdateDisplay();
+      return;
+    case TInstrumentChange::Mode:
+    case TInstrumentChange::Orientation:
+      return;
+    }
+  }
 };
