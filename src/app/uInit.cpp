@@ -7,6 +7,7 @@
 #include "app/uFormAbout.h"
 #include "app/uLink.h"
 #include "app/uMain.h"
+#include "app/uRuleTips.h"
 #include "app/uRunSheet.h"
 #include "app/uSettings.h"
 #include "app/uSheetHook.h"
@@ -32,6 +33,7 @@
 #include "propertypanel/uBackgroundPage.h"
 #include "propertypanel/uPropertyEditor.h"
 #include "propertypanel/uPropertyForm.h"
+#include "protocol/uCompile.h"
 #include "protocol/uCore.h"
 #include "protocol/uDebugLog.h"
 #include "protocol/uTerminal.h"
@@ -236,6 +238,12 @@ void Init() {
   // 12. The panel starts hidden.
   TPropertyEditor::EEInit();
   TPropertyEditor::HidePanel();
+  // The rule rows check what is typed as a rule of the instrument the panel shows: an output
+  // rule names one channel, an input rule is compiled as the instrument's own rule.
+  TPropertyEditor::RuleCheck = [](TFLObject o, bool output, const std::string& rule) {
+    return RuleMessage(rule, output ? rkOutput : TPXElement::FromObject(o)->RuleKind);
+  };
+  qApp->installEventFilter(new TRuleTips(MainForm));
   MainForm->PanelProperties->hide();
   // 13. The sheet background's listing.
   BuildBackgroundListing();

@@ -110,6 +110,7 @@ TEEListing* TPropertyEditor::CurrentListing = nullptr;
 TFLObject TPropertyEditor::TargetObject = nullptr;
 TEEListing* TPropertyEditor::BuildingListing = nullptr;
 int TPropertyEditor::NextEntryTop = 0;
+std::function<std::string(TFLObject, bool, const std::string&)> TPropertyEditor::RuleCheck;
 const QString TPropertyEditor::MissingListingText =
     QStringLiteral("EEList nicht initialisiert! Fehlender Aufruf von EEInit in uInit?");
 std::function<void(const QString&)> TPropertyEditor::ShowMessage = [](const QString& text) {

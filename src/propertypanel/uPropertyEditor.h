@@ -13,6 +13,7 @@
 #include <QObject>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 class QScrollArea;
@@ -47,6 +48,11 @@ public:
   static int NextEntryTop;
   /// Shows a message the user must see; the default is a modal message box.
   static std::function<void(const QString&)> ShowMessage;
+  /// Why rule does not compile as the input (output false) or output rule of target, empty when
+  /// it does; the rule rows show it beneath their field as it is typed. Installed by whoever
+  /// knows the objects' rules (unset: no message).
+  static std::function<std::string(TFLObject target, bool output, const std::string& rule)>
+      RuleCheck;
   static const QString MissingListingText;
 };
 

@@ -83,6 +83,30 @@ TEEEintrag::TEEEintrag() : QFrame(TPropertyEditor::BuildingListing->Content) {
   show();
 }
 
+void TEEEintrag::SetNote(const QString& text) {
+  if (text == Note()) return;
+  if (!NoteLabel) {
+    HeightWithoutNote = height();
+    NoteLabel = new QLabel(this);
+    NoteLabel->setWordWrap(true);
+    QPalette pal = NoteLabel->palette();
+    pal.setColor(QPalette::WindowText, QColor(0xA0, 0x10, 0x10));
+    NoteLabel->setPalette(pal);
+  }
+  NoteLabel->setText(text);
+  // Beneath the fields (which end 27 pixels down), as wide as the row's fields reach.
+  constexpr int Top = 29, Left = 10, Width = EntryWidth - 20;
+  const int h = text.isEmpty() ? 0 : NoteLabel->heightForWidth(Width);
+  NoteLabel->setGeometry(Left, Top, Width, h);
+  NoteLabel->setVisible(!text.isEmpty());
+  resize(width(), text.isEmpty() ? HeightWithoutNote : std::max(HeightWithoutNote, Top + h + 4));
+  TPropertyEditor::RelayoutListing();
+}
+
+QString TEEEintrag::Note() const {
+  return NoteLabel ? NoteLabel->text() : QString();
+}
+
 void TEEEintrag::LoadValue(TFLObject) {}
 void TEEEintrag::CommitValue(TFLObject) {}
 

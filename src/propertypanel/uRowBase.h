@@ -72,11 +72,18 @@ public:
   void ApplyState(TFLObject target);
   /// Sets the background colour ($00BBGGRR).
   void SetBackground(int32_t color);
+  /// Shows text in dark red beneath the row's fields, the row growing by its height, and stacks
+  /// the page's rows again; empty text takes it away and gives the row its height back.
+  void SetNote(const QString& text);
+  /// The text SetNote shows (empty: none).
+  QString Note() const;
 
   /// The table entry the row was built from (nullptr for a row built directly).
   const TPropEntry* Entry = nullptr;
   QString Caption;
   QLabel* CaptionLabel = nullptr;
+  /// The label of SetNote (nullptr until a note was first shown).
+  QLabel* NoteLabel = nullptr;
 
 protected:
   QLabel* MakeLabel(const QString& text, int left, int top, int width, int height);
@@ -97,6 +104,9 @@ protected:
   static void WithShown(const std::function<void(TFLObject)>& f);
   /// target is still the object the panel shows (after a modal dialog, before it is written).
   static bool StillShown(TFLObject target);
+
+private:
+  int HeightWithoutNote = 0;
 };
 
 /// Caption of a title row in bold.

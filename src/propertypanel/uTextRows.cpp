@@ -1,6 +1,8 @@
 // The text rows of the property panel.
 #include "propertypanel/uTextRows.h"
 
+#include "propertypanel/uPropertyEditor.h"
+
 #include <QCheckBox>
 #include <QLabel>
 
@@ -10,6 +12,19 @@ constexpr int SignWidth = 20;
 constexpr int32_t InputColor = 0x00FEEDDC;  // (220, 237, 254)
 constexpr int32_t OutputColor = 0x00DCFEDF; // (223, 254, 220)
 } // namespace
+
+TEERuleCheck::TEERuleCheck(TEEEintrag* row, TEEEdit* edit, bool output)
+    : QObject(row), Output(output), Row(row), Edit(edit) {
+  QObject::connect(edit, &QLineEdit::textEdited, this,
+                   [this] { Check(TPropertyEditor::TargetObject); });
+}
+
+void TEERuleCheck::Check(TFLObject target) {
+  const auto& check = TPropertyEditor::RuleCheck;
+  const std::string message =
+      target && check ? check(target, Output, Edit->text().toStdString()) : std::string();
+  Row->SetNote(QString::fromStdString(message));
+}
 
 TEEEZeichenfeld* TEEEZeichenfeld::Add(const std::string& caption, TFLAccessor<std::string> text) {
   auto* e = new TEEEZeichenfeld;
@@ -44,6 +59,7 @@ TEEEZeichenUAuswahl* TEEEZeichenUAuswahl::Add(const std::string& caption,
 void TEEEZeichenUAuswahl::LoadValue(TFLObject target) {
   Edit->setText(QString::fromStdString(Text.Get(target)));
   Switch->setChecked(Shown.Get(target));
+  if (Rule) Rule->Check(target);
 }
 
 TEEEEingangUAuswahl* TEEEEingangUAuswahl::Add(TFLAccessor<std::string> text,
@@ -52,6 +68,7 @@ TEEEEingangUAuswahl* TEEEEingangUAuswahl::Add(TFLAccessor<std::string> text,
   auto* e = new TEEEEingangUAuswahl(caption, switchCaption, std::move(text), std::move(shown));
   e->MakeLabel(QStringLiteral("="), 128, 10, 8, 20);
   e->SetBackground(InputColor);
+  e->Rule = new TEERuleCheck(e, e->Edit, false);
   return e;
 }
 
@@ -60,6 +77,7 @@ TEEEAusgangUAuswahl* TEEEAusgangUAuswahl::Add(TFLAccessor<std::string> text,
   auto* e = new TEEEAusgangUAuswahl("Signalausgang", "Zeigen", std::move(text), std::move(shown));
   e->MakeLabel(QStringLiteral("=>"), 118, 10, SignWidth, 20);
   e->SetBackground(OutputColor);
+  e->Rule = new TEERuleCheck(e, e->Edit, true);
   return e;
 }
 
@@ -68,6 +86,7 @@ TEEEEingang::TEEEEingang(TFLAccessor<std::string> text) : Text(std::move(text)) 
   SignLabel = MakeLabel(QStringLiteral("="), 128, 10, 8, 20);
   Edit = MakeEdit(140, 7, 220, [this](TFLObject o) { Text.Set(o, Edit->text().toStdString()); });
   SetBackground(InputColor);
+  Rule = new TEERuleCheck(this, Edit, false);
 }
 
 TEEEEingang* TEEEEingang::Add(TFLAccessor<std::string> text) {
@@ -76,6 +95,7 @@ TEEEEingang* TEEEEingang::Add(TFLAccessor<std::string> text) {
 
 void TEEEEingang::LoadValue(TFLObject target) {
   Edit->setText(QString::fromStdString(Text.Get(target)));
+  Rule->Check(target);
 }
 
 TEEEAusgang* TEEEAusgang::Add(TFLAccessor<std::string> text) {
@@ -85,5 +105,6 @@ TEEEAusgang* TEEEAusgang::Add(TFLAccessor<std::string> text) {
   e->SignLabel->setText(QStringLiteral("=>"));
   e->SignLabel->setGeometry(118, 10, SignWidth, 20);
   e->SetBackground(OutputColor);
+  e->Rule->Output = true;
   return e;
 }

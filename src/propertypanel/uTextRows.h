@@ -4,6 +4,22 @@
 
 #include "propertypanel/uRowBase.h"
 
+/// Checks the rule in a rule row's field as it is typed and when the row shows an object: the
+/// compiler's message (TPropertyEditor::RuleCheck) stands beneath the field while the rule
+/// does not compile. The typed text is written to the object only when its editing ends.
+class TEERuleCheck : public QObject {
+public:
+  TEERuleCheck(TEEEintrag* row, TEEEdit* edit, bool output);
+  /// Checks the field's text as a rule of target (nullptr: no message).
+  void Check(TFLObject target);
+  /// The field holds an output rule (else an input rule).
+  bool Output;
+
+private:
+  TEEEintrag* Row;
+  TEEEdit* Edit;
+};
+
 /// A text, written back unchecked.
 class TEEEZeichenfeld : public TEEEintrag {
 public:
@@ -39,6 +55,8 @@ protected:
                       TFLAccessor<std::string> text, TFLAccessor<bool> shown);
   TFLAccessor<std::string> Text;
   TFLAccessor<bool> Shown;
+  /// A rule row checks its field as it is typed (see TEERuleCheck).
+  TEERuleCheck* Rule = nullptr;
 };
 
 /// An input rule ("=") with a switch ("Eingang", "Zeigen" unless named otherwise), light blue.
@@ -85,6 +103,7 @@ public:
 protected:
   explicit TEEEEingang(TFLAccessor<std::string> text);
   TFLAccessor<std::string> Text;
+  TEERuleCheck* Rule = nullptr;
 };
 
 /// An output rule: the input-rule row with caption "Ausgang", sign "=>" and light green.

@@ -18,12 +18,59 @@ bool SingleChannel(const TElementBase& e) {
   return e.RuleTokens.Count() == 1 && e.RuleChannels.Count() == 1;
 }
 
-void ParseRule(TElementBase& e) {
+/// The message of a text or output rule that names more than one channel or something else.
+const char* const kSingleChannel = "Hier ist nur ein einzelner Kanal erlaubt, z. B. #5";
+
+void ParseRule(TElementBase& e, TParser& parser, std::string& message) {
   e.RuleProgram.Clear();
   if (!e.RuleOk) return;
-  gParser.Parse(e.RuleTokens, e.RuleProgram);
-  e.RuleOk = gParser.ParseOk;
-  if (!e.RuleOk) gLastDiagnostic = gParser.Diagnostic;
+  parser.Parse(e.RuleTokens, e.RuleProgram);
+  e.RuleOk = parser.ParseOk;
+  if (!e.RuleOk) message = parser.Diagnostic;
+}
+
+/// Compiles e with lexer and parser; message gets why the rule failed (empty when it compiled
+/// or is empty).
+void Compile(TElementBase& e, TLexer& lexer, TParser& parser, std::string& message) {
+  message.clear();
+  e.OutputChannel = 0;
+  e.RuleIsExpression = false;
+  TLexer::ClearTokens(e.RuleTokens);
+  e.RuleProgram.Clear();
+  e.RuleChannels.Clear();
+  lexer.Tokenise(e.RuleText, e.RuleTokens, e.RuleChannels);
+  e.RuleOk = lexer.LexOk;
+  e.RuleEmpty = lexer.LexEmpty;
+  if (!e.RuleOk && !e.RuleEmpty) message = lexer.Diagnostic;
+
+  switch (e.RuleKind) {
+  case rkNumber:
+    ParseRule(e, parser, message);
+    break;
+  case rkText:
+    if (e.RuleOk && !SingleChannel(e)) {
+      e.RuleOk = false;
+      message = kSingleChannel;
+    }
+    break;
+  case rkNumberOrText:
+    if (e.RuleOk) {
+      ParseRule(e, parser, message);
+      if (e.RuleOk) e.RuleIsExpression = !SingleChannel(e);
+    }
+    break;
+  case rkOutput:
+    if (e.RuleOk && !SingleChannel(e)) {
+      e.RuleOk = false;
+      message = kSingleChannel;
+    }
+    if (e.RuleOk) e.OutputChannel = e.RuleChannels[0];
+    // An output rule never counts as a reader.
+    e.RuleChannels.Clear();
+    break;
+  default:
+    break;
+  }
 }
 } // namespace
 
@@ -36,39 +83,19 @@ const std::string& LastCompileDiagnostic() {
 }
 
 void CompileElement(TElementBase& e) {
-  gLastDiagnostic.clear();
-  e.OutputChannel = 0;
-  e.RuleIsExpression = false;
-  TLexer::ClearTokens(e.RuleTokens);
-  e.RuleProgram.Clear();
-  e.RuleChannels.Clear();
-  gLexer.Tokenise(e.RuleText, e.RuleTokens, e.RuleChannels);
-  e.RuleOk = gLexer.LexOk;
-  e.RuleEmpty = gLexer.LexEmpty;
-  if (!e.RuleOk) gLastDiagnostic = gLexer.Diagnostic;
+  Compile(e, gLexer, gParser, gLastDiagnostic);
+}
 
-  switch (e.RuleKind) {
-  case rkNumber:
-    ParseRule(e);
-    break;
-  case rkText:
-    if (e.RuleOk && !SingleChannel(e)) e.RuleOk = false;
-    break;
-  case rkNumberOrText:
-    if (e.RuleOk) {
-      ParseRule(e);
-      if (e.RuleOk) e.RuleIsExpression = !SingleChannel(e);
-    }
-    break;
-  case rkOutput:
-    if (e.RuleOk && !SingleChannel(e)) e.RuleOk = false;
-    if (e.RuleOk) e.OutputChannel = e.RuleChannels[0];
-    // An output rule never counts as a reader.
-    e.RuleChannels.Clear();
-    break;
-  default:
-    break;
-  }
+std::string RuleMessage(const std::string& text, int kind) {
+  // A lexer and parser of its own: the shared ones belong to whoever holds DecoderLock.
+  TLexer lexer;
+  TParser parser;
+  TElementBase rule;
+  rule.RuleText = text;
+  rule.RuleKind = kind;
+  std::string message;
+  Compile(rule, lexer, parser, message);
+  return message;
 }
 
 void CompileAll() {

@@ -24,5 +24,11 @@ void Calculate(TElementBase* element, const TTerminal& terminal);
 /// only).
 void DeliverText(TElementBase* element, const TTerminal& terminal);
 
-/// Diagnostic text of the last failed CompileElement (lexer or parser), empty if none.
+/// Why rule text does not compile as a rule of kind (one of the rk values): the lexer's or
+/// parser's text, or that the kind takes a single channel. Empty when it compiles or is empty.
+/// Any thread, no lock: it compiles with a lexer and parser of its own and changes nothing.
+std::string RuleMessage(const std::string& text, int kind);
+
+/// Diagnostic text of the last failed CompileElement (the message RuleMessage gives), empty if
+/// none.
 const std::string& LastCompileDiagnostic();
