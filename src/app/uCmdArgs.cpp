@@ -52,7 +52,11 @@ void TCmdArgs::ProcessCommandLine() {
   if (HasOption(QStringLiteral("-fullwindow"))) TViewMode::EnterFullWindow();
   const QString first = Args.first();
   if (first.startsWith(QLatin1Char('-'))) return;
-  if (first.endsWith(QStringLiteral(".pexa"), Qt::CaseSensitive)) OpenProject(first);
+  if (first.endsWith(QStringLiteral(".pexa"), Qt::CaseSensitive))
+    OpenProject(first);
+  else
+    TellNotOpened(TFileHandling::NotProjectText(first) +
+                  QStringLiteral("\nProjektdateien enden auf .pexa."));
   if (HasOption(QStringLiteral("-runmode"))) MainForm->SelectPage(tpRun);
   if (HasOption(QStringLiteral("-connect"))) {
     MainForm->SelectPage(tpRun);
@@ -60,27 +64,19 @@ void TCmdArgs::ProcessCommandLine() {
   }
 }
 
+void TCmdArgs::TellNotOpened(const QString& text) const {
+  if (ShowMessage)
+    ShowMessage(text);
+  else if (FileHandling->ShowMessage)
+    FileHandling->ShowMessage(text);
+}
+
 void TCmdArgs::OpenProject(const QString& arg) {
-  FileHandling->NewProject();
   const TProjectLocation where = LocateProject(arg, QDir::currentPath());
-  ProjectFile = where.File.toStdString();
-  ProjectPath = where.Path.toStdString();
-  FileHandling->ShowLoadingPanel(true);
-  const bool opened = FileLoad.LoadAll(ProjectFile);
-  if (!opened) {
-    const QString text =
-        QStringLiteral("Fehler beim Öffnen der Datei \"") + where.File + QLatin1Char('"');
-    if (ShowMessage)
-      ShowMessage(text);
-    else if (FileHandling->ShowMessage)
-      FileHandling->ShowMessage(text);
-  }
-  FileHandling->ShowLoadingPanel(false);
-  MainForm->SelectPage(tpEdit);
-  if (SheetTabs.SelectTab)
-    SheetTabs.SelectTab(0);
-  else
-    SheetChange(0);
-  if (opened) FileHandling->MarkSaved();
-  FileHandling->UpdateCaption(true);
+  const auto tell = [this](const QString& text) { TellNotOpened(text); };
+  const QString openError =
+      QStringLiteral("Fehler beim Öffnen der Datei \"") + where.File + QLatin1Char('"');
+  // A file that cannot be opened leaves the untitled project the program started with.
+  if (!FileHandling->LoadProjectFile(where.File.toStdString(), openError, tell))
+    FileHandling->NewProject();
 }

@@ -28,10 +28,11 @@ public:
   static TProjectLocation LocateProject(const QString& arg, const QString& cwd);
 
   QStringList Args;
-  /// Shows the message about a project file that cannot be opened; default: the message box
-  /// of the file handling.
+  /// Shows the messages about the project file (why it was not opened, records kept unread);
+  /// default: the message box of the file handling.
   std::function<void(const QString&)> ShowMessage;
 
 private:
   void OpenProject(const QString& arg);
+  void TellNotOpened(const QString& text) const;
 };

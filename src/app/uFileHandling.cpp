@@ -2,7 +2,7 @@
 #include "app/uFileHandling.h"
 
 #include "app/uSettings.h"
-
+#include "core/uSystemError.h"
 #include "document/uPXControls.h"
 #include "document/uSheet.h"
 #include "document/uUndo.h"
@@ -20,6 +20,22 @@ const QString TFileHandling::OpenErrorText = QStringLiteral("Fehler beim Öffnen
 const QString TFileHandling::SaveChangesText = QStringLiteral("Änderungen speichern?");
 QString TFileHandling::SaveErrorText(const TFileResult& result) {
   return QStringLiteral("Fehler beim Speichern: ") + QString::fromStdString(result.Reason());
+}
+
+QString TFileHandling::NotProjectText(const QString& fileName) {
+  return QStringLiteral("Keine gültige Projektdatei: ") + fileName;
+}
+
+QString TFileHandling::UnknownRecordsText(const std::vector<std::string>& tags) {
+  constexpr size_t MaxListed = 10; // a hostile file may hold thousands
+  QStringList names;
+  for (size_t i = 0; i < tags.size() && i < MaxListed; ++i)
+    names << QString::fromStdString(tags[i]);
+  if (tags.size() > MaxListed) names << QStringLiteral("…");
+  return QStringLiteral("Die Projektdatei enthält Datensätze, die dieses Programm nicht kennt: ") +
+         names.join(QStringLiteral(", ")) +
+         QStringLiteral(".\nSie bleiben unverändert erhalten und werden beim Speichern an ihrer "
+                        "Stelle zurückgeschrieben.");
 }
 
 namespace {
@@ -80,8 +96,9 @@ TFileHandling::TFileHandling(QWidget* mainWindow, QWidget* panel1, bool withDial
   }
   ClearPorts = [] { PortList.FreeAll(); };
   PortItems = [](std::vector<TFLSaveItem>& items) { CollectPortItems(items); };
+  // Every message here is something that went wrong or was not understood.
   ShowMessage = [this](const QString& text) {
-    QMessageBox::information(MainWindow, QStringLiteral("Pexaro"), text);
+    QMessageBox::warning(MainWindow, QStringLiteral("Pexaro"), text);
   };
   FileLoad.ProjectItems = [this](std::vector<TFLSaveItem>& items) { CollectProjectItems(items); };
   FileLoad.ShowMessage = [this](const std::string& text) {
@@ -134,6 +151,7 @@ void TFileHandling::NewProject() {
     first->setVisible(true);
   }
   FirstSheetFree = true;
+  FileLoad.UnknownRecords.clear();
   ProjectFile.clear();
   if (UndoHistory) UndoHistory->Clear(); // the steps belong to the project that went
   if (SelectEditPage) SelectEditPage();
@@ -150,21 +168,43 @@ void TFileHandling::OpenProject() {
 }
 
 bool TFileHandling::OpenProjectFile(const std::string& fileName) {
+  return LoadProjectFile(fileName, OpenErrorText, ShowMessage);
+}
+
+bool TFileHandling::LoadProjectFile(const std::string& fileName, const QString& openError,
+                                    const std::function<void(const QString&)>& tell) {
+  // Read and judged before anything is reset: a file that is no project never replaces the
+  // work on the screen and never becomes the file that Save writes to.
+  std::string text;
+  const TFileResult read = TFileLoad::ReadProjectText(fileName, text);
+  if (!read) {
+    QString failure;
+    if (read.Error == errNotProject) {
+      failure = NotProjectText(QString::fromStdString(fileName));
+    } else {
+      QString reason = QString::fromStdString(read.Reason());
+      if (!reason.isEmpty()) reason[0] = reason[0].toUpper();
+      failure = openError + QLatin1Char('\n') + reason;
+    }
+    if (tell) tell(failure);
+    return false;
+  }
   NewProject();
   ProjectFile = fileName;
   ProjectPath = ExtractPath(ProjectFile);
   ShowLoadingPanel(true);
-  const bool ok = FileLoad.LoadAll(ProjectFile);
-  if (!ok && ShowMessage) ShowMessage(OpenErrorText);
+  FileLoad.LoadText(text);
   ShowLoadingPanel(false);
   if (SelectEditPage) SelectEditPage();
   if (SheetTabs.SelectTab)
     SheetTabs.SelectTab(0);
   else
     SheetChange(0);
-  if (ok) MarkSaved();
+  MarkSaved();
   UpdateCaption(true);
-  return ok;
+  const std::vector<std::string> unknown = FileLoad.UnknownTags();
+  if (!unknown.empty() && tell) tell(UnknownRecordsText(unknown));
+  return true;
 }
 
 void TFileHandling::SaveProjectAs() {
@@ -180,11 +220,11 @@ void TFileHandling::SaveProjectAs() {
 }
 
 bool TFileHandling::SaveProjectAsFile(const std::string& fileName) {
-  ProjectFile = fileName;
-  ProjectPath = ExtractPath(ProjectFile);
-  const TFileResult written = FileLoad.SaveAll(ProjectFile);
-  if (written) MarkSaved();
-  UpdateCaption(true);
+  const TFileResult written = WriteProject(fileName);
+  if (written) {
+    MarkSaved();
+    UpdateCaption(true);
+  }
   if (!written && ShowMessage) ShowMessage(SaveErrorText(written));
   if (ClosePropertyPanel) ClosePropertyPanel();
   return written.Ok();
@@ -197,10 +237,51 @@ void TFileHandling::SaveProject() {
     SaveProjectAs();
     return;
   }
-  const TFileResult written = FileLoad.SaveAll(ProjectFile);
+  const TFileResult written = WriteProject(ProjectFile);
   if (written) MarkSaved();
   if (!written && ShowMessage) ShowMessage(SaveErrorText(written));
   if (ClosePropertyPanel) ClosePropertyPanel();
+}
+
+TFileResult TFileHandling::WriteProject(const std::string& fileName) {
+  // The names are rewritten first, so that the file holds them as the new folder reads them,
+  // and ProjectPath moves with them, so that every picture still finds its file.
+  const std::string from = ProjectPath;
+  const std::string to = ExtractPath(fileName);
+  ProjectPath = to;
+  const std::vector<TNameChange> changes = MoveFileNames(from, to);
+  const TFileResult written = FileLoad.SaveAll(fileName);
+  if (!written) {
+    // The project stays where it was: its folder, its file and the names as they were.
+    ProjectPath = from;
+    for (auto c = changes.rbegin(); c != changes.rend(); ++c)
+      AccessOf<std::string>(c->Entry->Access).Set(c->Object, c->Before);
+    return written;
+  }
+  ProjectFile = fileName;
+  return written;
+}
+
+std::vector<TFileHandling::TNameChange> TFileHandling::MoveFileNames(const std::string& from,
+                                                                     const std::string& to) const {
+  std::vector<TFLSaveItem> items;
+  CollectProjectItems(items);
+  std::vector<TNameChange> changes;
+  for (const TFLSaveItem& item : items) {
+    if (!item.Set) continue;
+    // Every member of a family, also those not in use now: they come back with a larger count.
+    for (const TPropEntry* e : item.Set->Entries) {
+      const bool fileName = e->Page.Kind == TRowKind::File || e->Page.Kind == TRowKind::Picture;
+      if (e->Kind != TEntryKind::String || !fileName) continue;
+      const TFLAccessor<std::string>& name = AccessOf<std::string>(e->Access);
+      std::string before = name.Get(item.Object);
+      const std::string after = NameForFolder(before, from, to);
+      if (after == before) continue;
+      name.Set(item.Object, after);
+      changes.push_back({e, item.Object, std::move(before)});
+    }
+  }
+  return changes;
 }
 
 void TFileHandling::UpdateCaption(bool withFile) {

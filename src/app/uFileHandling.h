@@ -30,8 +30,14 @@ public:
   void SaveProject();
   /// Asks for a name and writes the project there.
   void SaveProjectAs();
-  /// Opens a chosen file (everything of OpenProject after the dialog). False: not readable.
+  /// Opens a chosen file (everything of OpenProject after the dialog). False: it cannot be
+  /// read or is no project; the current project then stays as it is and a message says why.
   bool OpenProjectFile(const std::string& fileName);
+  /// Reads fileName and, only when it is a project, replaces the current project with it.
+  /// tell gets the failure (openError, then the reason; a file that is no project: "Keine
+  /// gültige Projektdatei: " and its name) or the tags of records kept unread.
+  bool LoadProjectFile(const std::string& fileName, const QString& openError,
+                       const std::function<void(const QString&)>& tell);
   /// Saves under a chosen name (everything of SaveProjectAs after the dialog). False: not written.
   bool SaveProjectAsFile(const std::string& fileName);
   /// Caption of the main window: project name + " - Pexaro", or "Pexaro"; a "*" after the
@@ -74,11 +80,27 @@ public:
   std::function<void()> CommitEdit;
 
   static const QString OpenErrorText;
+  /// "Keine gültige Projektdatei: " and the file's name.
+  static QString NotProjectText(const QString& fileName);
+  /// The notice about records of the listed tags that were kept unread.
+  static QString UnknownRecordsText(const std::vector<std::string>& tags);
   /// "Fehler beim Speichern: " and the reason why the file was not written.
   static QString SaveErrorText(const TFileResult& result);
 
 private:
+  /// A file name property of one object as it was before a save rewrote it.
+  struct TNameChange {
+    const TPropEntry* Entry;
+    TFLObject Object;
+    std::string Before;
+  };
   void CollectProjectItems(std::vector<TFLSaveItem>& items) const;
+  /// Writes the project to fileName, which becomes ProjectFile only when it was written; the
+  /// file names in the project are rewritten for its folder (see NameForFolder) and put back
+  /// when the write failed.
+  TFileResult WriteProject(const std::string& fileName);
+  /// Rewrites every picture, background and recorder file name for the folder to.
+  std::vector<TNameChange> MoveFileNames(const std::string& from, const std::string& to) const;
   QWidget* MainWindow;
   /// What the project's file holds (as written now), to tell whether anything changed since.
   std::string SavedText;

@@ -2,6 +2,7 @@
 #include "core/uFileLoader.h"
 
 #include "core/uFileIO.h"
+#include "core/uSystemError.h"
 #include "protocol/uDebugLog.h"
 #include "protocol/uLists.h"
 
@@ -40,7 +41,7 @@ std::string Lower(std::string s) {
   return s;
 }
 
-bool ReadProjectFile(const std::string& name, std::string& text);
+TFileResult ReadProjectFile(const std::string& name, std::string& text);
 
 /// Position (0-based) of the first non-digit at or after from, or the size.
 size_t DigitsEnd(const std::string& s, size_t from) {
@@ -381,6 +382,19 @@ std::string TFileLoad::SaveText() {
   if (ProjectItems) ProjectItems(items);
   std::string text;
   Out = &text;
+  // Records kept unread go back behind the record they followed; where that object is gone,
+  // to the end of their section.
+  std::vector<bool> done(UnknownRecords.size(), false);
+  const auto writeUnknown = [&](TFLObject section, bool onlyAfter, TFLObject after) {
+    for (size_t i = 0; i < UnknownRecords.size(); ++i) {
+      const TUnknownRecord& r = UnknownRecords[i];
+      if (done[i] || r.Section != section || (onlyAfter && r.After != after)) continue;
+      WriteUnknown(r);
+      done[i] = true;
+    }
+  };
+  TFLObject section = nullptr;
+  writeUnknown(nullptr, true, nullptr);
   for (const TFLSaveItem& item : items) {
     if (!item.Set) {
       const std::string msg = "PXFileLoadSet not assigned in Unit uInit!";
@@ -390,10 +404,20 @@ std::string TFileLoad::SaveText() {
         DebugTrace(msg);
       continue;
     }
+    if (item.Set->StartsSection) {
+      writeUnknown(section, false, nullptr);
+      section = item.Object;
+    }
     item.Set->SaveSet(item.Object);
+    writeUnknown(section, true, item.Object);
   }
+  writeUnknown(section, false, nullptr);
   Out = nullptr;
   return text;
+}
+
+void TFileLoad::WriteUnknown(const TUnknownRecord& record) {
+  if (Out) *Out += record.Text;
 }
 
 std::string TFileLoad::SaveRecord(TFLSet* set, TFLObject object) {
@@ -426,15 +450,26 @@ TFLObject TFileLoad::LoadRecord(TFLSet* set, const std::string& text) {
 bool TFileLoad::LoadAll(const std::string& fileName) {
   if (BeforeLoad) BeforeLoad();
   std::string text;
-  if (!ReadProjectFile(fileName, text)) return false;
+  if (!ReadProjectText(fileName, text)) return false;
   LoadText(text);
   return true;
+}
+
+TFileResult TFileLoad::ReadProjectText(const std::string& fileName, std::string& text) {
+  text.clear();
+  if (TFileResult r = ReadProjectFile(fileName, text); !r) return r;
+  if (!IsProjectText(text)) {
+    text.clear();
+    return {errNotProject};
+  }
+  return {};
 }
 
 void TFileLoad::LoadText(const std::string& text) {
   In.clear();
   InPos = 0;
   HasPushedBack = false;
+  UnknownRecords.clear();
   for (size_t start = 0; start < text.size();) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
@@ -446,9 +481,19 @@ void TFileLoad::LoadText(const std::string& text) {
   if (OnLoading) OnLoading(true);
   Loading = true;
   std::string line;
+  TFLObject last = nullptr;    // the object of the record read last
+  TFLObject section = nullptr; // the object of the section being read
   while (ReadLine(line)) {
     if (line.empty() || line[0] != 'P') continue;
-    if (TFLSet* set = FindSet(line)) set->LoadSet();
+    TFLSet* set = FindSet(line);
+    if (!set) {
+      KeepUnknownRecord(line, last, section);
+      continue;
+    }
+    if (TFLObject object = set->LoadSet()) {
+      last = object;
+      if (set->StartsSection) section = object;
+    }
   }
   Loading = false;
   if (OnLoading) OnLoading(false);
@@ -456,30 +501,83 @@ void TFileLoad::LoadText(const std::string& text) {
   HasPushedBack = false;
 }
 
+void TFileLoad::KeepUnknownRecord(const std::string& tagLine, TFLObject after, TFLObject section) {
+  TUnknownRecord record{tagLine.substr(0, tagLine.find(' ')), tagLine + '\n', after, section};
+  // Its lines as they stand, up to the next record; empty lines at its end are the file's
+  // spacing, not part of it.
+  size_t blanks = 0;
+  std::string line;
+  while (ReadLine(line)) {
+    if (!line.empty() && line[0] == 'P') {
+      PushBackLine(line);
+      break;
+    }
+    if (line.empty()) {
+      ++blanks;
+      continue;
+    }
+    record.Text.append(blanks, '\n');
+    blanks = 0;
+    record.Text += line;
+    record.Text += '\n';
+  }
+  UnknownRecords.push_back(std::move(record));
+}
+
+std::vector<std::string> TFileLoad::UnknownTags() const {
+  std::vector<std::string> tags;
+  for (const TUnknownRecord& r : UnknownRecords) {
+    const std::string tag = r.Tag.substr(0, 32);
+    if (std::find(tags.begin(), tags.end(), tag) == tags.end()) tags.push_back(tag);
+  }
+  return tags;
+}
+
+bool IsProjectText(std::string_view text) {
+  bool lineStart = true;
+  bool blank = true; // nothing but blanks and line ends so far
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (lineStart && c == 'P' && i + 1 < text.size() && text[i + 1] == 'X') return true;
+    if (c < 32 && c != '\t' && c != '\r' && c != '\n') return false;
+    if (c == 127) return false;
+    if (c > ' ') blank = false;
+    lineStart = c == '\n';
+  }
+  return blank;
+}
+
 // ---------------------------------------------------------------- files
 
 namespace {
 
-/// Reads a whole project file; false for anything that is no project (see LoadAll).
-bool ReadProjectFile(const std::string& name, std::string& text) {
-  const int fd = OpenRegularFile(name);
-  if (fd < 0) return false;
+/// Reads a whole file that may be a project; the outcome says why not (see ReadProjectText).
+TFileResult ReadProjectFile(const std::string& name, std::string& text) {
   struct stat st;
-  bool ok = fstat(fd, &st) == 0 && st.st_size <= MaxProjectSize;
-  if (ok) text.reserve(static_cast<size_t>(st.st_size));
+  if (stat(name.c_str(), &st) != 0) return {errno};
+  if (!S_ISREG(st.st_mode)) return {errNotRegularFile};
+  const int fd = OpenRegularFile(name);
+  if (fd < 0) return {errno != 0 ? errno : errNotRegularFile};
+  TFileResult result;
+  if (fstat(fd, &st) != 0)
+    result = {errno};
+  else if (st.st_size > MaxProjectSize)
+    result = {errFileTooLarge};
+  else
+    text.reserve(static_cast<size_t>(st.st_size));
   char buffer[65536];
-  while (ok) {
+  while (result) {
     const ssize_t n = read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = n == 0;
-      break;
-    }
+    if (n < 0) result = {errno};
+    if (n <= 0) break;
     text.append(buffer, static_cast<size_t>(n));
-    ok = text.size() <= static_cast<size_t>(MaxProjectSize); // it may grow while it is read
+    // It may grow while it is read.
+    if (text.size() > static_cast<size_t>(MaxProjectSize)) result = {errFileTooLarge};
   }
   close(fd);
-  return ok;
+  if (!result) text.clear();
+  return result;
 }
 
 } // namespace

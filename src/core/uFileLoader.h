@@ -47,6 +47,9 @@ public:
   /// The entries with a key, in line order.
   std::vector<const TPropEntry*> Entries;
   std::function<TFLObject()> Factory;
+  /// The records that follow one of this set belong to its object (a sheet and its
+  /// instruments): records kept unread stay with that object when the project is saved.
+  bool StartsSection = false;
 };
 
 /// What SaveAll writes after nothing else: the objects of the project in file order.
@@ -54,6 +57,20 @@ struct TFLSaveItem {
   TFLSet* Set; ///< nullptr: the object's class registered no set (reported, skipped)
   TFLObject Object;
 };
+
+/// A record whose tag no set knows (written by a newer program, say): kept as it was read and
+/// written back at its place, which is the record before it within the same section.
+struct TUnknownRecord {
+  std::string Tag;   ///< the tag as it stands in its first line
+  std::string Text;  ///< every line of the record, each ended by a line end
+  TFLObject After;   ///< the object of the record read before it; nullptr: none
+  TFLObject Section; ///< the object of the section it lies in (a sheet); nullptr: none yet
+};
+
+/// True when text begins as a project file does: empty, or a record tag ("PX...") at the start
+/// of a line before any byte that no project text holds (a control character other than tab and
+/// line ends). Random bytes or another program's file are refused by this.
+bool IsProjectText(std::string_view text);
 
 /// The class-level registry state: every set, the file of a running load or save.
 class TFileLoad {
@@ -71,10 +88,18 @@ public:
   /// The whole project text SaveAll writes.
   std::string SaveText();
   /// Reads fileName record by record. False when it cannot be opened or is no project file at
-  /// all (not a regular file, or larger than MaxProjectSize); nothing is read then.
+  /// all; nothing is read then.
   bool LoadAll(const std::string& fileName);
-  /// Reads the records of a project text (everything LoadAll does once the file is read).
+  /// Reads the whole of a project file without reading its records; the outcome says why it
+  /// cannot be opened (the system's reason), or that it is no project: not a regular file
+  /// (errNotRegularFile), larger than MaxProjectSize (errFileTooLarge), not a project text
+  /// (errNotProject). Nothing changes in the program.
+  static TFileResult ReadProjectText(const std::string& fileName, std::string& text);
+  /// Reads the records of a project text (everything LoadAll does once the file is read);
+  /// records of unknown tags are kept in UnknownRecords.
   void LoadText(const std::string& text);
+  /// The distinct tags of UnknownRecords in file order, each cut to 32 characters.
+  std::vector<std::string> UnknownTags() const;
 
   /// The record of one object exactly as the project file holds it (the clipboard carries it).
   std::string SaveRecord(TFLSet* set, TFLObject object);
@@ -92,6 +117,11 @@ public:
 
   std::vector<std::unique_ptr<TFLSet>> SetList;
   bool Loading = false;
+  /// The records of the project last read that no set knows, in file order. They are written
+  /// back by SaveText; a record whose section is no longer saved (its sheet was deleted) goes
+  /// with it. A new project empties the list. Bounded by the file they came from
+  /// (MaxProjectSize).
+  std::vector<TUnknownRecord> UnknownRecords;
 
   /// Installed by the document: appends the objects to save, settings first, then ports, then
   /// each sheet followed by its instruments.
@@ -105,6 +135,8 @@ public:
   std::function<void(const std::string&)> ShowMessage;
 
 private:
+  void KeepUnknownRecord(const std::string& tagLine, TFLObject after, TFLObject section);
+  void WriteUnknown(const TUnknownRecord& record);
   std::string* Out = nullptr;  // the text being saved
   std::vector<std::string> In; // the lines being read
   size_t InPos = 0;

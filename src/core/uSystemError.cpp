@@ -27,6 +27,7 @@ const TReason OwnReasons[] = {
     {errLineSpeed, "Baudrate vom Treiber nicht angenommen"},
     {errBadAddress, "ungültige Adresse oder Portnummer"},
     {errBadLineSetting, "ungültige Schnittstellen-Einstellung"},
+    {errNotProject, "keine gültige Projektdatei"},
     {ENOSPC, "Datenträger voll"},
     {EDQUOT, "Speicherkontingent erschöpft"},
     {EACCES, "keine Berechtigung"},

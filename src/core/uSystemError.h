@@ -13,6 +13,7 @@ enum TOwnError : int {
   errLineSpeed = -4,      ///< the serial driver refused the baud rate
   errBadAddress = -5,     ///< an address or port number that is no valid IPv4 address or port
   errBadLineSetting = -6, ///< a data bit count or baud rate the serial line cannot have
+  errNotProject = -7,     ///< readable, but not the text of a project file
 };
 
 /// The error of a failed name resolution: getaddrinfo's code gaiError (EAI_...), moved into a

@@ -1,6 +1,8 @@
 // The project's file and folder and the file name helpers.
 #include "document/uProjectPath.h"
 
+#include <QDir>
+
 std::string ProjectFile;
 std::string ProjectPath;
 
@@ -27,4 +29,20 @@ std::string AbsoluteName(const std::string& name) {
 std::string StripExtension(const std::string& name) {
   const size_t p = name.rfind('.');
   return p == std::string::npos ? name : name.substr(0, p);
+}
+
+std::string NameForFolder(const std::string& name, const std::string& from, const std::string& to) {
+  if (name.empty()) return name;
+  const bool relative = name[0] != '/';
+  if (relative && from == to) return name;
+  const QString file = QString::fromStdString(name);
+  const QString absolute =
+      QDir::cleanPath(relative ? QDir(QString::fromStdString(from)).absoluteFilePath(file) : file);
+  if (!to.empty()) {
+    QString folder = QDir(QString::fromStdString(to)).absolutePath();
+    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+    if (absolute.startsWith(folder) && absolute.size() > folder.size())
+      return absolute.mid(folder.size()).toStdString();
+  }
+  return absolute.toStdString();
 }

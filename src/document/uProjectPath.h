@@ -17,3 +17,8 @@ std::string RelativeName(const std::string& name);
 std::string AbsoluteName(const std::string& name);
 /// The name up to its last "."; unchanged without a ".".
 std::string StripExtension(const std::string& name);
+/// The name under which the file that name gives for a project in folder from is written for a
+/// project in folder to: relative to to when the file lies in or below it, absolute otherwise;
+/// a relative name stays as it is while the folder stays. Relative folders count from the
+/// working directory, as the files they name are opened.
+std::string NameForFolder(const std::string& name, const std::string& from, const std::string& to);

@@ -352,6 +352,8 @@ const TPropertyTable& SheetTable() {
 }
 
 void RegisterSheetSet() {
-  FileLoad.CreateSet(
-      "PXSHEET", [] { return static_cast<TFLObject>(SheetFactory()); }, SheetTable());
+  FileLoad
+      .CreateSet(
+          "PXSHEET", [] { return static_cast<TFLObject>(SheetFactory()); }, SheetTable())
+      ->StartsSection = true;
 }

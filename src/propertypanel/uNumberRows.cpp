@@ -5,6 +5,8 @@
 
 #include <QLabel>
 
+#include <cmath>
+
 namespace {
 constexpr int SubCaptionLength = 10;
 } // namespace
@@ -16,7 +18,8 @@ QString TEENumber<int32_t>::Format(int32_t value) {
   return QString::number(value);
 }
 bool TEENumber<double>::Parse(const QString& text, double& value) {
-  return StrToFloatOk(text.toStdString(), value);
+  // "1e309" reads as infinity: refused like any text that is no number.
+  return StrToFloatOk(text.toStdString(), value) && std::isfinite(value);
 }
 QString TEENumber<double>::Format(double value) {
   return QString::fromStdString(FloatToStr(value));

@@ -64,6 +64,7 @@ struct TRun {
   int Page;
   bool Connected;
   int ViewMode;
+  QString Caption;
 };
 
 TRun Process(const QStringList& args) {
@@ -74,6 +75,7 @@ TRun Process(const QStringList& args) {
   run.Page = MainForm->ActivePage();
   run.Connected = Terminal->Connected;
   run.ViewMode = TViewMode::ViewMode;
+  run.Caption = MainForm->windowTitle();
   return run;
 }
 
@@ -81,7 +83,12 @@ TRun Process(const QStringList& args) {
 
 TEST_F(AppTest, CommandLineRules) {
   const QString missing = QDir::currentPath() + QStringLiteral("/no-such-project.pexa");
-  const QString notOpened = QStringLiteral("Fehler beim Öffnen der Datei \"") + missing + '"';
+  const QString notOpened = QStringLiteral("Fehler beim Öffnen der Datei \"") + missing +
+                            QStringLiteral("\"\nDatei oder Ordner nicht gefunden");
+  const auto notPexa = [](const char* arg) {
+    return QStringLiteral("Keine gültige Projektdatei: ") + arg +
+           QStringLiteral("\nProjektdateien enden auf .pexa.");
+  };
   struct TCase {
     QStringList Args;
     QStringList Messages;
@@ -93,11 +100,11 @@ TEST_F(AppTest, CommandLineRules) {
       {{}, {}, tpEdit, false, 0},
       {{"-connect"}, {}, tpEdit, false, 0},           // the first argument begins with "-"
       {{"-runmode", "x.pexa"}, {}, tpEdit, false, 0}, // the same
-      {{"no-such-project.PEXA"}, {}, tpEdit, false, 0},
-      {{"no-such-project.PEXA", "-runmode"}, {}, tpRun, false, 0},
+      {{"no-such-project.PEXA"}, {notPexa("no-such-project.PEXA")}, tpEdit, false, 0},
+      {{"no-such-project.PEXA", "-runmode"}, {notPexa("no-such-project.PEXA")}, tpRun, false, 0},
       {{"no-such-project.pexa"}, {notOpened}, tpEdit, false, 0},
       {{"no-such-project.pexa", "-connect"}, {notOpened}, tpRun, true, 0},
-      {{"readme.txt", "-RunMode"}, {}, tpRun, false, 0},
+      {{"readme.txt", "-RunMode"}, {notPexa("readme.txt")}, tpRun, false, 0},
       {{"-fullwindow"}, {}, tpEdit, false, 1},
       {{"-fullscreen", "-fullwindow"}, {}, tpEdit, false, 2},
   };
@@ -109,6 +116,9 @@ TEST_F(AppTest, CommandLineRules) {
     EXPECT_EQ(run.Page, c.Page) << args;
     EXPECT_EQ(run.Connected, c.Connected) << args;
     EXPECT_EQ(run.ViewMode, c.ViewMode) << args;
+    // Nothing was opened: the project is the untitled one, never titled after the argument.
+    EXPECT_EQ(run.Caption, QStringLiteral("Pexaro")) << args;
+    EXPECT_TRUE(ProjectFile.empty()) << args;
   }
   StartProgram();
 }

@@ -50,6 +50,8 @@ struct TFileCase {
   bool Opens;
   /// What the loaded project must look like.
   std::function<void()> Check;
+  /// Why a file that does not open is refused (the second line of the message).
+  const char* Reason = "";
 };
 
 void PrintTo(const TFileCase& c, std::ostream* os) {
@@ -218,15 +220,17 @@ const TFileCase Cases[] = {
        EXPECT_LT(LoadWork.Requests, SheetList.Count());
      }},
     // Files that are no project at all: refused with the open message.
-    {"a directory", [](const std::string& dir) { return dir; }, false, nullptr},
-    {"/dev/zero", [](const std::string&) { return std::string("/dev/zero"); }, false, nullptr},
+    {"a directory", [](const std::string& dir) { return dir; }, false, nullptr,
+     "Keine gewöhnliche Datei"},
+    {"/dev/zero", [](const std::string&) { return std::string("/dev/zero"); }, false, nullptr,
+     "Keine gewöhnliche Datei"},
     {"a pipe",
      [](const std::string& dir) {
        const std::string pipe = dir + "/leitung.pexa";
        mkfifo(pipe.c_str(), 0600);
        return pipe;
      },
-     false, nullptr},
+     false, nullptr, "Keine gewöhnliche Datei"},
     {"over 64 MiB",
      [](const std::string& dir) {
        const std::string file = dir + "/riesig.pexa";
@@ -235,7 +239,7 @@ const TFileCase Cases[] = {
        close(fd);
        return file;
      },
-     false, nullptr},
+     false, nullptr, "Datei ist zu groß"},
 };
 
 class ProjectFileCase : public AppTest, public ::testing::WithParamInterface<TFileCase> {
@@ -279,8 +283,9 @@ TEST_P(ProjectFileCase, OpensAsItShould) {
     qApp->removeEventFilter(&counter);
   }
   if (!c.Opens) {
-    EXPECT_EQ(Messages, std::vector<QString>{"Fehler beim Öffnen der Datei."});
-    EXPECT_EQ(SheetList.Count(), 1) << "the empty new project remains";
+    EXPECT_EQ(Messages, std::vector<QString>{QStringLiteral("Fehler beim Öffnen der Datei.\n") +
+                                             QString::fromUtf8(c.Reason)});
+    EXPECT_EQ(SheetList.Count(), 1) << "the empty project before it remains";
     return;
   }
   EXPECT_TRUE(Messages.empty());

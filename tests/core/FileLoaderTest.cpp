@@ -114,7 +114,10 @@ bool SaveThings(const std::string& file, std::vector<TThing*> things) {
 
 class FileLoaderTest : public ::testing::Test {
 protected:
-  void SetUp() override { RegisterOnce(); }
+  void SetUp() override {
+    RegisterOnce();
+    FileLoad.UnknownRecords.clear(); // kept from another test's text, they would be saved here
+  }
   /// A file name in the test's own temporary directory.
   std::string TempName(const std::string& name) const { return TempDir.File(name); }
   /// Loads a project text; the objects the factory made are in Created.
@@ -314,6 +317,27 @@ TEST_F(FileLoaderTest, RecordsAreRoutedByTagAndKey) {
   EXPECT_EQ(Created[0]->Count, 11) << "keys in any order, CR LF accepted";
   EXPECT_EQ(Created[1]->Count, 22);
   EXPECT_EQ(Created[1]->Name, "second");
+}
+
+TEST(ProjectText, WhatBeginsAsAProject) {
+  const struct {
+    std::string Text;
+    bool Project;
+  } cases[] = {
+      {"", true},
+      {" \r\n\n", true},
+      {"PXSHEET\n", true},
+      {"notiz\r\nPXGENERAL\n", true},
+      {"\xEF\xBB\xBFPXGENERAL\nPXSHEET\n", true}, // a byte order mark hides only its line
+      {"Einkaufsliste\nMilch\n", false},
+      {"xPXSHEET\n", false},
+      {"P\nX\n", false},
+      {std::string("ab\0\nPXSHEET\n", 11), false},
+      {"\x01\x7f\nPXSHEET", false},
+      {"Kopf\x1b[0m\nPXSHEET", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(IsProjectText(c.Text), c.Project) << c.Text;
 }
 
 TEST_F(FileLoaderTest, EmptyOrMissingFiles) {

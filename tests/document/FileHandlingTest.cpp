@@ -71,15 +71,14 @@ TEST_F(FileHandlingTest, CancelledOpenLeavesTheProject) {
 }
 
 TEST_F(FileHandlingTest, FailuresShowTheirMessages) {
-  AddElement<TPXInOut>("weg", "#1");
+  AddElement<TPXInOut>("bleibt", "#1"); // with its sub-element: two
   const std::string missing = Temp("fehlt/nicht-da.pexa");
   EXPECT_FALSE(FileHandling->OpenProjectFile(missing));
   ASSERT_EQ(Messages.size(), 1u);
-  EXPECT_EQ(Messages[0], "Fehler beim Öffnen der Datei.");
-  EXPECT_EQ(CurrentSheet->Elements.Count(), 0) << "the empty new project remains";
-  EXPECT_EQ(ProjectFile, missing);
+  EXPECT_EQ(Messages[0], "Fehler beim Öffnen der Datei.\nDatei oder Ordner nicht gefunden");
+  EXPECT_EQ(CurrentSheet->Elements.Count(), 2) << "the project stays as it was";
+  EXPECT_TRUE(ProjectFile.empty());
 
-  AddElement<TPXInOut>("bleibt", "#1"); // with its sub-element: two
   EXPECT_FALSE(FileHandling->SaveProjectAsFile(Temp("fehlt/neu.pexa")));
   ASSERT_EQ(Messages.size(), 2u);
   EXPECT_EQ(Messages[1], "Fehler beim Speichern: Datei oder Ordner nicht gefunden");
