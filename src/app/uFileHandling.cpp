@@ -246,8 +246,10 @@ void TFileHandling::SaveProject() {
 TFileResult TFileHandling::WriteProject(const std::string& fileName) {
   // The names are rewritten first, so that the file holds them as the new folder reads them,
   // and ProjectPath moves with them, so that every picture still finds its file.
-  const std::string from = ProjectPath;
   const std::string to = ExtractPath(fileName);
+  // A project that was never saved has no folder yet: its relative names mean the folder it is
+  // saved in, as they do once it is.
+  const std::string from = ProjectFile.empty() ? to : ProjectPath;
   ProjectPath = to;
   const std::vector<TNameChange> changes = MoveFileNames(from, to);
   const TFileResult written = FileLoad.SaveAll(fileName);

@@ -157,11 +157,11 @@ TEST_F(SheetTest, TwoSheetsRoundTripThroughTheFile) {
   const std::string file = Temp("zwei.pexa");
   ASSERT_TRUE(FileHandling->SaveProjectAsFile(file));
   const std::string written = ReadFile(file);
+  // The picture lies beside the project: it is named relative to it.
   EXPECT_EQ(
       written.rfind("PXGENERAL\nshowCompileState false\nconsoleActive true\nautoReconnect false\n"
                     "staleAfter 0\nPXSHEET\n"
-                    "name \"Übersicht\"\npicFile \"" +
-                        picture + "\"\npicMode fixHeight\n",
+                    "name \"Übersicht\"\npicFile \"hintergrund.png\"\npicMode fixHeight\n",
                     0),
       0u)
       << written;

@@ -320,7 +320,15 @@ TEST_F(InstrumentTest, DemoProjectIsWhatTheProgramWrites) {
   FileHandling->NewProject();
   ASSERT_TRUE(FileHandling->OpenProjectFile(DemoFile));
   EXPECT_EQ(SheetList.Count(), 5);
-  EXPECT_EQ(PointDecimals(SaveText("demo-again.pexa")), written);
+  // Saved into another folder, the files beside the demo keep being found: named with its folder.
+  std::string moved = written;
+  const std::string folder = DemoFile.substr(0, DemoFile.rfind('/') + 1);
+  for (const std::string name : {"pumpe_aus.png", "pumpe_ein.png", "verlauf.csv"}) {
+    const size_t at = moved.find('"' + name + '"');
+    ASSERT_NE(at, std::string::npos) << name;
+    moved.insert(at + 1, folder);
+  }
+  EXPECT_EQ(PointDecimals(SaveText("demo-again.pexa")), moved);
   // The pump's pictures lie next to the project and are found there.
   int pictures = 0;
   ForAllElements([&](TPXElement* e) {

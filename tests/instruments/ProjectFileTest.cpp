@@ -263,5 +263,13 @@ TEST_F(InstrumentTest, EveryClassWritesTheCheckedInProjectFile) {
 
   FileHandling->NewProject();
   ASSERT_TRUE(FileHandling->OpenProjectFile(FixtureFile));
-  EXPECT_EQ(PointDecimals(SaveText("every2.pexa")), text);
+  // Saved into another folder, the names of files beside the fixture carry its folder.
+  std::string moved = text;
+  for (const std::string name :
+       {"fehlt.png", "Messung ü.csv", "bild1.png", "bild2.png", "bild3.png"}) {
+    const size_t at = moved.find('"' + name + '"');
+    ASSERT_NE(at, std::string::npos) << name;
+    moved.insert(at + 1, std::string(PEXARO_TEST_DATA) + "/");
+  }
+  EXPECT_EQ(PointDecimals(SaveText("every2.pexa")), moved);
 }
