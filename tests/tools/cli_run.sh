@@ -89,7 +89,7 @@ expect "demo against its reference" "$(tail -1 "$examples/demo-erwartet.csv" | c
 # Errors: usage, files that cannot be read, a capture that does not fit the project.
 expect "no capture"          "pexaro-cli: run PROJECT --replay FILE [--out OUT.csv] [--expect REF.csv]" 2 "$cli" run "$dir/p.pexa"
 expect "unknown option"      "pexaro-cli: unexpected argument '--schnell'" 2 "$cli" run "$dir/p.pexa" --replay "$dir/c.txt" --schnell
-expect "missing project"     "Fehler beim Öffnen der Datei." 1 "$cli" run "$dir/fehlt.pexa" --replay "$dir/c.txt"
+expect "missing project"     $'Fehler beim Öffnen der Datei.\nDatei oder Ordner nicht gefunden' 1 "$cli" run "$dir/fehlt.pexa" --replay "$dir/c.txt"
 expect "missing capture"     "pexaro-cli: $dir/fehlt.txt: Datei oder Ordner nicht gefunden" 1 "$cli" run "$dir/p.pexa" --replay "$dir/fehlt.txt"
 expect "not a capture"       "pexaro-cli: $dir/p.pexa: line 1: not a Pexaro capture (the first line is not \"# Pexaro-Mitschnitt 1\")" 1 \
       "$cli" run "$dir/p.pexa" --replay "$dir/p.pexa"
