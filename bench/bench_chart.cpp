@@ -4,6 +4,7 @@
 // both charts with the whole week in view (replot_ms), with half a day (replot_half_day_ms) and
 // with the live window (replot_live_ms), and appending one refresh of samples (append_ms).
 #include "document/uSheet.h"
+#include "instruments/uChartReadout.h"
 #include "instruments/uPXInstrument.h"
 #include "instruments/uPXMultiTimeChart.h"
 #include "instruments/uPXTimeChart.h"
@@ -12,6 +13,7 @@
 #include "protocol/uTerminal.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
@@ -165,10 +167,63 @@ void BM_ChartWeekAppend(benchmark::State& state) {
   state.counters["history_mb"] = double(history.Bytes()) * 5 / (1 << 20);
 }
 
+/// Mouse moves over the plot of the multi chart, the legend shown and the view over the last
+/// `seconds` (0: the live window), each move followed by the repaint it asks for. With shift,
+/// a Shift drag from the plot's left edge measures.
+void MouseMoves(benchmark::State& state, double seconds, bool shift, const char* counter) {
+  TWorld& w = World();
+  TPXChart* c = w.Multi;
+  c->SetShowLegend(true);
+  const double end = double(w.NextSample) / PerSecond;
+  c->Chart->xAxis->setRange(seconds > 0 ? QCPRange(end - seconds, end) : c->ExtentX);
+  c->Chart->replot(QCustomPlot::rpImmediateRefresh);
+  QApplication::processEvents();
+  const QRect plot = c->Chart->axisRect()->rect();
+  const int y = plot.center().y();
+  const auto send = [&](QEvent::Type type, int x, Qt::MouseButtons buttons) {
+    QMouseEvent e(type, QPointF(x, y), c->Chart->mapToGlobal(QPointF(x, y)),
+                  type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                  shift ? Qt::ShiftModifier : Qt::NoModifier);
+    QApplication::sendEvent(c->Chart, &e);
+  };
+  if (shift) send(QEvent::MouseButtonPress, plot.left() + 5, Qt::LeftButton);
+  std::chrono::nanoseconds total{0};
+  int k = 0;
+  for (auto _ : state) {
+    // Back and forth over the plot, a few pixels a move as a hand moves the mouse.
+    const int x = plot.left() + 10 + (k++ * 7) % (plot.width() - 20);
+    const auto start = std::chrono::steady_clock::now();
+    send(QEvent::MouseMove, x, shift ? Qt::LeftButton : Qt::NoButton);
+    QApplication::processEvents(); // the repaint of the line and the box
+    total += std::chrono::steady_clock::now() - start;
+  }
+  if (shift) send(QEvent::MouseButtonRelease, plot.left() + 5, Qt::NoButton);
+  c->Readout->Clear();
+  state.counters["lines"] = double(c->Readout->Lines().size());
+  state.counters[counter] = Ms(total, state);
+  c->SetShowLegend(false);
+  c->ShowLiveWindow();
+}
+
+void BM_ChartWeekReadoutLive(benchmark::State& state) {
+  MouseMoves(state, 0, false, "readout_ms");
+}
+
+void BM_ChartWeekReadoutWeek(benchmark::State& state) {
+  MouseMoves(state, double(WeekSamples) / PerSecond, false, "readout_ms");
+}
+
+void BM_ChartWeekMeasureWeek(benchmark::State& state) {
+  MouseMoves(state, double(WeekSamples) / PerSecond, true, "measure_ms");
+}
+
 } // namespace
 
 BENCHMARK(BM_ChartWeekReplotAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChartWeekReplotHalfDay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChartWeekReplotLive)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChartWeekReadoutLive)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(BM_ChartWeekReadoutWeek)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(BM_ChartWeekMeasureWeek)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 // Last, so that the replots see exactly the week; 1000 refreshes add 400 seconds more.
 BENCHMARK(BM_ChartWeekAppend)->Unit(benchmark::kMillisecond)->Iterations(1000);

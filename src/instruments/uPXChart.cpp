@@ -1,7 +1,10 @@
 // The shared pieces of the time chart and the multi time chart.
 #include "instruments/uPXChart.h"
 
+#include "instruments/uChartMenu.h"
 #include "instruments/uChartPlot.h"
+#include "instruments/uChartReadout.h"
+#include "instruments/uChartTicker.h"
 #include "protocol/uDebugLog.h"
 
 #include <algorithm>
@@ -40,8 +43,11 @@ void StyleAxis(QCPAxis* axis, int32_t spacing) {
   axis->setTickLabelFont(QFont(QStringLiteral("Arial"), 10));
   axis->grid()->setPen(QPen(QColor(0x80, 0x80, 0x80), 0, Qt::SolidLine));
   axis->grid()->setZeroLinePen(Qt::NoPen); // the line at 0 is a grid line like the others
-  axis->ticker()->setTickStepStrategy(QCPAxisTicker::tssMeetTickCount);
-  axis->ticker()->setTickCount(spacing);
+  // Zoomed views get round steps near the count; views of the window's span its intervals.
+  auto ticker = QSharedPointer<TChartTicker>::create();
+  ticker->setTickStepStrategy(QCPAxisTicker::tssMeetTickCount);
+  ticker->setTickCount(spacing);
+  axis->setTicker(ticker);
 }
 
 } // namespace
@@ -63,6 +69,11 @@ TPXChart::TPXChart(TSheet* sheet, int curves) : TPXInstrument(sheet) {
   Chart->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
   StyleAxis(Chart->xAxis, SpacingT);
   StyleAxis(Chart->yAxis, SpacingY);
+  // The legend names each curve once: the graphs of its envelopes stay out of it.
+  Chart->setAutoAddPlottableToLegend(false);
+  Chart->legend->setFont(QFont(QStringLiteral("Arial"), 9));
+  Chart->legend->setBorderPen(QPen(QColor(0x80, 0x80, 0x80)));
+  Chart->legend->setVisible(false);
   const auto addCurve = [this](std::vector<QCPGraph*>& graphs,
                                const QSharedPointer<TChartData>& points) {
     QCPGraph* curve = Chart->addGraph();
@@ -84,6 +95,10 @@ TPXChart::TPXChart(TSheet* sheet, int curves) : TPXInstrument(sheet) {
   // a project loads) may come after the picture was taken, so every replot asks for a new one.
   QObject::connect(Chart, &QCustomPlot::afterReplot, Chart, [this] { SyncEditComp(); });
   QObject::connect(Chart, &QCustomPlot::mouseDoubleClick, Chart, [this] { ShowLiveWindow(); });
+  Chart->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(Chart, &QWidget::customContextMenuRequested, Chart,
+                   [this](const QPoint& at) { OpenChartMenu(this, Chart->mapToGlobal(at)); });
+  Readout = new TChartReadout(this);
   ApplyExtent();
 
   SetSampleClock(TCompareTimer::NowMs);
@@ -151,7 +166,7 @@ void TPXChart::UpdateDisplay() {
 void TPXChart::Scroll() {
   const double edge = ExtentX.upper + PendingShift;
   const double behind = LastSampleTime > edge ? std::ceil((LastSampleTime - edge) / TimeSpan) : 0;
-  if (Zoomed()) {
+  if (Zoomed() || FPaused) {
     PendingShift += behind * TimeSpan;
     return;
   }
@@ -176,6 +191,32 @@ void TPXChart::ChooseDetail() {
 void TPXChart::SetCurveShown(int i, bool shown) {
   CurveShown[i] = shown;
   ChooseDetail();
+  UpdateLegend();
+}
+
+void TPXChart::SetPaused(bool paused) {
+  if (paused == FPaused) return;
+  FPaused = paused;
+  if (!paused) ShowLiveWindow();
+}
+
+void TPXChart::SetShowLegend(bool shown) {
+  if (shown == FShowLegend) return;
+  FShowLegend = shown;
+  UpdateLegend();
+}
+
+void TPXChart::UpdateLegend() {
+  QCPLegend* legend = Chart->legend;
+  legend->clearItems();
+  legend->setVisible(FShowLegend);
+  if (FShowLegend)
+    for (size_t i = 0; i < Curves.size(); ++i) {
+      if (!CurveShown[i]) continue;
+      Curves[i]->setName(QString::fromStdString(CurveRule(static_cast<int>(i))));
+      Curves[i]->addToLegend(legend);
+    }
+  Replot();
 }
 
 bool TPXChart::Zoomed() const {
@@ -190,6 +231,9 @@ void TPXChart::ShowLiveWindow() {
 }
 
 void TPXChart::ApplyExtent() {
+  for (QCPAxis* axis : {Chart->xAxis, Chart->yAxis})
+    static_cast<TChartTicker*>(axis->ticker().data())
+        ->SetWindow(axis == Chart->xAxis ? ExtentX : ExtentY);
   Chart->xAxis->setRange(ExtentX);
   Chart->yAxis->setRange(ExtentY);
 }
@@ -230,6 +274,7 @@ void TPXChart::StreamStop() {
 void TPXChart::NameChanged() {
   SetCaptionLine(CaptionLineText(true), ShowName || ShowSource || ShowUnit);
   Layout();
+  if (FShowLegend) UpdateLegend(); // a rule changed
 }
 
 void TPXChart::Layout() {

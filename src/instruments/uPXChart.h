@@ -17,6 +17,8 @@
 #include <mutex>
 #include <vector>
 
+class TChartReadout;
+
 /// One sample: the elapsed time in seconds, the sample time after it (LastSampleTime) and the
 /// value of every curve.
 struct TChartSample {
@@ -61,8 +63,20 @@ public:
   /// dragged the chart).
   bool Zoomed() const;
   /// Back from a zoom to the window the program keeps, with the scrolling owed meanwhile (a
-  /// double click on the chart).
+  /// double click on the chart, "Ansicht zurücksetzen").
   void ShowLiveWindow();
+  /// A paused chart keeps its view where it is while sampling goes on, as if zoomed: the
+  /// window's moves are owed. Resuming shows the live window.
+  void SetPaused(bool paused);
+  bool Paused() const { return FPaused; }
+
+  /// The rule of curve i (0-based): its name in the legend and in an exported table.
+  std::string CurveRule(int i) const { return Sampled[i]->RuleText; }
+  /// The legend in the plot: each shown curve in its colour with its rule. Only the multi time
+  /// chart offers it (LegendOffered).
+  bool ShowLegend() const { return FShowLegend; }
+  void SetShowLegend(bool shown);
+  bool LegendOffered = false;
 
   double Dutycycle() const { return FDutycycle; }
   /// Kept within 0.01 .. 60 s; a value that is not finite is ignored. The timer takes it at
@@ -85,6 +99,8 @@ public:
   void SetCurveColor(int i, int32_t color);
 
   QCustomPlot* Chart = nullptr;
+  /// The cursor line and the box with the values under the mouse, over the chart.
+  TChartReadout* Readout = nullptr;
   /// The curves drawn from the raw tiers of their histories.
   std::vector<QCPGraph*> Curves;
   /// The history of every curve (both tiers bounded, see TChartHistory).
@@ -120,6 +136,8 @@ protected:
 
   /// Shows curve i (or its overview) or hides both.
   void SetCurveShown(int i, bool shown);
+  /// The legend's entries after a curve was shown, hidden or renamed.
+  void UpdateLegend();
 
 private:
   /// One end (lower or upper) of the time window (time) or of the value range.
@@ -133,6 +151,8 @@ private:
   /// Says in the debug log how many samples the hand-over dropped since the last time.
   void TraceDropped();
 
+  bool FPaused = false;
+  bool FShowLegend = false;
   std::atomic<double> FDutycycle{0.2};
   std::mutex FSamplerLock; ///< the sampler's running LastSampleTime
   double FSamplerTime = 0;

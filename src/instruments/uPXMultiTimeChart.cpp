@@ -33,6 +33,7 @@ TPXMultiTimeChart::TPXMultiTimeChart(TSheet* sheet) : TPXClass(sheet, CurveCount
     in->hide();
   }
   Sampled = {this, InElements[0], InElements[1], InElements[2]};
+  LegendOffered = true;
   for (int i = 0; i < CurveCount; ++i) {
     SetCurveColor(i, DefaultColors[i]);
     SetCurveSource(i, DefaultRules[i]);
