@@ -6,8 +6,10 @@
 #                                                    offscreen; FILE shows the running demo on
 #                                                    sheet N (from 0) or page N (2 console,
 #                                                    3 terminal, made active)
+#     [--hover X,Y] [--right-click X,Y]              with the mouse at X,Y of the window, or a
+#                                                    context menu opened there
 set -euo pipefail
-usage="usage: examples/run-demo.sh BUILD_DIR [--screenshot FILE [--sheet N] [--page N]]"
+usage="usage: examples/run-demo.sh BUILD_DIR [--screenshot FILE [--sheet N] [--page N] [--hover X,Y] [--right-click X,Y]]"
 build="$(realpath -m "${1:?$usage}")"
 shift
 shot="" view=()
@@ -23,6 +25,7 @@ if [ $# -gt 0 ]; then
         # The terminal page shows the traffic once "Terminal aktiv" is ticked.
         [ "$2" = 3 ] && view+=(--click CheckBox1)
         ;;
+      --hover | --right-click) view+=("$1" "${2:?$1 needs a point X,Y}") ;;
       *) echo "$usage" >&2; exit 2 ;;
     esac
     shift 2

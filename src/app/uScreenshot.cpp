@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -35,6 +36,23 @@ void ClickAt(const QPoint& at) {
   QApplication::sendEvent(target, &release);
 }
 
+/// The mouse moved to a point of the main window without a button (what follows the mouse
+/// shows, such as a chart's read-out), or a right click there (a context menu opens).
+void PointAt(const QPoint& at, bool rightClick) {
+  QWidget* target = MainForm->childAt(at);
+  if (!target) target = MainForm;
+  const QPoint local = target->mapFrom(MainForm, at);
+  const QPoint global = MainForm->mapToGlobal(at);
+  if (rightClick) {
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, local, global);
+    QApplication::sendEvent(target, &menu);
+    return;
+  }
+  QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(global), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(target, &move);
+}
+
 /// "X,Y": a point of the main window.
 bool ParsePoint(const QString& text, QPoint& at) {
   const QStringList xy = text.split(QLatin1Char(','));
@@ -46,6 +64,13 @@ bool ParsePoint(const QString& text, QPoint& at) {
 /// Clicks a button or check box, chooses a menu item, or clicks at the centre of any other
 /// visible control of the main window, or at a point "X,Y" of it. False: nothing of that name.
 bool Click(const QString& name) {
+  for (const QString& kind : {QStringLiteral("hover:"), QStringLiteral("right:")}) {
+    QPoint at;
+    if (!name.startsWith(kind)) continue;
+    if (!ParsePoint(name.mid(kind.size()), at)) return false;
+    PointAt(at, kind == QLatin1String("right:"));
+    return true;
+  }
   if (auto* button = MainForm->findChild<QAbstractButton*>(name)) {
     button->click();
     return true;
@@ -102,7 +127,9 @@ bool TScreenshotArgs::Take(QStringList& args, QString& error) {
     const bool isDelay = a == QLatin1String("--screenshot-delay");
     const bool isQuit = a == QLatin1String("--quit-after");
     const bool isClick = a == QLatin1String("--click");
-    if (!isShot && !isPage && !isSheet && !isDelay && !isQuit && !isClick) {
+    const bool isHover = a == QLatin1String("--hover");
+    const bool isRight = a == QLatin1String("--right-click");
+    if (!isShot && !isPage && !isSheet && !isDelay && !isQuit && !isClick && !isHover && !isRight) {
       rest << a;
       continue;
     }
@@ -115,8 +142,12 @@ bool TScreenshotArgs::Take(QStringList& args, QString& error) {
       File = value;
       continue;
     }
-    if (isClick) {
-      Clicks << value;
+    if (isClick || isHover || isRight) {
+      // One list in the order given: a point pointed at, then a menu opened there.
+      Clicks << (isHover   ? QStringLiteral("hover:")
+                 : isRight ? QStringLiteral("right:")
+                           : QString()) +
+                    value;
       continue;
     }
     // Seconds are bounded to a day so that the timer's milliseconds stay in an int.

@@ -31,6 +31,8 @@ const char* const HelpText =
     "                      (MenuItem_PXNumeric) or any other control, at its centre; X,Y\n"
     "                      clicks at that point of the window; may be repeated; a click\n"
     "                      that opens a dialog (IconButton2) comes last\n"
+    "  --hover X,Y         move the mouse to the point X,Y of the window (a chart's read-out)\n"
+    "  --right-click X,Y   right click at X,Y (a chart's context menu opens)\n"
     "  --screenshot-delay SECONDS  take the picture SECONDS after start-up\n"
     "  --quit-after SECONDS        end the program SECONDS after the picture\n"
     "  --help              display this help and exit\n"

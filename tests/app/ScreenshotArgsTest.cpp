@@ -51,6 +51,14 @@ TEST(ScreenshotArgs, TakesItsOptionsAndLeavesTheRest) {
        0,
        -1,
        {"CheckBox1", "ButtonClear"}},
+      // Pointing and right clicks keep their place among the clicks.
+      {{"--hover", "300,200", "--right-click", "300,200", "--click", "10,10"},
+       {},
+       "",
+       -1,
+       0,
+       -1,
+       {"hover:300,200", "right:300,200", "10,10"}},
   };
   for (const TCase& c : cases) {
     TScreenshotArgs shot;
