@@ -197,9 +197,9 @@ void MouseMoves(benchmark::State& state, double seconds, bool shift, const char*
     QApplication::processEvents(); // the repaint of the line and the box
     total += std::chrono::steady_clock::now() - start;
   }
+  state.counters["lines"] = double(c->Readout->Lines().size()); // the time and four curves
   if (shift) send(QEvent::MouseButtonRelease, plot.left() + 5, Qt::NoButton);
   c->Readout->Clear();
-  state.counters["lines"] = double(c->Readout->Lines().size());
   state.counters[counter] = Ms(total, state);
   c->SetShowLegend(false);
   c->ShowLiveWindow();

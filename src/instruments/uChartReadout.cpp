@@ -32,7 +32,6 @@ TChartReadout::TChartReadout(TPXChart* chart) : QWidget(chart->Chart), FChart(ch
   QObject::connect(chart->Chart, &QCustomPlot::afterReplot, this, [this] {
     if (FCursorX >= 0) Recompute();
   });
-  show();
 }
 
 int TChartReadout::DecimalsFor(double perPixel) {
@@ -147,6 +146,8 @@ void TChartReadout::Recompute() {
     if (left + size.width() > area.right()) left = FCursorX - 6 - size.width();
     FBox = QRect(QPoint(std::max(left, area.left()), area.top() + 4), size);
   }
+  // Hidden while it shows nothing, so that a chart's repaints never pass through it.
+  setVisible(FCursorX >= 0);
   update(before | Covered());
 }
 
