@@ -34,6 +34,12 @@ TChartReadout::TChartReadout(TPXChart* chart) : QWidget(chart->Chart), FChart(ch
   });
 }
 
+QRect TChartReadout::PlotArea() const {
+  // The chart's own destructor removes the plotting area before its widget hides.
+  const QCustomPlot* plot = FChart->Chart;
+  return plot->axisRectCount() > 0 ? plot->axisRect()->rect() : QRect();
+}
+
 int TChartReadout::DecimalsFor(double perPixel) {
   if (!(perPixel > 0) || !std::isfinite(perPixel)) return 0;
   return std::clamp(static_cast<int>(std::ceil(-std::log10(perPixel))), 0, 6);
@@ -71,7 +77,7 @@ bool TChartReadout::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     if (FFrozen) return false;
-    const QRect plot = FChart->Chart->axisRect()->rect();
+    const QRect plot = PlotArea();
     ShowAt(plot.contains(e->position().toPoint()) ? x : -1);
     return false;
   }
@@ -109,7 +115,7 @@ void TChartReadout::Recompute() {
   FLines.clear();
   FBox = QRect();
   QCustomPlot* plot = FChart->Chart;
-  const QRect area = plot->axisRect()->rect();
+  const QRect area = PlotArea();
   if (FCursorX >= 0 && area.width() > 0 && area.height() > 0) {
     FCursorX = std::clamp(FCursorX, area.left(), area.right());
     if (FAnchorX >= 0) FAnchorX = std::clamp(FAnchorX, area.left(), area.right());
@@ -145,6 +151,8 @@ void TChartReadout::Recompute() {
     int left = FCursorX + 6;
     if (left + size.width() > area.right()) left = FCursorX - 6 - size.width();
     FBox = QRect(QPoint(std::max(left, area.left()), area.top() + 4), size);
+  } else {
+    FCursorX = FAnchorX = -1; // nothing to point at
   }
   // Hidden while it shows nothing, so that a chart's repaints never pass through it.
   setVisible(FCursorX >= 0);
@@ -153,7 +161,7 @@ void TChartReadout::Recompute() {
 
 QRect TChartReadout::Covered() const {
   if (FCursorX < 0) return QRect();
-  const QRect area = FChart->Chart->axisRect()->rect();
+  const QRect area = PlotArea();
   QRect r = QRect(FCursorX - 1, area.top(), 3, area.height()) | FBox.adjusted(-1, -1, 1, 1);
   if (FAnchorX >= 0) r |= QRect(FAnchorX - 1, area.top(), 3, area.height());
   return r;
@@ -162,7 +170,7 @@ QRect TChartReadout::Covered() const {
 void TChartReadout::paintEvent(QPaintEvent*) {
   if (FCursorX < 0) return;
   QPainter painter(this);
-  const QRect area = FChart->Chart->axisRect()->rect();
+  const QRect area = PlotArea();
   painter.setPen(QPen(LineColor, 1, Qt::SolidLine));
   painter.drawLine(FCursorX, area.top(), FCursorX, area.bottom());
   if (FAnchorX >= 0) {

@@ -46,6 +46,8 @@ private:
   /// The values at the cursor (and the anchor) for the lines of the box, its place, and a
   /// repaint of what changed.
   void Recompute();
+  /// The plotting area in the chart's coordinates (empty while the chart is destroyed).
+  QRect PlotArea() const;
   /// The part of the overlay the line(s) and the box cover.
   QRect Covered() const;
   /// Decimals that show what one pixel of an axis is worth: no more, no fewer.

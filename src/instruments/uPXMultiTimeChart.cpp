@@ -88,6 +88,10 @@ void TPXMultiTimeChart::DescribeProperties(TPropertyTable& t) {
     t.Color(Numbered("curve", i) + "Color", ChartProps::CurveColor(i))
         .Row(ColorRow(Numbered("Farbe Messkurve ", i)));
   ElementEntries::FrameColorAndWidth(t);
+  // Switched from the chart's context menu, so it has no row; written only while it is on, so
+  // that the files of charts without a legend stay as they were.
+  t.Bool("showLegend", Prop(&TPXChart::ShowLegend, &TPXChart::SetShowLegend))
+      .WrittenIf([](TFLObject o) { return As<TPXChart>(o)->ShowLegend(); });
   ElementEntries::Description(
       t, 160,
       "Aufzeichnung in gleicher Weise wie Zeitdiagramm, jedoch mit vier Kurven, die sich aus "

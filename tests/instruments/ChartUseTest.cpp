@@ -380,4 +380,31 @@ TEST_F(ChartUseTest, LegendListsTheShownCurvesByTheirRules) {
   MenuItem(menu, "ChartLegend")->trigger();
   menu->close();
   EXPECT_FALSE(legend->visible());
+
+  // Saved with the chart, and written only while it is on.
+  EXPECT_EQ(SaveText("off.pexa").find("showLegend"), std::string::npos);
+  m->SetShowLegend(true);
+  EXPECT_NE(SaveText("on.pexa").find("\nshowLegend " + BoolToText(true) + "\n"), std::string::npos);
+  SaveAndReopen("on.pexa");
+  TPXMultiTimeChart* back = nullptr;
+  for (TPXElement* e : CurrentSheet->Elements)
+    if (!back) back = dynamic_cast<TPXMultiTimeChart*>(e);
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(back->ShowLegend());
+  EXPECT_TRUE(back->Chart->legend->visible());
+  EXPECT_EQ(back->Chart->legend->itemCount(), 3) << "curve 2 stays hidden";
+}
+
+// A chart on a window the user sees goes cleanly with its sheet: the plot's own destructor
+// removes its plotting area before its widget hides, and the read-out must not reach for it.
+TEST_F(ChartUseTest, ChartsOnAShownWindowAreDestroyedCleanly) {
+  MainWindow->show();
+  auto* m = Add<TPXMultiTimeChart>();
+  Add<TPXTimeChart>();
+  QApplication::processEvents();
+  ASSERT_TRUE(m->Chart->isVisible());
+  Mouse(m->Chart, QEvent::MouseMove, PixelOf(m, 5), PlotMiddleY(m), Qt::NoButton);
+  ASSERT_FALSE(m->Readout->Lines().empty());
+  CurrentSheet->ClearElements();
+  MainWindow->hide();
 }
