@@ -398,7 +398,7 @@ TEST_F(ChartUseTest, LegendListsTheShownCurvesByTheirRules) {
 // A chart on a window the user sees goes cleanly with its sheet: the plot's own destructor
 // removes its plotting area before its widget hides, and the read-out must not reach for it.
 TEST_F(ChartUseTest, ChartsOnAShownWindowAreDestroyedCleanly) {
-  MainWindow->show();
+  RunSheet->show();
   auto* m = Add<TPXMultiTimeChart>();
   Add<TPXTimeChart>();
   QApplication::processEvents();
@@ -406,5 +406,4 @@ TEST_F(ChartUseTest, ChartsOnAShownWindowAreDestroyedCleanly) {
   Mouse(m->Chart, QEvent::MouseMove, PixelOf(m, 5), PlotMiddleY(m), Qt::NoButton);
   ASSERT_FALSE(m->Readout->Lines().empty());
   CurrentSheet->ClearElements();
-  MainWindow->hide();
 }
