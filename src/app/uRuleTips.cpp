@@ -2,6 +2,7 @@
 #include "app/uRuleTips.h"
 
 #include "document/uPXControls.h"
+#include "document/uSheet.h"
 #include "protocol/uCompile.h"
 
 #include <QHelpEvent>
@@ -17,8 +18,10 @@ std::string RuleMessages(const TPXElement& element) {
     lines += "Regel " + rule.RuleText + ": " + why;
   };
   add(element);
-  for (const TPXElement* sub : element.findChildren<TPXElement*>(Qt::FindDirectChildrenOnly))
-    if (sub->IsSubElement) add(*sub);
+  // Sub-elements are on the sheet's list; the element's widget holds them somewhere inside.
+  if (element.Sheet())
+    for (const TPXElement* sub : element.Sheet()->Elements)
+      if (sub->IsSubElement && element.isAncestorOf(sub)) add(*sub);
   return lines;
 }
 

@@ -8,7 +8,7 @@
 class TPXElement;
 
 /// Why the rules of element and its sub-elements do not compile, one line per rule that fails,
-/// each with its text ("Regel max(#1;#2: Closing bracket expected"); empty when all compile or
+/// each with its text ("Regel max(#1;#2: Parser: Statement incomplete"); empty when all compile or
 /// are empty.
 std::string RuleMessages(const TPXElement& element);
 

@@ -309,8 +309,9 @@ TEST_F(KeepWorkTest, FileNamesFollowTheProjectToItsNewFolder) {
     picture = dynamic_cast<TPXPicture*>(CurrentSheet->Elements[0]);
     recorder = dynamic_cast<TPXFileRec*>(CurrentSheet->Elements[1]);
     ASSERT_TRUE(picture && recorder);
-    EXPECT_EQ(picture->Pictures[0]->Picture.size(), QSize(4, 2));
-    EXPECT_EQ(CurrentSheet->Background->Picture.size(), QSize(3, 5));
+    ASSERT_TRUE(picture->Pictures[0]->Picture && CurrentSheet->Background->Picture);
+    EXPECT_EQ(picture->Pictures[0]->Picture->Own(), QSize(4, 2));
+    EXPECT_EQ(CurrentSheet->Background->Picture->Own(), QSize(3, 5));
     EXPECT_EQ(recorder->RecordPath(), a + "/verlauf.csv");
   }
 }

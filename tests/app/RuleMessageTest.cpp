@@ -4,6 +4,7 @@
 #include "AppFixture.h"
 
 #include "app/uMain.h"
+#include "app/uSheetSelect.h"
 #include "document/uSheet.h"
 #include "instruments/uPXNumericDisp.h"
 #include "instruments/uPXNumericOut.h"
@@ -79,7 +80,8 @@ TEST_F(AppTest, RuleFieldShowsTheCompilerMessageAsItIsTyped) {
       {"numeric display (number rule)",
        [] { return AddSelected<TPXNumericDisp>(); },
        "Eingang",
-       {{"max(#1;#2", "Closing bracket expected"},
+       {{"max(#1;#2", "Parser: Statement incomplete"},
+        {"(#1+#2", "Closing bracket expected"},
         {"#1+", "Parser: Statement incomplete"},
         {"#1000", "Lexer: Highest allowed Channel number #999"},
         {"#5 #6", "Unclassifiable statement, expected operator"},
@@ -128,14 +130,14 @@ TEST_F(AppTest, RuleMessageFollowsTheShownInstrumentAndTheCommittedRule) {
   TypeRule(Field(row), "max(#1;#2");
   QTest::keyClick(Field(row), Qt::Key_Return); // the faulty rule is taken as it stands
   EXPECT_EQ(bad->RuleText, "max(#1;#2");
-  EXPECT_EQ(row->Note(), "Closing bracket expected");
+  EXPECT_EQ(row->Note(), "Parser: Statement incomplete");
 
   TPXNumericDisp* good = AddSelected<TPXNumericDisp>();
   good->SetLeft(300);
   EXPECT_EQ(row->Note(), "") << "the page shows the other display's valid (empty) rule";
   QWidget* overlay = bad->EditComp.data();
   QTest::mouseClick(overlay, Qt::LeftButton, Qt::NoModifier, overlay->rect().center());
-  EXPECT_EQ(row->Note(), "Closing bracket expected") << "and the stored fault when it comes back";
+  EXPECT_EQ(row->Note(), "Parser: Statement incomplete") << "and the stored fault when it comes back";
 
   // The page with its message, to look at.
   if (const char* dir = std::getenv("PEXARO_SCREENSHOT_DIR"))
@@ -153,7 +155,9 @@ TEST_F(AppTest, RunModeToolTipTellsWhyARuleFails) {
   fine->SetSource("#1*2");
 
   auto tipOf = [](TPXElement* e) {
+    // A tip hides after a short delay: the last one must be gone before the next is asked for.
     QToolTip::hideText();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000));
     const QPoint at = e->rect().center();
     QHelpEvent help(QEvent::ToolTip, at, e->mapToGlobal(at));
     QApplication::sendEvent(e, &help);
@@ -162,7 +166,7 @@ TEST_F(AppTest, RunModeToolTipTellsWhyARuleFails) {
   EXPECT_EQ(tipOf(display), "") << "edit mode shows no rule tool tip";
 
   MainForm->SelectPage(tpRun);
-  EXPECT_EQ(tipOf(display), "Regel max(#1;#2: Closing bracket expected");
+  EXPECT_EQ(tipOf(display), "Regel max(#1;#2: Parser: Statement incomplete");
   EXPECT_EQ(tipOf(out), QString("Regel #5+1: ") + SingleChannel);
   EXPECT_EQ(tipOf(fine), "");
   QToolTip::hideText();
