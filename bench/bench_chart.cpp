@@ -12,6 +12,8 @@
 #include "protocol/uCore.h"
 #include "protocol/uTerminal.h"
 
+#include "bench_memory.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QWidget>
@@ -33,15 +35,6 @@ constexpr int PerRefresh = 40;
 /// While the week is filled in, one tick takes this many samples (the work per sample is the
 /// same; fewer ticks only make the filling quicker).
 constexpr int PerFillTick = 4000;
-
-long ResidentBytes() {
-  long pages = 0, resident = 0;
-  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return resident * sysconf(_SC_PAGESIZE);
-}
 
 double Wave(long i) {
   return 50 + 40 * std::sin(i * 0.001) + (i % 7);

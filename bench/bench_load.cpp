@@ -13,6 +13,8 @@
 
 #include "pexaro-cli/Check.h"
 
+#include "bench_memory.h"
+
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
@@ -78,14 +80,6 @@ void ResetPeak() {
     std::fputs("5", f);
     std::fclose(f);
   }
-}
-long ResidentBytes() {
-  long pages = 0, resident = 0;
-  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return resident * 4096;
 }
 
 void BM_ExtremeNumbers(benchmark::State& state) {

@@ -9,6 +9,8 @@
 #include "monitor/uTermSheet.h"
 #include "protocol/uTerminal.h"
 
+#include "bench_memory.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScrollBar>
@@ -64,15 +66,6 @@ void BM_FlushFullBufferAtLimits(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * TTerm::RawBufferSize);
   state.counters["cells/row"] = sheet.TermBox->CellsPerRow();
   state.counters["chars held"] = sheet.TermBox->CharCount();
-}
-
-long ResidentBytes() {
-  long pages = 0, resident = 0;
-  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return resident * sysconf(_SC_PAGESIZE);
 }
 
 /// 100 000 channel 0 messages a second for 10 s, decoded on a thread of their own as a port's

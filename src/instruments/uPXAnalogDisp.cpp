@@ -575,8 +575,3 @@ void TPXAnalogDisp::DescribeProperties(TPropertyTable& t) {
       "Bsp: Eingang \"#5\" führt mit Befehl \"#5F12;\" zur Darstellung des Wertes \"12\" auf "
       "der Skala.");
 }
-
-QWidget* TPXAnalogDisp::StaleView() const {
-  // A slider alone shows what the user set, which never goes stale.
-  return HasInput() ? Graph : nullptr;
-}

@@ -170,7 +170,4 @@ private:
   /// Text of a scale number.
   std::string ScaleText(double value) const;
 
-protected:
-  /// Greyed while the channels of its rule are silent.
-  QWidget* StaleView() const override;
 };

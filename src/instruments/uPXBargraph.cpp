@@ -470,8 +470,3 @@ void TPXBargraph::DescribeProperties(TPropertyTable& t) {
       "der Wert bei Loslassen der Maustaste gesendet.\r\nDieses Instrument "
       "verarbeitet und sendet als Zahlenwert (\"F\") formatierte Werte. ");
 }
-
-QWidget* TPXBargraph::StaleView() const {
-  // A slider alone shows what the user set, which never goes stale.
-  return HasInput() ? Graph : nullptr;
-}

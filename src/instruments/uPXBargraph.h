@@ -141,7 +141,4 @@ private:
   /// Mode "out" refuses values; written under DecoderLock.
   bool AcceptsValues = true;
 
-protected:
-  /// Greyed while the channels of its rule are silent.
-  QWidget* StaleView() const override;
 };

@@ -57,7 +57,7 @@ public:
   void KeepGraphSize();
   /// Rebuilds the captions (NameChanged) and the layout, then resizes the element so that the
   /// drawing control keeps the size it had: what a caption or mode setter calls after storing
-  /// its value (e.g. from CaptionSwitched, UnitChanged or ModeChanged).
+  /// its value (e.g. from InstrumentChange).
   void RelayoutKeepingGraphSize();
 
   /// Outline by the compile state of the sides in use (mode): a single side tests RuleEmpty
@@ -83,6 +83,11 @@ public:
   QWidget* Graph = nullptr;
   int SollGraphWidth = 0;
   int SollGraphHeight = 0;
+
+protected:
+  /// The drawing control, greyed while the channels of the input rule are silent; a slider
+  /// alone shows what the user set, which never goes stale.
+  QWidget* StaleView() const override { return HasInput() ? Graph : nullptr; }
 };
 
 /// The properties of TPXGraphic.

@@ -16,6 +16,9 @@
 #include "protocol/uTerminal.h"
 #include "widgets/uTabLeiste.h"
 
+#include <QAction>
+#include <QMenu>
+
 #include <memory>
 
 TStartupState StartupState;
@@ -72,4 +75,29 @@ void StartProgram() {
   TViewMode::LeaveFullWindow();
   MainForm->SelectPage(tpEdit);
   ShowCompileState = true;
+}
+
+QAction* Item(QMenu* menu, const char* caption) {
+  for (QAction* a : menu->actions())
+    if (a->text() == QString::fromUtf8(caption)) return a;
+  ADD_FAILURE() << "no menu item " << caption;
+  return nullptr;
+}
+
+std::vector<TPXElement*> Instruments() {
+  std::vector<TPXElement*> all;
+  for (TPXElement* e : CurrentSheet->Elements)
+    if (!e->IsSubElement) all.push_back(e);
+  return all;
+}
+
+TPXElement* AddFromRibbon(QMenu* popup, const char* caption) {
+  const size_t before = Instruments().size();
+  Item(popup, caption)->trigger();
+  EXPECT_EQ(Instruments().size(), before + 1);
+  return Instruments().back();
+}
+
+QWidget* Overlay(TPXElement* e) {
+  return e->EditComp.data();
 }

@@ -40,33 +40,6 @@
 
 namespace {
 
-QAction* Item(QMenu* menu, const char* caption) {
-  for (QAction* a : menu->actions())
-    if (a->text() == QString::fromUtf8(caption)) return a;
-  ADD_FAILURE() << "no menu item " << caption;
-  return nullptr;
-}
-
-/// The instruments of the current sheet without their output sides, in sheet order.
-std::vector<TPXElement*> Instruments() {
-  std::vector<TPXElement*> all;
-  for (TPXElement* e : CurrentSheet->Elements)
-    if (!e->IsSubElement) all.push_back(e);
-  return all;
-}
-
-/// Adds an instrument as the ribbon does: its item in the ribbon popup.
-TPXElement* AddFromRibbon(QMenu* popup, const char* caption) {
-  const size_t before = Instruments().size();
-  Item(popup, caption)->trigger();
-  EXPECT_EQ(Instruments().size(), before + 1);
-  return Instruments().back();
-}
-
-QWidget* Overlay(TPXElement* e) {
-  return e->EditComp.data();
-}
-
 /// What a click at the instrument's centre meets on its sheet: in edit mode its overlay.
 QWidget* WidgetUnder(TPXElement* e) {
   return e->parentWidget()->childAt(e->geometry().center());

@@ -58,7 +58,8 @@ void PrintTo(const TFileCase& c, std::ostream* os) {
   *os << c.Name;
 }
 
-std::vector<TPXElement*> Instruments() {
+/// The instruments of every sheet without their output sides.
+std::vector<TPXElement*> AllInstruments() {
   std::vector<TPXElement*> all;
   ForAllElements([&](TPXElement* e) {
     if (!e->IsSubElement) all.push_back(e);
@@ -125,7 +126,7 @@ const TFileCase Cases[] = {
      }},
     {"decimal-2000000000.pexa", nullptr, true,
      [] {
-       auto* d = dynamic_cast<TPXNumericDisp*>(Instruments().at(0));
+       auto* d = dynamic_cast<TPXNumericDisp*>(AllInstruments().at(0));
        ASSERT_TRUE(d);
        EXPECT_EQ(d->Decimals, MaxDecimals) << "bounded where it is set";
        EXPECT_EQ(d->ValueLabel->text().toStdString(), Loc("0,") + std::string(MaxDecimals, '0'));
@@ -142,8 +143,8 @@ const TFileCase Cases[] = {
      }},
     {"framewidth-1073741824.pexa", nullptr, true,
      [] {
-       ASSERT_EQ(Instruments().size(), 4u);
-       for (TPXElement* e : Instruments())
+       ASSERT_EQ(AllInstruments().size(), 4u);
+       for (TPXElement* e : AllInstruments())
          EXPECT_EQ(e->FrameWidth, 6) << e->Denom << ": a width beyond the element limit is ignored";
        SheetPicture(); // every layout and frame drawn once
      }},
@@ -151,8 +152,8 @@ const TFileCase Cases[] = {
      [] {
        // A needle drawn one line per pixel of a width of 1e9 froze the window for minutes; an
        // instrument of 9000 x 9000 pixels kept 324 MB per drawing buffer.
-       ASSERT_EQ(Instruments().size(), 2u);
-       auto* a = dynamic_cast<TPXAnalogDisp*>(Instruments()[0]);
+       ASSERT_EQ(AllInstruments().size(), 2u);
+       auto* a = dynamic_cast<TPXAnalogDisp*>(AllInstruments()[0]);
        ASSERT_TRUE(a);
        EXPECT_EQ(a->Thickness(), TPXAnalogDisp::MaxThickness);
        EXPECT_EQ(a->SubThickness(), TPXAnalogDisp::MaxThickness);
@@ -163,9 +164,9 @@ const TFileCase Cases[] = {
      [] {
        // Found by the fuzzer: the send glyph was scaled to the whole button height at every
        // layout (54 million pixels, seconds each).
-       ASSERT_EQ(Instruments().size(), 2u);
-       auto* out = dynamic_cast<TPXNumericOut*>(Instruments()[0]);
-       auto* send = dynamic_cast<TPXStringSend*>(Instruments()[1]);
+       ASSERT_EQ(AllInstruments().size(), 2u);
+       auto* out = dynamic_cast<TPXNumericOut*>(AllInstruments()[0]);
+       auto* send = dynamic_cast<TPXStringSend*>(AllInstruments()[1]);
        ASSERT_TRUE(out && send);
        for (const TSendButton* b : {out->SendButton, send->SendButton})
          EXPECT_EQ(b->iconSize(), QSize(512, 512));

@@ -31,29 +31,6 @@
 
 namespace {
 
-QAction* Item(QMenu* menu, const char* caption) {
-  for (QAction* a : menu->actions())
-    if (a->text() == QString::fromUtf8(caption)) return a;
-  ADD_FAILURE() << "no menu item " << caption;
-  return nullptr;
-}
-
-std::vector<TPXElement*> Instruments() {
-  std::vector<TPXElement*> all;
-  for (TPXElement* e : CurrentSheet->Elements)
-    if (!e->IsSubElement) all.push_back(e);
-  return all;
-}
-
-TPXElement* Add(QMenu* popup, const char* caption) {
-  Item(popup, caption)->trigger();
-  return Instruments().back();
-}
-
-QWidget* Overlay(TPXElement* e) {
-  return e->EditComp.data();
-}
-
 void Click(TPXElement* e) {
   QTest::mouseClick(Overlay(e), Qt::LeftButton, Qt::NoModifier, Overlay(e)->rect().center());
 }
@@ -128,7 +105,7 @@ TEST_F(AppTest, EveryEditIsUndoneAndRedoneToTheSameProjectFile) {
 
   TPXElement* a = nullptr;
   TPXElement* b = nullptr;
-  step("add", [&] { a = Add(MainForm->Popup_AnalogDigital, "Numerische Anzeige"); });
+  step("add", [&] { a = AddFromRibbon(MainForm->Popup_AnalogDigital, "Numerische Anzeige"); });
   step("grid keys", [&] {
     Click(a);
     for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down})
@@ -140,7 +117,7 @@ TEST_F(AppTest, EveryEditIsUndoneAndRedoneToTheSameProjectFile) {
     TypeIntoRow("Abmaße", 1, QStringLiteral("240"));
     EXPECT_EQ(a->width(), 240);
   });
-  step("add second", [&] { b = Add(MainForm->Popup_Textinstrum, "Fernanzeige"); });
+  step("add second", [&] { b = AddFromRibbon(MainForm->Popup_Textinstrum, "Fernanzeige"); });
   step("drag", [&] {
     const QPoint from = Overlay(b)->rect().center();
     QTest::mousePress(Overlay(b), Qt::LeftButton, Qt::NoModifier, from);
@@ -172,7 +149,7 @@ TEST_F(AppTest, EveryEditIsUndoneAndRedoneToTheSameProjectFile) {
   step("sheet add", [&] { SheetTabBar->NewTab(); });
   step("instrument on the new sheet", [&] {
     SheetTabBar->SelectTab(1);
-    Add(MainForm->Popup_AnalogDigital, "Numerische Anzeige");
+    AddFromRibbon(MainForm->Popup_AnalogDigital, "Numerische Anzeige");
   });
   step("sheet rename", [&] {
     SheetTabBar->ClickedTab = SheetTabBar->Tabs[1];
@@ -217,7 +194,7 @@ TEST_F(AppTest, EveryEditIsUndoneAndRedoneToTheSameProjectFile) {
 TEST_F(AppTest, UndoToTheSavedStateClearsTheTitleStar) {
   TTempDir dir;
   ASSERT_TRUE(FileHandling->SaveProjectAsFile(dir.File("halle.pexa")));
-  TPXElement* e = Add(MainForm->Popup_AnalogDigital, "Numerische Anzeige");
+  TPXElement* e = AddFromRibbon(MainForm->Popup_AnalogDigital, "Numerische Anzeige");
   EXPECT_EQ(MainForm->windowTitle(), QStringLiteral("halle* - Pexaro"));
   Click(e);
   PressOnSheet(Qt::Key_Right);
@@ -235,11 +212,11 @@ TEST_F(AppTest, UndoToTheSavedStateClearsTheTitleStar) {
 
 TEST_F(AppTest, AddedAndPastedInstrumentsAreTheSelectionThePanelShows) {
   QApplication::clipboard()->clear();
-  TPXElement* first = Add(MainForm->Popup_AnalogDigital, "Numerische Anzeige");
+  TPXElement* first = AddFromRibbon(MainForm->Popup_AnalogDigital, "Numerische Anzeige");
   ASSERT_EQ(Marked.size(), 1u);
   EXPECT_EQ(Marked[0]->Element, first);
   EXPECT_EQ(TPropertyEditor::TargetObject, first->AsObject());
-  TPXElement* second = Add(MainForm->Popup_Textinstrum, "Fernanzeige");
+  TPXElement* second = AddFromRibbon(MainForm->Popup_Textinstrum, "Fernanzeige");
   ASSERT_EQ(Marked.size(), 1u);
   EXPECT_EQ(Marked[0]->Element, second);
   EXPECT_EQ(TPropertyEditor::TargetObject, second->AsObject());
@@ -259,7 +236,7 @@ TEST_F(AppTest, AddedAndPastedInstrumentsAreTheSelectionThePanelShows) {
 }
 
 TEST_F(AppTest, GripsResizeTheSelectionOnTheGrid) {
-  TPXElement* e = Add(MainForm->Popup_AnalogDigital, "Numerische Anzeige");
+  TPXElement* e = AddFromRibbon(MainForm->Popup_AnalogDigital, "Numerische Anzeige");
   e->SetLeft(40);
   e->SetTop(30);
   e->SetWidth(185);
@@ -282,7 +259,7 @@ TEST_F(AppTest, GripsResizeTheSelectionOnTheGrid) {
   EXPECT_EQ(Instruments().front()->geometry(), QRect(40, 30, 210, 70));
 
   // Two marked instruments have no grips.
-  TPXElement* other = Add(MainForm->Popup_AnalogDigital, "Numerische Anzeige");
+  TPXElement* other = AddFromRibbon(MainForm->Popup_AnalogDigital, "Numerische Anzeige");
   Click(Instruments().front());
   QTest::mouseClick(Overlay(other), Qt::LeftButton, Qt::ControlModifier,
                     Overlay(other)->rect().center());
@@ -313,7 +290,7 @@ TEST(SizeHandleTest, MovedEdgesLandOnTheGridInsideTheSheet) {
 }
 
 TEST_F(AppTest, EscapeInAPanelFieldRestoresWhatItShowed) {
-  TPXElement* e = Add(MainForm->Popup_AnalogDigital, "Numerische Anzeige");
+  TPXElement* e = AddFromRibbon(MainForm->Popup_AnalogDigital, "Numerische Anzeige");
   MainForm->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm));
   const QString width = RowText("Abmaße", 1);
