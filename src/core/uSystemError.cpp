@@ -18,8 +18,9 @@ struct TReason {
 /// Where the getaddrinfo codes start (their codes are small negative numbers).
 constexpr int ResolveBase = -1000;
 
-// The reasons a user meets when saving, recording or opening a device or a socket, in the
-// words the program's messages use. The C library's German texts are longer and more technical.
+// The reasons a user meets when saving, recording, opening a device or a socket or reaching a
+// broker, in the words the program's messages use. The C library's German texts are longer and
+// more technical.
 const TReason OwnReasons[] = {
     {errNotRegularFile, "keine gewöhnliche Datei"},
     {errReadOnlyFile, "Datei ist schreibgeschützt"},
@@ -61,6 +62,17 @@ const TReason OwnReasons[] = {
     {ResolveBase + EAI_NODATA, "Name hat keine Adresse"},
     {ResolveBase + EAI_ADDRFAMILY, "Name hat keine IPv4-Adresse"},
     {ResolveBase + EAI_SERVICE, "ungültige Portnummer"},
+    {ETIMEDOUT, "keine Antwort in der Wartezeit"},
+    {errBrokerRefused, "Broker lehnt die Verbindung ab"},
+    {errBrokerLogin, "Anmeldung vom Broker abgelehnt"},
+    {errBrokerSubscribe, "Abonnement vom Broker abgelehnt"},
+    {errBrokerTls, "keine TLS-Verbindung (Zertifikat oder Name passt nicht)"},
+    {errBrokerProtocol, "Broker antwortet nicht nach MQTT"},
+    {errBrokerGone, "Broker hat die Verbindung beendet"},
+    {errBrokerSilent, "Broker antwortet nicht mehr"},
+    {errBadTopic, "ungültiges Thema"},
+    {errSecretExposed, "Passwortdatei ist für andere lesbar (chmod 600 nötig)"},
+    {errSecretUnset, "Umgebungsvariable für das Passwort ist nicht gesetzt"},
 };
 
 /// The German messages of the C library (its translations are installed with libc-l10n and

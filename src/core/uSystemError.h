@@ -14,6 +14,17 @@ enum TOwnError : int {
   errBadAddress = -5,     ///< an address or port number that is no valid IPv4 address or port
   errBadLineSetting = -6, ///< a data bit count or baud rate the serial line cannot have
   errNotProject = -7,     ///< readable, but not the text of a project file
+  // What an MQTT broker or the port's own checks refuse.
+  errBrokerRefused = -20,   ///< the broker refused the connection (a reason other than the login)
+  errBrokerLogin = -21,     ///< the broker refused the user name or password
+  errBrokerSubscribe = -22, ///< the broker refused the subscription
+  errBrokerTls = -23,       ///< no TLS connection (certificate not trusted, wrong name, no TLS)
+  errBrokerProtocol = -25,  ///< the broker did not answer in MQTT
+  errBrokerGone = -26,      ///< the broker closed the connection
+  errBrokerSilent = -27,    ///< the broker stopped answering (keep-alive)
+  errBadTopic = -28,        ///< a topic the broker cannot take (empty, wildcard to publish on)
+  errSecretExposed = -29,   ///< a password file others may read
+  errSecretUnset = -30,     ///< the password's environment variable is not set
 };
 
 /// The error of a failed name resolution: getaddrinfo's code gaiError (EAI_...), moved into a
