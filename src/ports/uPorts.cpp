@@ -217,6 +217,21 @@ void TPortThread::Received(std::string_view bytes) {
   Cutter.Feed(bytes, *this);
 }
 
+void BlankControlCharacters(char* data, size_t size) {
+  for (size_t i = 0; i < size; ++i)
+    if (static_cast<unsigned char>(data[i]) < 32) data[i] = ' ';
+}
+
+void TPortThread::ReceivedDatagramPart(char* data, size_t size) {
+  BlankControlCharacters(data, size);
+  Received(std::string_view(data, size));
+}
+
+void TPortThread::DatagramEnded() {
+  DropFragment();
+  Owner.LogRaw('\\');
+}
+
 void TPortThread::Message(std::string_view msg) {
   Owner.DeliverMessage(msg);
 }

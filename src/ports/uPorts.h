@@ -216,6 +216,12 @@ protected:
   /// dropped, never closed and decoded.
   void DropFragment() { Cutter.DropFragment(); }
   TPortHealth& Health();
+  /// A datagram, or a piece of one taken in order (an MQTT message): its control characters
+  /// become blanks, then it is received.
+  void ReceivedDatagramPart(char* data, size_t size);
+  /// The datagram ended: a message never spans two, so its fragment is dropped, and the raw
+  /// traffic shows the separator.
+  void DatagramEnded();
 
   TSendQueue Queue;
 
@@ -448,3 +454,7 @@ std::string HealthText(const TPXPort& port);
 
 /// Appends a save item for every port, in list order (the project file's port records).
 void CollectPortItems(std::vector<TFLSaveItem>& items);
+/// What a receive thread does to a datagram (or an MQTT message) before it is cut into
+/// messages: every character below code 32 becomes a blank. A headless run feeds captured
+/// datagrams the same way.
+void BlankControlCharacters(char* data, size_t size);

@@ -86,17 +86,10 @@ void TUDPThread::ReadAvailable() {
     Health().Dropped.store(Datagrams.DropCount(), std::memory_order_relaxed);
 }
 
-void BlankControlCharacters(char* data, size_t size) {
-  for (size_t i = 0; i < size; ++i)
-    if (static_cast<unsigned char>(data[i]) < 32) data[i] = ' ';
-}
-
 void TUDPThread::ScanDatagram(char* data, size_t size) {
   Captured(std::string_view(data, size), Capture::KindDatagram);
-  BlankControlCharacters(data, size);
-  Received(std::string_view(data, size));
-  DropFragment();
-  Port->LogRaw('\\'); // the datagram separator of the raw traffic
+  ReceivedDatagramPart(data, size);
+  DatagramEnded();
 }
 
 bool TUDPThread::WriteQueued() {

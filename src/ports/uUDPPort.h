@@ -44,10 +44,6 @@ private:
   long FailedSends = 0;     ///< failed sends in a row; the first of a run is traced
 };
 
-/// What the receive thread does to a datagram before it is cut into messages: every character
-/// below code 32 becomes a blank. A headless run feeds captured datagrams the same way.
-void BlankControlCharacters(char* data, size_t size);
-
 /// Registers the "PXUDPPORT" record; its factory creates a UDP port in PortList.
 void RegisterUDPPortSet();
 

@@ -1,0 +1,239 @@
+// The MQTT port: its record, connect and disconnect, and the thread that publishes what is sent
+// and cuts what arrives.
+#include "ports/uMqttPort.h"
+
+#include "core/uCaptureFormat.h"
+#include "core/uSystemError.h"
+#include "protocol/uDebugLog.h"
+
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+// ---- record ----
+
+void RegisterMqttPortSet() {
+  TMqttPort::ClassSet = FileLoad.CreateSet("PXMQTTPORT", [] {
+    return static_cast<TFLObject>(static_cast<TPXPort*>(TMqttPort::Factory()));
+  });
+  const auto mqtt = [](TFLObject o) { return static_cast<TMqttPort*>(static_cast<TPXPort*>(o)); };
+  const auto text = [mqtt](const char* key, std::string TMqttPort::*field) {
+    FileLoad.Add<TFLEString>(
+        key, [mqtt, field](TFLObject o) { return mqtt(o)->*field; },
+        [mqtt, field](TFLObject o, std::string v) { mqtt(o)->*field = std::move(v); });
+  };
+  using SetInt = void (TMqttPort::*)(int);
+  const auto number = [mqtt](const char* key, int TMqttPort::*field, SetInt set) {
+    FileLoad.Add<TFLEInteger>(
+        key, [mqtt, field](TFLObject o) { return mqtt(o)->*field; },
+        [mqtt, set](TFLObject o, int32_t v) { (mqtt(o)->*set)(v); });
+  };
+  text("host", &TMqttPort::BrokerHost);
+  number("port", &TMqttPort::BrokerPort, &TMqttPort::SetBrokerPort);
+  text("clientId", &TMqttPort::ClientId);
+  text("subscribe", &TMqttPort::SubscribeTopic);
+  text("publish", &TMqttPort::PublishTopic);
+  number("qos", &TMqttPort::Qos, &TMqttPort::SetQos);
+  number("keepAlive", &TMqttPort::KeepAlive, &TMqttPort::SetKeepAlive);
+  text("user", &TMqttPort::UserName);
+  // Where the password is, never the password.
+  FileLoad.Add<TFLEEnum>(
+      "passwordFrom", std::vector<std::string>{"none", "env", "file"},
+      [mqtt](TFLObject o) { return static_cast<int32_t>(mqtt(o)->PasswordFrom); },
+      [mqtt](TFLObject o, int32_t v) { mqtt(o)->SetPasswordFrom(v); });
+  text("passwordSource", &TMqttPort::PasswordSource);
+  FileLoad.Add<TFLEBool>(
+      "tls", [mqtt](TFLObject o) { return mqtt(o)->UseTls; },
+      [mqtt](TFLObject o, bool v) { mqtt(o)->UseTls = v; });
+  text("caFile", &TMqttPort::CaFile);
+  RegisterFilterKeys();
+}
+
+// ---- TMqttThread ----
+
+TMqttThread::TMqttThread(TMqttPort* port, TMqttSettings settings)
+    : TPortThread(*port), Port(port), Settings(std::move(settings)), Client(*this),
+      RoomFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+
+TMqttThread::~TMqttThread() {
+  TerminateAndWait();
+  // libmosquitto's thread calls into this object: it ends before the members go.
+  Client.Close();
+  if (RoomFd >= 0) close(RoomFd);
+}
+
+int TMqttThread::Open() {
+  return Client.Open(Settings, TMqttPort::ConnectTimeoutMs, [this] { return Terminated(); });
+}
+
+void TMqttThread::ReleaseOnce() {
+  if (Released || Terminated()) return;
+  Released = true;
+  // What came with the subscription is decoded now, on this thread, before libmosquitto's
+  // thread delivers the rest.
+  if (const int error = Client.Release()) MqttLost(error);
+}
+
+void TMqttThread::ReadAvailable() {
+  uint64_t count = 0;
+  // Resets the signal; the next write turn sees how much room there is.
+  if (read(RoomFd, &count, sizeof count) < 0) count = 0;
+}
+
+bool TMqttThread::WriteQueued() {
+  ReleaseOnce();
+  for (;;) {
+    TSendQueue::TBatch& batch = Queue.Pending();
+    if (batch.Empty()) return false;
+    // Room comes free with the broker's acknowledgements; RoomFd wakes the thread then.
+    if (Outstanding.load() >= MaxOutstanding) return false;
+    const size_t end = batch.Ends[batch.Next];
+    const std::string_view msg(batch.Bytes.data() + batch.Done, end - batch.Done);
+    ++Outstanding;
+    const int error = Client.Publish(msg);
+    if (error == 0) {
+      FailedPublishes = 0;
+    } else {
+      --Outstanding;
+      // This message is given up; a lasting failure is traced once, not for every message.
+      if (FailedPublishes++ == 0)
+        DebugTrace("MQTT: Senden fehlgeschlagen; " + SystemErrorText(error));
+    }
+    Queue.Written(msg.size());
+  }
+}
+
+void TMqttThread::MqttMessage(std::string_view payload) {
+  // The same rules as a datagram: control characters become blanks and a message never
+  // continues in the next MQTT message. Cut in pieces, so nothing here grows with a message.
+  Captured(payload, Capture::KindDatagram);
+  size_t at = 0;
+  do {
+    const size_t n = std::min(sizeof Piece, payload.size() - at);
+    std::memcpy(Piece, payload.data() + at, n);
+    ReceivedDatagramPart(Piece, n);
+    at += n;
+  } while (at < payload.size());
+  DatagramEnded();
+}
+
+void TMqttThread::MqttPublished() {
+  if (Outstanding.fetch_sub(1) == MaxOutstanding) {
+    const uint64_t one = 1;
+    // Fails only when the counter is full, and then the thread is awake anyway.
+    if (write(RoomFd, &one, sizeof one) < 0) return;
+  }
+}
+
+void TMqttThread::MqttLost(int error) {
+  Port->LastError = error;
+  Port->LostReason = true;
+  MarkLost();
+}
+
+// ---- TMqttPort ----
+
+TMqttPort::TMqttPort() {
+  FileLoadSet = ClassSet;
+}
+
+TMqttPort::~TMqttPort() {
+  Disconnect();
+}
+
+TMqttPort* TMqttPort::Factory() {
+  return static_cast<TMqttPort*>(PortList.Adopt(std::make_unique<TMqttPort>()));
+}
+
+TMqttSettings TMqttPort::Settings() const {
+  TMqttSettings s;
+  s.Host = BrokerHost;
+  s.Port = BrokerPort;
+  s.ClientId = ClientId;
+  s.SubscribeTopic = SubscribeTopic;
+  s.PublishTopic = PublishTopic;
+  s.Qos = Qos;
+  s.KeepAlive = KeepAlive;
+  s.User = UserName;
+  s.PasswordFrom = UserName.empty() ? sfNone : PasswordFrom;
+  s.PasswordSource = PasswordSource;
+  s.Tls = UseTls;
+  s.CaFile = CaFile;
+  return s;
+}
+
+void TMqttPort::Connect() {
+  if (Connected) return;
+  int error = 0;
+  {
+    std::lock_guard<std::shared_mutex> lock(SendLock);
+    LostReason = false;
+    Thread = std::make_unique<TMqttThread>(this, Settings());
+    error = Thread->Open();
+    LastError = error;
+    Connected = error == 0;
+  }
+  if (error != 0) DebugTrace("MQTT: " + Description() + ": " + ReasonText());
+  TPXPort::Connect();
+}
+
+void TMqttPort::StartReceiving() {
+  if (Thread && Connected) Thread->Start();
+}
+
+void TMqttPort::Disconnect() {
+  Connected = false;
+  if (!Thread) return;
+  Thread->TerminateAndWait();
+  // libmosquitto's thread may be in the decoder, sending through a relay: it ends before the
+  // senders are locked out.
+  Thread->CloseClient();
+  std::lock_guard<std::shared_mutex> lock(SendLock);
+  Thread.reset();
+}
+
+bool TMqttPort::IsLost() const {
+  std::shared_lock<std::shared_mutex> lock(SendLock);
+  return Thread && Thread->Lost();
+}
+
+bool TMqttPort::Send(const std::string& msg) {
+  std::shared_lock<std::shared_mutex> lock(SendLock);
+  if (!Connected || !Thread) return false;
+  return Thread->Enqueue(msg);
+}
+
+std::string TMqttPort::Description() const {
+  return "MQTT " + BrokerHost + " /" + std::to_string(BrokerPort) + " " + SubscribeTopic;
+}
+
+std::string TMqttPort::ReasonText() const {
+  const int error = LastError;
+  if (error == 0) return {};
+  return std::string(LostReason ? "Verbindung verloren: " : "Verbindung fehlgeschlagen: ") +
+         SystemErrorText(error);
+}
+
+std::string TMqttPort::ConnectedClientId() const {
+  std::shared_lock<std::shared_mutex> lock(SendLock);
+  return Thread && Connected ? Thread->ClientId() : std::string();
+}
+
+void TMqttPort::SetBrokerPort(int port) {
+  if (port >= 1 && port <= 65535) BrokerPort = port;
+}
+
+void TMqttPort::SetQos(int qos) {
+  if (qos == 0 || qos == 1) Qos = qos;
+}
+
+void TMqttPort::SetKeepAlive(int seconds) {
+  KeepAlive = std::clamp(seconds, MinKeepAlive, MaxKeepAlive);
+}
+
+void TMqttPort::SetPasswordFrom(int from) {
+  if (from >= sfNone && from <= sfFile) PasswordFrom = static_cast<TSecretFrom>(from);
+}
