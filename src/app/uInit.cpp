@@ -28,6 +28,7 @@
 #include "monitor/uTermSheet.h"
 #include "ports/uComPort.h"
 #include "ports/uInterfaceSheet.h"
+#include "ports/uMqttPort.h"
 #include "ports/uPorts.h"
 #include "ports/uUDPPort.h"
 #include "propertypanel/uBackgroundPage.h"
@@ -283,6 +284,7 @@ void Init() {
   // 20. Port classes, one serial port (as the button "Serielle" adds it).
   RegisterComPortSet();
   RegisterUDPPortSet();
+  RegisterMqttPortSet();
   InterfaceSheet->BitBtnComClick();
   InterfaceSheet->Notebook1->hide();
   // 21. Refresh list and the rule engine's tables exist with the core.

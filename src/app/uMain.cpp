@@ -488,6 +488,9 @@ void TMainForm::BitBtnComClick() {
 void TMainForm::BitBtnUDPClick() {
   InterfaceSheet->BitBtnUDPClick();
 }
+void TMainForm::BitBtnMqttClick() {
+  InterfaceSheet->BitBtnMqttClick();
+}
 void TMainForm::ButtonTestClick() {
   Link->Test();
 }

@@ -93,6 +93,7 @@ public:
   QWidget* BitBtnEntf;
   QWidget* BitBtnCom;
   QWidget* BitBtnUDP;
+  QWidget* BitBtnMqtt;
   QWidget* ButtonTest;
   QPlainTextEdit* Memo2;
 
@@ -173,6 +174,7 @@ public:
   void BitBtnEntfClick();
   void BitBtnComClick();
   void BitBtnUDPClick();
+  void BitBtnMqttClick();
   void ButtonTestClick();
 
   /// Decodes the text of EditSimulateRecv as a message from no port and flashes the result.

@@ -2,6 +2,8 @@
 #include "ports/uInterfaceSheet.h"
 
 #include "ports/uComPort.h"
+#include "ports/uMqttPage.h"
+#include "ports/uMqttPort.h"
 #include "ports/uUDPPort.h"
 #include "protocol/uLists.h"
 
@@ -34,7 +36,6 @@ const QColor ReasonColor(0xC0, 0x00, 0x00);
 const QColor HealthColor(0x40, 0x40, 0x40);
 constexpr int IndicatorWidth = 6;
 constexpr int MaxDevices = 100;
-constexpr int SettingsPanelWidth = 250;
 constexpr int BoxColumnWidth = 400;
 constexpr int LinkPanelHeight = 68;
 
@@ -44,8 +45,9 @@ void Fill(QWidget* widget, const QColor& color) {
   widget->setPalette(palette);
   widget->setAutoFillBackground(true);
 }
+} // namespace
 
-QLabel* AddLabel(QWidget* parent, const QString& text, int x, int y, bool bold = false) {
+QLabel* AddLabel(QWidget* parent, const QString& text, int x, int y, bool bold) {
   auto* label = new QLabel(text, parent);
   if (bold) {
     QFont font = label->font();
@@ -65,6 +67,7 @@ QComboBox* AddCombo(QWidget* parent, const QStringList& items, bool editable, in
   return combo;
 }
 
+namespace {
 QString Q(const std::string& text) {
   return QString::fromStdString(text);
 }
@@ -82,15 +85,18 @@ QPixmap PortIcon(const QString& name) {
   pixmap.fill(Qt::transparent);
   QPainter painter(&pixmap);
   const bool serial = name == "44x12_COM";
+  const bool mqtt = name == "44x12_MQTT";
   painter.setPen(Qt::NoPen);
-  painter.setBrush(serial ? QColor(0x30, 0x60, 0xA0) : QColor(0x20, 0x80, 0x60));
+  painter.setBrush(serial ? QColor(0x30, 0x60, 0xA0)
+                   : mqtt ? QColor(0x70, 0x40, 0x90)
+                          : QColor(0x20, 0x80, 0x60));
   painter.drawRoundedRect(QRectF(0, 0, 44, 12), 3, 3);
   painter.setPen(Qt::white);
   QFont font = painter.font();
   font.setPixelSize(10);
   font.setBold(true);
   painter.setFont(font);
-  painter.drawText(QRect(0, 0, 44, 12), Qt::AlignCenter, serial ? "COM" : "UDP");
+  painter.drawText(QRect(0, 0, 44, 12), Qt::AlignCenter, serial ? "COM" : mqtt ? "MQTT" : "UDP");
   return pixmap;
 }
 
@@ -311,6 +317,7 @@ TInterfaceSheet::TInterfaceSheet(QWidget* parent) : QWidget(parent) {
   Notebook1->addWidget(PageUDPPort);
   BuildComPage();
   BuildUDPPage();
+  BuildMqttPage();
   Notebook1->hide();
   BuildLinkPanel(content);
   LayoutSheet();
@@ -327,6 +334,8 @@ void TInterfaceSheet::PortAdded(TPXPort* port) {
     box = new TPBCom(com);
   else if (auto* udp = dynamic_cast<TUDPPort*>(port))
     box = new TPBUDP(udp);
+  else if (auto* mqtt = dynamic_cast<TMqttPort*>(port))
+    box = new TPBMqtt(mqtt);
   if (!box) return;
   AddBox(box);
   box->UpdateDisplay();
@@ -341,7 +350,10 @@ void TInterfaceSheet::PortRemoved(TPXPort* port) {
 }
 
 void TInterfaceSheet::ShowConnectState(TPXPort* port, bool connected, bool now) {
-  if (TPortBox* box = BoxOf(port)) box->ShowIndicator(connected, now);
+  TPortBox* box = BoxOf(port);
+  if (!box) return;
+  box->UpdateDisplay(); // a box that shows why the port failed says it now
+  box->ShowIndicator(connected, now);
 }
 
 void TInterfaceSheet::HideConnectState(TPXPort* port, bool now) {
@@ -488,6 +500,13 @@ void TInterfaceSheet::ShowLinkSettings(bool autoReconnect, int staleSeconds) {
   FShowingSettings = false;
 }
 
+void TInterfaceSheet::BuildMqttPage() {
+  PageMqttPort = new TMqttPage(Notebook1);
+  Notebook1->addWidget(PageMqttPort);
+  MqttFilter = BuildFilterFields(PageMqttPort->PanelMqtt, 204);
+  PageMqttPort->OnEdited = [this] { ParamsMqttPortEditingDone(); };
+}
+
 void TInterfaceSheet::ApplyDeviceDefaults() {
   PanelCOM->resize(SettingsPanelWidth, PanelCOM->height());
   UDPPanel->resize(SettingsPanelWidth, UDPPanel->height());
@@ -533,8 +552,8 @@ void TInterfaceSheet::ArrangeBoxes() {
   const int width = ScrollBoxPB->viewport()->width();
   int top = 1;
   for (TPortBox* box : PortBoxList) {
-    box->setGeometry(0, top, width, TPortBox::BoxHeight);
-    top += TPortBox::BoxHeight + 1;
+    box->setGeometry(0, top, width, box->Height());
+    top += box->Height() + 1;
   }
   Frame->setGeometry(0, 0, width, top);
   Frame->lower();
@@ -548,9 +567,13 @@ void TInterfaceSheet::SelectBox(TPortBox* box) {
   if (box->PortKind == 1) {
     FillComPage(*static_cast<TComPort*>(box->Port));
     Notebook1->setCurrentWidget(PageComPort);
-  } else {
+  } else if (box->PortKind == 2) {
     FillUDPPage(*static_cast<TUDPPort*>(box->Port));
     Notebook1->setCurrentWidget(PageUDPPort);
+  } else {
+    PageMqttPort->Fill(*static_cast<TMqttPort*>(box->Port));
+    FillFilter(MqttFilter, *box->Port);
+    Notebook1->setCurrentWidget(PageMqttPort);
   }
   Notebook1->show();
 }
@@ -576,6 +599,10 @@ void TInterfaceSheet::BitBtnComClick() {
 
 void TInterfaceSheet::BitBtnUDPClick() {
   TUDPPort::Factory();
+}
+
+void TInterfaceSheet::BitBtnMqttClick() {
+  TMqttPort::Factory();
 }
 
 void TInterfaceSheet::FillFilter(const TFilterFields& fields, const TPXPort& port) {
@@ -633,6 +660,15 @@ void TInterfaceSheet::ParamsUDPPortEditingDone() {
   SelectedBox->UpdateDisplay();
 }
 
+void TInterfaceSheet::ParamsMqttPortEditingDone() {
+  if (!SelectedBox || SelectedBox->PortKind != 3) return;
+  auto* port = static_cast<TMqttPort*>(SelectedBox->Port);
+  port->HideConnectState();
+  port->LastError = 0; // changed settings: the old reason no longer holds
+  PageMqttPort->Apply(*port);
+  SelectedBox->UpdateDisplay();
+}
+
 void TInterfaceSheet::CheckBoxFilterChange(const TFilterFields& fields, QFrame* panel) {
   if (!SelectedBox) return;
   TPXPort* port = SelectedBox->Port;
@@ -657,6 +693,7 @@ void TInterfaceSheet::PanelCOMResize() {
   Panel2->setGeometry(PanelCOM->width() + 8, 0, SettingsPanelWidth, PanelCOM->height());
   Memo1->setGeometry(10, 34, Panel2->width() - 20, Panel2->height() - 80);
   ButtonRefresh->setGeometry(10, Panel2->height() - 38, 120, 28);
+  if (PageMqttPort) PageMqttPort->FollowHeight();
 }
 
 void TInterfaceSheet::LayoutSheet() {

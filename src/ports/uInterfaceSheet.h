@@ -20,6 +20,7 @@ class QScrollArea;
 class QSpinBox;
 class QStackedWidget;
 class TComPort;
+class TMqttPage;
 class TUDPPort;
 
 /// A port's box on the interface page: icon, title, settings line, filter range and the
@@ -30,6 +31,8 @@ public:
   TPortBox(TPXPort* port, int portKind, const QString& iconName, const QString& title);
   /// Rewrites the settings line and the filter label from the port.
   virtual void UpdateDisplay();
+  /// The box's height in the stack; a box with more to say is taller.
+  virtual int Height() const { return BoxHeight; }
   /// Shows the connect indicator green or red; now: painted at once, for a connection test,
   /// during which the event loop does not run between the ports.
   void ShowIndicator(bool connected, bool now = false);
@@ -39,7 +42,7 @@ public:
   /// its health figures.
   void UpdateStatus();
 
-  const int PortKind; ///< 1 serial, 2 UDP
+  const int PortKind; ///< 1 serial, 2 UDP, 3 MQTT
   TPXPort* const Port;
   QLabel* Icon;
   QLabel* TitleLabel;
@@ -157,6 +160,7 @@ public:
   void BitBtnEntfClick();
   void BitBtnComClick();
   void BitBtnUDPClick();
+  void BitBtnMqttClick();
 
   QScrollArea* Background;
   QWidget* PanelPB;
@@ -195,12 +199,16 @@ public:
   /// Shows the link settings of a loaded project, without reporting them as changed.
   void ShowLinkSettings(bool autoReconnect, int staleSeconds);
 
+  TMqttPage* PageMqttPort = nullptr;
+  TFilterFields MqttFilter;
+
   std::vector<TPortBox*> PortBoxList;
   TPortBox* SelectedBox = nullptr;
   /// Lists the serial devices of the system (libserialport); replaceable for tests.
   std::function<std::vector<std::string>()> DeviceFinder;
 
   static constexpr int MaxStaleSeconds = 3600;
+  static constexpr int SettingsPanelWidth = 250;
   static constexpr int FilterPanelOpen = 344;
   static constexpr int FilterPanelClosed = 270;
 
@@ -212,12 +220,14 @@ private:
   void BuildComPage();
   void BuildUDPPage();
   void BuildLinkPanel(QWidget* parent);
+  void BuildMqttPage();
   TFilterFields BuildFilterFields(QFrame* panel, int top);
   void FillComPage(const TComPort& port);
   void FillUDPPage(const TUDPPort& port);
   void FillFilter(const TFilterFields& fields, const TPXPort& port);
   void ComboBoxEditingDone();
   void ParamsUDPPortEditingDone();
+  void ParamsMqttPortEditingDone();
   void CheckBoxFilterChange(const TFilterFields& fields, QFrame* panel);
   void EditBoundDone(TBoundEdit* edit, bool low, bool exited);
   void PanelCOMResize();
@@ -228,8 +238,14 @@ private:
 /// The interface page of the main window; nullptr while it does not exist.
 extern TInterfaceSheet* InterfaceSheet;
 
-/// The 44 x 12 port pictures "44x12_COM" and "44x12_UDP".
+/// The 44 x 12 port pictures "44x12_COM", "44x12_UDP" and "44x12_MQTT".
 QPixmap PortIcon(const QString& name);
+
+// Building blocks of the settings pages.
+/// A label at x, y, sized to its text.
+QLabel* AddLabel(QWidget* parent, const QString& text, int x, int y, bool bold = false);
+/// A combo box of the pages' width at x, y.
+QComboBox* AddCombo(QWidget* parent, const QStringList& items, bool editable, int x, int y);
 
 /// The serial devices that exist now: what libserialport finds (ttyS with hardware, ttyUSB,
 /// ttyACM ...), then the stable names under /dev/serial/by-id; at most 100.

@@ -8,6 +8,7 @@
 #include "document/uSheet.h"
 #include "instruments/uInstrumentClasses.h"
 #include "ports/uComPort.h"
+#include "ports/uMqttPort.h"
 #include "ports/uUDPPort.h"
 #include "protocol/uCompile.h"
 #include "protocol/uDebugLog.h"
@@ -39,6 +40,7 @@ void RegisterSets(TSettings& settings) {
   settings.RegisterSet();
   RegisterComPortSet();
   RegisterUDPPortSet();
+  RegisterMqttPortSet();
   for (const TInstrumentClass& c : InstrumentClasses())
     c.RegisterSet();
 }

@@ -512,6 +512,30 @@ void UdpLink(QPainter& p) {
   Arrow(p, QPointF(43, 13.5), QPointF(38, 13.5), Blue, 1.2, 3);
 }
 
+void MqttBroker(QPainter& p) {
+  // grid 80 x 22: a broker in the middle, a device on the left and two stations on the right,
+  // each linked to it
+  const QPointF hub(40, 11);
+  p.setPen(P(Outline, 1.4));
+  for (const QPointF end : {QPointF(10, 11), QPointF(68, 5), QPointF(68, 17)})
+    p.drawLine(hub, end);
+  auto node = [&p](QPointF c, const QColor& fill) {
+    p.setPen(P(Outline));
+    p.setBrush(fill);
+    p.drawRoundedRect(QRectF(c.x() - 6, c.y() - 4, 12, 8), 1.5, 1.5);
+  };
+  node(QPointF(8, 11), QColor(170, 175, 185));
+  node(QPointF(70, 5), QColor(200, 225, 250));
+  node(QPointF(70, 17), QColor(200, 225, 250));
+  p.setPen(P(Outline));
+  p.setBrush(QColor(112, 64, 144));
+  p.drawEllipse(hub, 8, 8);
+  p.setPen(Qt::NoPen);
+  p.setBrush(Paper);
+  for (int i = -1; i <= 1; ++i)
+    p.drawEllipse(QPointF(40 + 4 * i, 11), 1.3, 1.3);
+}
+
 void Tray(QPainter& p, double x) {
   p.setPen(P(Outline));
   p.setBrush(QColor(250, 250, 250));
@@ -633,6 +657,7 @@ int main(int argc, char** argv) {
   Save("ButtonDelete", 37, 24, LargeKey, DeleteCross, 37, 24);
   Save("BitBtnCom", 80, 22, LargeKey, SerialPort, 80, 22);
   Save("BitBtnUDP", 80, 22, LargeKey, UdpLink, 80, 22);
+  Save("BitBtnMqtt", 80, 22, LargeKey, MqttBroker, 80, 22);
 
   // Glyphs of the simulation buttons and the instruments' send buttons, key (221, 221, 221).
   Save("eingang", 32, 32, GlyphKey, Receive);
