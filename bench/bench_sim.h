@@ -50,15 +50,21 @@ inline TUDPPort* ReceivingPort() {
   return port;
 }
 
-/// pexaro-sim sending "#5F..." counter messages over UDP to 127.0.0.1:port, with further
-/// options (--count, --batch, --rate); ended when it is destroyed.
+/// The link arguments of pexaro-sim sending over UDP to 127.0.0.1:port.
+inline std::vector<std::string> UdpTo(int port) {
+  return {"udp", "--listen", "127.0.0.1:0", "--peer", "127.0.0.1:" + std::to_string(port)};
+}
+
+/// pexaro-sim sending "#5F..." counter messages over the link that linkArgs name (UDP to
+/// 127.0.0.1:port when a port number is given), with further options (--count, --batch,
+/// --rate); ended when it is destroyed.
 class TSimFlood {
 public:
-  TSimFlood(int port, const std::vector<std::string>& options) {
-    std::vector<std::string> args = {PEXARO_SIM,    "udp",    "--listen",
-                                     "127.0.0.1:0", "--peer", "127.0.0.1:" + std::to_string(port),
-                                     "--channels",  "5",      "--wave",
-                                     "counter",     "--quiet"};
+  TSimFlood(int port, const std::vector<std::string>& options) : TSimFlood(UdpTo(port), options) {}
+  TSimFlood(const std::vector<std::string>& linkArgs, const std::vector<std::string>& options) {
+    std::vector<std::string> args = {PEXARO_SIM};
+    args.insert(args.end(), linkArgs.begin(), linkArgs.end());
+    args.insert(args.end(), {"--channels", "5", "--wave", "counter", "--quiet"});
     args.insert(args.end(), options.begin(), options.end());
     std::vector<char*> argv;
     for (std::string& a : args)

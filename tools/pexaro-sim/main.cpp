@@ -1,5 +1,6 @@
-// pexaro-sim: a device that speaks the channel protocol over UDP, a pseudo-terminal or a
-// serial line. It sends waveforms on chosen channels and prints what it receives.
+// pexaro-sim: a device that speaks the channel protocol over UDP, an MQTT broker, a
+// pseudo-terminal or a serial line. It sends waveforms on chosen channels and prints what it
+// receives.
 #include "uSimLink.h"
 #include "uSimReplay.h"
 #include "uSimWave.h"
@@ -22,6 +23,7 @@ namespace {
 
 const char* Usage =
     "Usage: pexaro-sim udp [--listen IP:PORT] [--peer IP:PORT] [options]\n"
+    "       pexaro-sim mqtt [--broker HOST:PORT] [--topic T] [--listen-topic T] [options]\n"
     "       pexaro-sim pty [options]\n"
     "       pexaro-sim serial DEVICE [--baud N] [options]\n"
     "       pexaro-sim replay FILE [udp [--listen IP:PORT] [--peer IP:PORT] | pty\n"
@@ -34,7 +36,12 @@ const char* Usage =
     "  --amplitude A     --offset O     --period SECONDS (default 100, 0, 10)\n"
     "  --rate N          messages per second in all (default 10)\n"
     "  --count N         send N messages, then stop; without --rate as fast as possible\n"
-    "  --batch K         UDP: messages per datagram (default 1)\n"
+    "  --batch K         UDP, MQTT: messages per datagram or MQTT message (default 1)\n"
+    "  --qos N           MQTT: 0 or 1 (default 1)\n"
+    "  --user NAME       MQTT: log in as NAME, the password taken from the environment\n"
+    "                    variable that --password-env names\n"
+    "  --password-env VAR\n"
+    "  --cafile FILE     MQTT: TLS, the broker's certificate signed by the CA in FILE\n"
     "  --duration S      stop after S seconds (default: run until interrupted)\n"
     "  --quiet           do not print what is received\n"
     "replay sends a capture file (pexaro-cli capture, \"Mitschnitt\") again, each read or\n"
@@ -45,13 +52,16 @@ const char* Usage =
     "  on a pseudo-terminal the replay begins once the program has opened it\n"
     "  --help            display this help and exit\n"
     "  --version         output version information and exit\n"
-    "UDP defaults: --listen 127.0.0.1:15006 --peer 127.0.0.1:15005\n";
+    "UDP defaults: --listen 127.0.0.1:15006 --peer 127.0.0.1:15005\n"
+    "MQTT defaults: --broker 127.0.0.1:1883 --topic pexaro/werte --listen-topic pexaro/befehle\n"
+    "  (the topics a fresh MQTT port of the program listens and sends on)\n";
 
 /// The options that take a value; --quiet, --help and --version take none.
-const char* const ValueOptions[] = {"--listen", "--peer",     "--channels", "--channel",
-                                    "--wave",   "--text",     "--baud",     "--amplitude",
-                                    "--offset", "--period",   "--rate",     "--count",
-                                    "--batch",  "--duration", "--speed",    "--port"};
+const char* const ValueOptions[] = {
+    "--listen",       "--peer",      "--channels", "--channel",      "--wave",   "--text",
+    "--baud",         "--amplitude", "--offset",   "--period",       "--rate",   "--count",
+    "--batch",        "--duration",  "--speed",    "--port",         "--broker", "--topic",
+    "--listen-topic", "--qos",       "--user",     "--password-env", "--cafile"};
 
 std::atomic<bool> Stop{false};
 
@@ -61,6 +71,9 @@ void OnSignal(int) {
 
 struct TOptions {
   std::string Mode, Device, Listen = "127.0.0.1:15006", Peer = "127.0.0.1:15005";
+  std::string Broker = "127.0.0.1:1883", Topic = "pexaro/werte", ListenTopic = "pexaro/befehle";
+  std::string User, PasswordEnv, CaFile;
+  int Qos = 1;
   int Baud = 115200;
   std::vector<int> Channels{1};
   TWave Wave;
@@ -129,7 +142,7 @@ TRequest ParseArgs(int argc, char** argv, TOptions& o, std::string& unknown) {
   if (link == "serial") {
     if (i >= argc) return TRequest::BadUsage;
     o.Device = argv[i++];
-  } else if (link != "udp" && link != "pty") {
+  } else if (link != "udp" && link != "mqtt" && link != "pty") {
     return TRequest::BadUsage;
   }
   for (; i < argc; ++i) {
@@ -154,6 +167,18 @@ TRequest ParseArgs(int argc, char** argv, TOptions& o, std::string& unknown) {
       o.Listen = value;
     else if (key == "--peer")
       o.Peer = value;
+    else if (key == "--broker")
+      o.Broker = value;
+    else if (key == "--topic")
+      o.Topic = value;
+    else if (key == "--listen-topic")
+      o.ListenTopic = value;
+    else if (key == "--user")
+      o.User = value;
+    else if (key == "--password-env")
+      o.PasswordEnv = value;
+    else if (key == "--cafile")
+      o.CaFile = value;
     else if (key == "--channels" || key == "--channel") {
       if (!ParseChannels(value, o.Channels)) return TRequest::BadUsage;
     } else if (key == "--wave") {
@@ -174,7 +199,10 @@ TRequest ParseArgs(int argc, char** argv, TOptions& o, std::string& unknown) {
       o.Rate = number, o.RateGiven = true;
     else if (key == "--count")
       o.Count = static_cast<long long>(number);
-    else if (key == "--batch")
+    else if (key == "--qos") {
+      if (number != 0 && number != 1) return TRequest::BadUsage;
+      o.Qos = static_cast<int>(number);
+    } else if (key == "--batch")
       o.Batch = std::max(1, static_cast<int>(number));
     else if (key == "--duration")
       o.Duration = number;
@@ -213,6 +241,31 @@ bool IsLoopback(const std::string& address) {
          (ntohl(addr.s_addr) >> 24) == 127;
 }
 
+/// A client of the broker the options name; the password comes from the environment only, so
+/// it never shows in the process list.
+std::unique_ptr<TSimLink> OpenMqtt(const TOptions& o, std::string& error) {
+  TMqttSettings s;
+  std::string port;
+  int32_t number = 0;
+  if (!SplitAddress(o.Broker, s.Host, port) || !StrToIntDigits(port, number) || number < 1 ||
+      number > 65535) {
+    error = "--broker needs HOST:PORT, not " + o.Broker;
+    return nullptr;
+  }
+  s.Port = number;
+  s.PublishTopic = o.Topic;
+  s.SubscribeTopic = o.ListenTopic;
+  s.Qos = o.Qos;
+  s.User = o.User;
+  if (!o.User.empty() && !o.PasswordEnv.empty()) {
+    s.PasswordFrom = sfEnv;
+    s.PasswordSource = o.PasswordEnv;
+  }
+  s.Tls = !o.CaFile.empty();
+  s.CaFile = o.CaFile;
+  return OpenMqttLink(s, error);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -241,6 +294,8 @@ int main(int argc, char** argv) {
   const std::string& kind = o.Mode == "replay" ? o.ReplayLink : o.Mode;
   if (kind == "udp")
     link = OpenUdpLink(o.Listen, o.Peer, error);
+  else if (kind == "mqtt")
+    link = OpenMqtt(o, error);
   else if (kind == "pty")
     link = OpenPtyLink(error);
   else
@@ -252,6 +307,8 @@ int main(int argc, char** argv) {
   std::fprintf(stderr, "pexaro-sim: %s\n", link->Describe().c_str());
   if (kind == "udp" && !IsLoopback(o.Peer))
     std::fprintf(stderr, "pexaro-sim: note: %s is not a loopback address\n", o.Peer.c_str());
+  if (o.Mode == "mqtt" && !IsLoopback(o.Broker))
+    std::fprintf(stderr, "pexaro-sim: note: %s is not a loopback address\n", o.Broker.c_str());
   std::fflush(stdout);
 
   std::signal(SIGINT, OnSignal);
@@ -285,7 +342,7 @@ int main(int argc, char** argv) {
       continue;
     }
     datagrams.clear();
-    const int inDatagram = kind == "udp" ? o.Batch : 1;
+    const int inDatagram = kind == "udp" || kind == "mqtt" ? o.Batch : 1;
     while (datagrams.size() < Group && sent < due) {
       std::string& datagram = datagrams.emplace_back();
       for (int k = 0; k < inDatagram && sent < due; ++k, ++sent)

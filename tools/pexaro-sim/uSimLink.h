@@ -1,7 +1,8 @@
-// The simulator's side of a link: a UDP socket, the master of a pseudo-terminal pair, or a
-// serial device. Each sends bytes and receives what the program sends.
+// The simulator's side of a link: a UDP socket, a client of an MQTT broker, the master of a
+// pseudo-terminal pair, or a serial device. Each sends bytes and receives what the program sends.
 #pragma once
 
+#include "ports/uMqttClient.h"
 #include "ports/uSerialDevice.h"
 #include "ports/uUdpSocket.h"
 
@@ -38,6 +39,9 @@ std::unique_ptr<TSimLink> OpenUdpLink(const std::string& listen, const std::stri
                                       std::string& error);
 /// A new pseudo-terminal pair; the program opens the path Describe names.
 std::unique_ptr<TSimLink> OpenPtyLink(std::string& error);
+/// A client of an MQTT broker: publishes on settings.PublishTopic, receives
+/// settings.SubscribeTopic.
+std::unique_ptr<TSimLink> OpenMqttLink(const TMqttSettings& settings, std::string& error);
 /// A serial device at the given line speed, 8N1.
 std::unique_ptr<TSimLink> OpenSerialLink(const std::string& device, int baud, std::string& error);
 
