@@ -6,6 +6,7 @@
 #include "document/uSheet.h"
 #include "instruments/uInstrumentClasses.h"
 #include "ports/uComPort.h"
+#include "ports/uMqttPort.h"
 #include "ports/uUDPPort.h"
 #include "propertypanel/uPropertyEditor.h"
 #include "propertypanel/uPropertyForm.h"
@@ -53,6 +54,7 @@ void InstrumentTest::SetUp() {
     Settings->RegisterSet();
     RegisterComPortSet();
     RegisterUDPPortSet();
+    RegisterMqttPortSet();
     for (const TInstrumentClass& c : InstrumentClasses())
       c.RegisterSet();
     FileHandling = new TFileHandling(MainWindow, MainWindow);

@@ -1,8 +1,11 @@
-// The serial and the UDP port cut the same byte sequences into the same messages: both real
-// ports, a pseudo-terminal and loopback UDP, fed each case piece by piece.
+// The serial, the UDP and the MQTT port cut the same byte sequences into the same messages: the
+// real ports, a pseudo-terminal, loopback UDP and a broker on loopback, fed each case piece by
+// piece.
+#include "MqttBroker.h"
 #include "PortTestSupport.h"
 
 #include "ports/uComPort.h"
+#include "ports/uMqttPort.h"
 #include "ports/uUDPPort.h"
 
 #include <optional>
@@ -22,8 +25,9 @@ struct CutCase {
   /// Each piece arrives on its own: one read of the serial port, one datagram of the UDP port.
   std::vector<std::string> Pieces;
   Outcome Both;
-  /// Where a datagram differs from a read: a message never continues in the next datagram,
-  /// and a datagram's control characters become blanks.
+  /// Where a datagram (and an MQTT message, which is cut like one) differs from a read: a
+  /// message never continues in the next datagram, and a datagram's control characters become
+  /// blanks.
   std::optional<Outcome> Udp = std::nullopt;
 };
 
@@ -41,6 +45,11 @@ protected:
     Udp->LocalIp = Udp->ClientIp = "127.0.0.1";
     Udp->LocalPort = FreeUdpPort();
     Udp->ClientPort = Peer.Port();
+    ASSERT_TRUE(Broker.Running()) << Broker.Problem;
+    Mqtt = TMqttPort::Factory();
+    Mqtt->BrokerHost = "127.0.0.1";
+    Mqtt->BrokerPort = Broker.Port();
+    Device = std::make_unique<TMqttPeer>(Broker.Port(), "");
   }
 
   /// Connects port, hands it the pieces one by one (each only after the port has read the one
@@ -57,7 +66,10 @@ protected:
         Pty.Write(piece);
         raw += piece;
       } else {
-        Peer.SendTo(Udp->LocalPort, piece);
+        if (port == Udp)
+          Peer.SendTo(Udp->LocalPort, piece);
+        else
+          ASSERT_TRUE(Device->Publish(Mqtt->SubscribeTopic, piece));
         for (const char c : piece)
           raw += static_cast<unsigned char>(c) < 32 ? ' ' : c;
         raw += '\\';
@@ -81,6 +93,9 @@ protected:
   LoopbackPeer Peer;
   TComPort* Serial = nullptr;
   TUDPPort* Udp = nullptr;
+  TMqttBroker Broker;
+  std::unique_ptr<TMqttPeer> Device;
+  TMqttPort* Mqtt = nullptr;
 };
 
 TEST_F(MessageCutterTest, BothPortsCutTheSameMessages) {
@@ -131,9 +146,12 @@ TEST_F(MessageCutterTest, BothPortsCutTheSameMessages) {
        Outcome{{Quoted("#19Sa b;"), Quoted("#20F1 2;")}, {{20, 0}}, {{19, "a b"}}}},
   };
   for (const CutCase& c : cases) {
-    for (TPXPort* port : {static_cast<TPXPort*>(Serial), static_cast<TPXPort*>(Udp)}) {
-      SCOPED_TRACE(std::string(c.Name) + (port == Serial ? " (serial)" : " (UDP)"));
-      const Outcome& expected = port == Udp && c.Udp ? *c.Udp : c.Both;
+    for (TPXPort* port :
+         {static_cast<TPXPort*>(Serial), static_cast<TPXPort*>(Udp), static_cast<TPXPort*>(Mqtt)}) {
+      SCOPED_TRACE(std::string(c.Name) + (port == Serial ? " (serial)"
+                                          : port == Udp  ? " (UDP)"
+                                                         : " (MQTT)"));
+      const Outcome& expected = port != Serial && c.Udp ? *c.Udp : c.Both;
       ClearChannels();
       RecordingCollector collector;
       Feed(port, c.Pieces, collector);

@@ -2,6 +2,7 @@
 #include "PortTestSupport.h"
 
 #include "ports/uComPort.h"
+#include "ports/uMqttPort.h"
 #include "ports/uUDPPort.h"
 
 #include <QTemporaryDir>
@@ -16,6 +17,7 @@ protected:
   static void SetUpTestSuite() {
     if (!TComPort::ClassSet) RegisterComPortSet();
     if (!TUDPPort::ClassSet) RegisterUDPPortSet();
+    if (!TMqttPort::ClassSet) RegisterMqttPortSet();
   }
   std::string SaveText() {
     const std::string file = Dir.filePath("ports.pexa").toStdString();
@@ -91,6 +93,67 @@ TEST_F(PortRecordTest, EmptyParityKeepsTheDefault) {
   EXPECT_EQ(com->PortName, "/dev/ttyS1");
   EXPECT_EQ(com->Parity, 'N');
   EXPECT_EQ(com->StopBits, 2);
+}
+
+TEST_F(PortRecordTest, MqttPortWritesWhereItsPasswordIsAndReadsBack) {
+  TMqttPort* fresh = TMqttPort::Factory();
+  EXPECT_EQ(SaveText(),
+            "PXMQTTPORT\nhost \"localhost\"\nport 1883\nclientId \"\"\nsubscribe \"pexaro/werte\"\n"
+            "publish \"pexaro/befehle\"\nqos 1\nkeepAlive 30\nuser \"\"\npasswordFrom none\n"
+            "passwordSource \"\"\ntls false\ncaFile \"\"\nfilterActive false\n"
+            "filterBounds x=50 y=999\n");
+  fresh->BrokerHost = "broker.anlage.example";
+  fresh->SetBrokerPort(8883);
+  fresh->ClientId = "leitstand-1";
+  fresh->SubscribeTopic = "anlage/+/werte";
+  fresh->PublishTopic = "anlage/befehle";
+  fresh->SetQos(0);
+  fresh->SetKeepAlive(120);
+  fresh->UserName = "anna";
+  fresh->PasswordFrom = sfFile;
+  fresh->PasswordSource = "~/.config/pexaro/mqtt.pw";
+  fresh->UseTls = true;
+  fresh->CaFile = "/etc/ssl/anlage-ca.crt";
+  fresh->SetFilter(true, 100, 199);
+  const std::string file = Dir.filePath("mqtt.pexa").toStdString();
+  ASSERT_TRUE(FileLoad.SaveAll(file));
+  PortList.FreeAll();
+  ASSERT_TRUE(FileLoad.LoadAll(file));
+  ASSERT_EQ(PortList.Count(), 1);
+  auto* back = dynamic_cast<TMqttPort*>(PortList.At(0));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->BrokerHost, "broker.anlage.example");
+  EXPECT_EQ(back->BrokerPort, 8883);
+  EXPECT_EQ(back->ClientId, "leitstand-1");
+  EXPECT_EQ(back->SubscribeTopic, "anlage/+/werte");
+  EXPECT_EQ(back->PublishTopic, "anlage/befehle");
+  EXPECT_EQ(back->Qos, 0);
+  EXPECT_EQ(back->KeepAlive, 120);
+  EXPECT_EQ(back->UserName, "anna");
+  EXPECT_EQ(back->PasswordFrom, sfFile);
+  EXPECT_EQ(back->PasswordSource, "~/.config/pexaro/mqtt.pw");
+  EXPECT_TRUE(back->UseTls);
+  EXPECT_EQ(back->CaFile, "/etc/ssl/anlage-ca.crt");
+  EXPECT_TRUE(back->FilterActive);
+  EXPECT_EQ(back->FilterHigh, 199);
+  EXPECT_EQ(back->FileLoadSet, TMqttPort::ClassSet);
+}
+
+TEST_F(PortRecordTest, MqttValuesOutOfRangeAreNotTaken) {
+  const std::string file = Dir.filePath("hand.pexa").toStdString();
+  std::ofstream(file) << "PXMQTTPORT\nport 70000\nqos 2\nkeepAlive 1\npasswordFrom shell\n"
+                         "PXMQTTPORT\nport 0\nkeepAlive 99999\npasswordFrom ENV\n";
+  ASSERT_TRUE(FileLoad.LoadAll(file));
+  ASSERT_EQ(PortList.Count(), 2);
+  auto* first = static_cast<TMqttPort*>(PortList.At(0));
+  auto* second = static_cast<TMqttPort*>(PortList.At(1));
+  EXPECT_EQ(first->BrokerPort, 1883);
+  EXPECT_EQ(first->Qos, 1);
+  EXPECT_EQ(first->KeepAlive, TMqttPort::MinKeepAlive);
+  EXPECT_EQ(first->PasswordFrom, sfNone);
+  EXPECT_EQ(second->BrokerPort, 1883);
+  EXPECT_EQ(second->KeepAlive, TMqttPort::MaxKeepAlive);
+  EXPECT_EQ(second->PasswordFrom, sfEnv);
 }
 
 } // namespace

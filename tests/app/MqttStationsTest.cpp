@@ -1,0 +1,102 @@
+// Two operator stations and a device on one broker: the program under test is one station, the
+// program started as a process of its own with its own project the other, and the test's MQTT
+// client the device.
+#include "AppFixture.h"
+#include "MqttBroker.h"
+#include "TestSupport.h"
+
+#include "app/uLink.h"
+#include "ports/uMqttPort.h"
+#include "protocol/uTerminal.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
+
+#include <fstream>
+
+namespace {
+
+constexpr const char* Values = "anlage/werte";
+constexpr const char* Commands = "anlage/befehle";
+
+/// The other station: pexaro with a project whose relay sends what arrives on channel 60 back
+/// on channel 61, so what it saw comes back to the device.
+class TOtherStation {
+public:
+  TOtherStation(const TTempDir& dir, int brokerPort) {
+    const std::string project = dir.File("station-b.pexa");
+    std::ofstream(project) << "PXMQTTPORT\nhost \"127.0.0.1\"\nport " << brokerPort
+                           << "\nsubscribe \"" << Values << "\"\npublish \"" << Commands
+                           << "\"\nPXSHEET\nname \"Blatt 1\"\nPXINOUT\ninSource \"#60\"\n"
+                              "outSource \"#61\"\n";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    Process.setProcessEnvironment(env);
+    Process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    Process.start(QStringLiteral(PEXARO_BIN), {QString::fromStdString(project), "-connect"});
+  }
+  ~TOtherStation() {
+    Process.terminate();
+    if (!Process.waitForFinished(5000)) {
+      Process.kill();
+      Process.waitForFinished(5000);
+    }
+  }
+  QProcess Process;
+};
+
+double Stored(int channel) {
+  std::lock_guard<std::mutex> lock(Terminal->DecoderLock);
+  return Terminal->Kanal[channel].Value;
+}
+
+} // namespace
+
+TEST_F(AppTest, TwoStationsSeeTheSameValuesAndAnOutputReachesTheDeviceOnce) {
+  TMqttBroker broker;
+  ASSERT_TRUE(broker.Running()) << broker.Problem;
+  TMqttPeer device(broker.Port(), Commands);
+  ASSERT_TRUE(device.Ready());
+  TTempDir dir;
+  TOtherStation other(dir, broker.Port());
+
+  // This station: the same topics, connected the way the "Verbinden" button does it.
+  PortList.FreeAll();
+  TMqttPort* port = TMqttPort::Factory();
+  port->BrokerHost = "127.0.0.1";
+  port->BrokerPort = broker.Port();
+  port->SubscribeTopic = Values;
+  port->PublishTopic = Commands;
+  Link->Connect();
+  ASSERT_TRUE(Link->IsConnected()) << port->ReasonText();
+  const TScopeExit disconnect([] { Link->Disconnect(); });
+
+  // The other station is up once its relay answers.
+  int probe = 0;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        ++probe;
+        device.Publish(Values, "#60F" + std::to_string(probe) + ";");
+        return QTest::qWaitFor([&] { return device.Count("#61F" + std::to_string(probe) + ";"); },
+                               100);
+      },
+      20000))
+      << "the other station never answered";
+
+  // A value from the device reaches both stations.
+  ASSERT_TRUE(device.Publish(Values, "#60F7;"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Stored(60) == 7; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return device.Count("#61F7;") == 1; }));
+
+  // An output of this station reaches the device once: not again through the other station,
+  // and not back into this one.
+  EXPECT_TRUE(Terminal->Send(62, "#62F3;"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return device.Count("#62F3;") == 1; }));
+  EXPECT_EQ(Stored(62), 0);
+  // Whatever could still come has come once the device's next value has gone round.
+  ASSERT_TRUE(device.Publish(Values, "#60F8;"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return device.Count("#61F8;") == 1 && Stored(60) == 8; }));
+  EXPECT_EQ(device.Count("#62F3;"), 1);
+  EXPECT_EQ(device.Count("#61F7;"), 1);
+}
