@@ -5,7 +5,8 @@
 PEXARO_PACKAGES="cmake g++ make ninja-build pkg-config qt6-base-dev libqcustomplot-dev \
 libserialport-dev libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
 xvfb xauth locales dpkg-dev file desktop-file-utils libxml2-utils groff-base shared-mime-info \
-fonts-freefont-ttf lintian appstream qt6-translations-l10n libc-l10n"
+fonts-freefont-ttf lintian appstream qt6-translations-l10n libc-l10n libmosquitto-dev mosquitto \
+openssl"
 
 pexaro_install_deps() {
   local missing=""
