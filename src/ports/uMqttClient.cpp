@@ -143,6 +143,11 @@ int TMqttClient::Connect(const TMqttSettings& s, std::string& password, long lon
   // overlap, so a relay cannot feed itself through the broker.
   mosquitto_int_option(Mosq, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
   mosquitto_int_option(Mosq, MOSQ_OPT_TCP_NODELAY, 1);
+  // How many QoS 1 messages the broker may have on the way to us unacknowledged. libmosquitto
+  // asks for 20; the broker queues the rest for us and drops what exceeds its queue (1000 by
+  // default), which a station stalled for a moment would reach at a few thousand messages per
+  // second. libmosquitto acknowledges each as it reads it.
+  mosquitto_int_option(Mosq, MOSQ_OPT_RECEIVE_MAXIMUM, ReceiveMaximum);
   mosquitto_connect_v5_callback_set(Mosq, OnConnect);
   mosquitto_subscribe_v5_callback_set(Mosq, OnSubscribe);
   mosquitto_message_v5_callback_set(Mosq, OnMessage);

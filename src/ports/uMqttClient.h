@@ -76,6 +76,9 @@ public:
   /// Messages that arrive during Open after the subscription's answer wait for Release; more than
   /// this are dropped (libmosquitto reads only a few packets per step, so there are never many).
   static constexpr size_t MaxHeld = 64;
+  /// QoS 1 messages the broker may send before we acknowledge them: one second at 10 000
+  /// messages per second. They wait in the connection's socket buffers, not in this program.
+  static constexpr int ReceiveMaximum = 10000;
 
 private:
   static void OnConnect(mosquitto*, void* self, int reason, int flags, const mqtt5__property*);
