@@ -351,6 +351,7 @@ int main(int argc, char** argv) {
     }
     failed += link->SendEach(datagrams);
   }
+  link->Drain(Stop);
   std::fprintf(stderr, "pexaro-sim: sent %lld messages (%lld writes failed)\n", sent, failed);
   Stop = true;
   if (reader.joinable()) reader.join();

@@ -38,6 +38,13 @@ public:
     return false;
   }
 
+  /// Waits until the broker has taken every publish (at most 5 s, or until stop is set).
+  void Drain(const std::atomic<bool>& stop) override {
+    std::unique_lock<std::mutex> lock(Lock);
+    for (int waited = 0; waited < 5000 && !stop && !Lost && Outstanding > 0; waited += 50)
+      Changed.wait_for(lock, std::chrono::milliseconds(50));
+  }
+
   std::string Receive(int timeoutMs) override {
     std::unique_lock<std::mutex> lock(Lock);
     Changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
