@@ -100,3 +100,55 @@ TEST_F(AppTest, TwoStationsSeeTheSameValuesAndAnOutputReachesTheDeviceOnce) {
   EXPECT_EQ(device.Count("#62F3;"), 1);
   EXPECT_EQ(device.Count("#61F7;"), 1);
 }
+
+TEST_F(AppTest, TheSimulatorPublishesItsWaveAndPrintsWhatTheStationSends) {
+  TMqttBroker broker;
+  ASSERT_TRUE(broker.Running()) << broker.Problem;
+  const QString at = QStringLiteral("127.0.0.1:%1").arg(broker.Port());
+  // The simulator's defaults are the topics of a fresh port, so only the broker is named.
+  QProcess sim; // killed by its destructor if the test stops early
+  sim.start(QStringLiteral(PEXARO_SIM),
+            {"mqtt", "--broker", at, "--channels", "5", "--wave", "counter", "--rate", "50"});
+  ASSERT_TRUE(sim.waitForStarted(5000));
+
+  PortList.FreeAll();
+  TMqttPort* port = TMqttPort::Factory();
+  port->BrokerHost = "127.0.0.1";
+  port->BrokerPort = broker.Port();
+  Link->Connect();
+  ASSERT_TRUE(Link->IsConnected()) << port->ReasonText();
+  const TScopeExit disconnect([] { Link->Disconnect(); });
+
+  // The counter climbs in the store.
+  ASSERT_TRUE(QTest::qWaitFor([] { return Stored(5) >= 3; }, 10000));
+  const double seen = Stored(5);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Stored(5) > seen; }));
+
+  // What the station sends, the simulator prints, a message a line.
+  std::string printed;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        Terminal->Send(7, "#7F3;");
+        return QTest::qWaitFor(
+            [&] {
+              printed += sim.readAllStandardOutput().toStdString();
+              return printed.find("#7F3;\n") != std::string::npos;
+            },
+            200);
+      },
+      10000))
+      << printed;
+  sim.terminate();
+  EXPECT_TRUE(sim.waitForFinished(5000));
+}
+
+TEST_F(AppTest, TheSimulatorSaysWhyItCannotReachABroker) {
+  // A port nobody listens on: the broker is down.
+  QProcess sim;
+  sim.start(QStringLiteral(PEXARO_SIM),
+            {"mqtt", "--broker", QStringLiteral("127.0.0.1:%1").arg(TMqttBroker::FreeTcpPort()),
+             "--count", "1"});
+  ASSERT_TRUE(sim.waitForFinished(15000));
+  EXPECT_NE(sim.exitCode(), 0);
+  EXPECT_NE(sim.readAllStandardError().indexOf("cannot reach the broker"), -1);
+}
