@@ -34,7 +34,6 @@ const QColor ConnectedColor(0x00, 0x80, 0x00); // $008000
 const QColor FailedColor(0xFF, 0x00, 0x00);    // $0000FF
 const QColor ReasonColor(0xC0, 0x00, 0x00);
 const QColor HealthColor(0x40, 0x40, 0x40);
-constexpr int IndicatorWidth = 6;
 constexpr int MaxDevices = 100;
 constexpr int BoxColumnWidth = 400;
 constexpr int LinkPanelHeight = 68;

@@ -53,6 +53,8 @@ public:
 
   /// Three lines: title, settings, status.
   static constexpr int BoxHeight = 72;
+  /// The connect indicator's strip at the right edge.
+  static constexpr int IndicatorWidth = 6;
 
 protected:
   virtual QString SettingsLine() const = 0;

@@ -6,8 +6,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+
+#include <algorithm>
 
 namespace {
 
@@ -35,6 +38,8 @@ QLineEdit* AddRow(QWidget* panel, const QString& caption, int i, int fieldWidth 
 TPBMqtt::TPBMqtt(TMqttPort* port) : TPortBox(port, 3, "44x12_MQTT", "MQTT Broker") {
   LoginLabel = AddLabel(this, QString(), 55, 30 + LineStep);
   ReasonLabel = AddLabel(this, QString(), 55, 30 + 2 * LineStep);
+  ReasonLabel->setWordWrap(true);
+  ReasonLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   QPalette palette = ReasonLabel->palette();
   palette.setColor(QPalette::WindowText, ReasonColor);
   ReasonLabel->setPalette(palette);
@@ -52,9 +57,9 @@ QString LoginLine(const TMqttPort& port) {
     text = QString::fromUtf8("ohne Anmeldung");
   } else {
     const std::string place = SecretPlaceText(port.PasswordFrom, port.PasswordSource);
-    text =
-        QString::fromUtf8("Benutzer %1, %2")
-            .arg(Q(port.UserName), place.empty() ? QString::fromUtf8("ohne Passwort") : Q(place));
+    // The user's name without a caption, so that the password's place fits the box.
+    text = QString::fromUtf8("%1, %2").arg(
+        Q(port.UserName), place.empty() ? QString::fromUtf8("ohne Passwort") : Q(place));
   }
   if (port.UseTls) text += QString::fromUtf8(" · TLS");
   return text;
@@ -63,12 +68,30 @@ QString LoginLine(const TMqttPort& port) {
 void TPBMqtt::UpdateDisplay() {
   TPortBox::UpdateDisplay();
   const auto& port = *static_cast<const TMqttPort*>(Port);
-  LoginLabel->setText(LoginLine(port));
-  LoginLabel->adjustSize();
+  FullSettings = SettingsLabel->text();
+  FullLogin = LoginLine(port);
   ReasonLabel->setText(Q(port.ReasonText()));
-  ReasonLabel->adjustSize();
-  // Long names and paths are cut by the box; the whole text is one pointer rest away.
-  setToolTip(SettingsLabel->text() + '\n' + LoginLabel->text());
+  // Long names and paths are cut in the box; the whole text is one pointer rest away.
+  QString tip = FullSettings + '\n' + FullLogin;
+  if (!ReasonLabel->text().isEmpty()) tip += '\n' + ReasonLabel->text();
+  setToolTip(tip);
+  FitTexts();
+}
+
+void TPBMqtt::resizeEvent(QResizeEvent* event) {
+  TPortBox::resizeEvent(event);
+  FitTexts();
+}
+
+void TPBMqtt::FitTexts() {
+  constexpr int left = 55;
+  const int room = std::max(0, width() - left - IndicatorWidth - 4);
+  const QFontMetrics metrics(font());
+  SettingsLabel->setText(metrics.elidedText(FullSettings, Qt::ElideRight, room));
+  SettingsLabel->adjustSize();
+  LoginLabel->setText(metrics.elidedText(FullLogin, Qt::ElideRight, room));
+  LoginLabel->adjustSize();
+  ReasonLabel->setGeometry(left, ReasonLabel->y(), room, 2 * LineStep + 2);
 }
 
 // ---- TMqttPage ----

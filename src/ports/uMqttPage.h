@@ -18,17 +18,24 @@ class TPBMqtt : public TPortBox {
 public:
   explicit TPBMqtt(TMqttPort* port);
   void UpdateDisplay() override;
-  int Height() const override { return BoxHeight + 2 * LineStep; }
+  int Height() const override { return BoxHeight + 3 * LineStep; }
 
-  /// "Benutzer anna, Passwort aus $PEXARO_MQTT_PASSWORT · TLS", or "ohne Anmeldung".
+  /// "anna, Passwort aus $PEXARO_MQTT_PASSWORT · TLS", or "ohne Anmeldung".
   QLabel* LoginLabel;
-  /// The reason of the last failure, in red; empty otherwise.
+  /// The reason of the last failure, in red, on up to two lines; empty otherwise.
   QLabel* ReasonLabel;
 
   static constexpr int LineStep = 17;
 
 protected:
   QString SettingsLine() const override;
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
+  /// Fits the lines into the box beside the indicator: the settings and login lines are cut
+  /// with an ellipsis, the reason wraps; the tool tip has all of them whole.
+  void FitTexts();
+  QString FullSettings, FullLogin;
 };
 
 /// What the login line of a port's box says.

@@ -339,6 +339,8 @@ TEST_F(MqttPortTest, ABrokerThatStopsReadingFillsTheQueueAndNoSendWaits) {
 
 TEST_F(MqttPortTest, FreshPortAndItsBox) {
   TInterfaceSheet sheet(nullptr);
+  sheet.resize(1000, 600); // the box gets the width of the port list, as in the window
+  sheet.show();
   TMqttPort* port = TMqttPort::Factory();
   EXPECT_EQ(port->Description(), "MQTT localhost /1883 pexaro/werte");
   auto* box = dynamic_cast<TPBMqtt*>(sheet.BoxOf(port));
@@ -354,10 +356,10 @@ TEST_F(MqttPortTest, FreshPortAndItsBox) {
     bool Tls;
     const char* Line;
   } cases[] = {
-      {"anna", sfEnv, "PEXARO_MQTT_PW", false, "Benutzer anna, Passwort aus $PEXARO_MQTT_PW"},
+      {"anna", sfEnv, "PEXARO_MQTT_PW", false, "anna, Passwort aus $PEXARO_MQTT_PW"},
       {"anna", sfFile, "/home/anna/.config/pexaro/mqtt.pw", true,
-       "Benutzer anna, Passwort aus Datei mqtt.pw · TLS"},
-      {"anna", sfNone, "", false, "Benutzer anna, ohne Passwort"},
+       "anna, Passwort aus Datei mqtt.pw · TLS"},
+      {"anna", sfNone, "", false, "anna, ohne Passwort"},
       {"", sfEnv, "X", true, "ohne Anmeldung · TLS"},
   };
   for (const Case& c : cases) {
@@ -368,6 +370,30 @@ TEST_F(MqttPortTest, FreshPortAndItsBox) {
     box->UpdateDisplay();
     EXPECT_EQ(box->LoginLabel->text().toStdString(), c.Line);
   }
+
+  // What does not fit beside the indicator is cut, whole in the tool tip; a reason wraps.
+  port->BrokerHost = "leitstand-broker.werk-nord.anlage.example";
+  port->UserName = "anna";
+  port->PasswordFrom = sfFile;
+  port->PasswordSource = "/home/anna/.config/pexaro/zugang-zum-broker-der-anlage.pw";
+  port->LastError = errSecretExposed;
+  box->UpdateDisplay();
+  const QString reason = QString::fromUtf8(
+      "Verbindung fehlgeschlagen: Passwortdatei ist für andere lesbar (chmod 600 nötig)");
+  EXPECT_EQ(box->ReasonLabel->text(), reason);
+  for (QLabel* label : {box->SettingsLabel, box->LoginLabel, box->ReasonLabel}) {
+    SCOPED_TRACE(label->text().toStdString());
+    EXPECT_LE(label->geometry().right(), box->Indicator->x());
+    EXPECT_LE(label->geometry().bottom(), box->height());
+  }
+  EXPECT_LE(box->ReasonLabel->heightForWidth(box->ReasonLabel->width()),
+            box->ReasonLabel->height());
+  EXPECT_TRUE(box->SettingsLabel->text().endsWith(QChar(0x2026)));
+  for (const QString& whole :
+       {QString(
+            "leitstand-broker.werk-nord.anlage.example /1883 | pexaro/werte | pexaro/befehle |"),
+        QString("anna, Passwort aus Datei zugang-zum-broker-der-anlage.pw"), reason})
+    EXPECT_TRUE(box->toolTip().contains(whole)) << box->toolTip().toStdString();
   // Two fresh connections get two different automatic client ids.
   EXPECT_NE(TMqttClient::AutomaticClientId(), TMqttClient::AutomaticClientId());
   EXPECT_EQ(TMqttClient::AutomaticClientId().rfind("pexaro-", 0), 0u);
