@@ -15,41 +15,39 @@
 
 // ---- record ----
 
+namespace {
+/// The properties of an MQTT port as its record writes them: where the password is, never
+/// the password.
+const TPropertyTable& MqttPortTable() {
+  static const TPropertyTable table = [] {
+    using M = TMqttPort;
+    TPropertyTable t;
+    t.String("host", Field(&M::BrokerHost));
+    t.Integer("port", Prop(&M::BrokerPort, &M::SetBrokerPort));
+    t.String("clientId", Field(&M::ClientId));
+    t.String("subscribe", Field(&M::SubscribeTopic));
+    t.String("publish", Field(&M::PublishTopic));
+    t.Integer("qos", Prop(&M::Qos, &M::SetQos));
+    t.Integer("keepAlive", Prop(&M::KeepAlive, &M::SetKeepAlive));
+    t.String("user", Field(&M::UserName));
+    t.Enum("passwordFrom", {"none", "env", "file"},
+           {[](TFLObject o) { return static_cast<int32_t>(ObjectAs<M>(o)->PasswordFrom); },
+            [](TFLObject o, int32_t v) { ObjectAs<M>(o)->SetPasswordFrom(v); }});
+    t.String("passwordSource", Field(&M::PasswordSource));
+    t.Bool("tls", Field(&M::UseTls));
+    t.String("caFile", Field(&M::CaFile));
+    FilterEntries(t);
+    return t;
+  }();
+  return table;
+}
+} // namespace
+
 void RegisterMqttPortSet() {
-  TMqttPort::ClassSet = FileLoad.CreateSet("PXMQTTPORT", [] {
-    return static_cast<TFLObject>(static_cast<TPXPort*>(TMqttPort::Factory()));
-  });
-  const auto mqtt = [](TFLObject o) { return static_cast<TMqttPort*>(static_cast<TPXPort*>(o)); };
-  const auto text = [mqtt](const char* key, std::string TMqttPort::*field) {
-    FileLoad.Add<TFLEString>(
-        key, [mqtt, field](TFLObject o) { return mqtt(o)->*field; },
-        [mqtt, field](TFLObject o, std::string v) { mqtt(o)->*field = std::move(v); });
-  };
-  using SetInt = void (TMqttPort::*)(int);
-  const auto number = [mqtt](const char* key, int TMqttPort::*field, SetInt set) {
-    FileLoad.Add<TFLEInteger>(
-        key, [mqtt, field](TFLObject o) { return mqtt(o)->*field; },
-        [mqtt, set](TFLObject o, int32_t v) { (mqtt(o)->*set)(v); });
-  };
-  text("host", &TMqttPort::BrokerHost);
-  number("port", &TMqttPort::BrokerPort, &TMqttPort::SetBrokerPort);
-  text("clientId", &TMqttPort::ClientId);
-  text("subscribe", &TMqttPort::SubscribeTopic);
-  text("publish", &TMqttPort::PublishTopic);
-  number("qos", &TMqttPort::Qos, &TMqttPort::SetQos);
-  number("keepAlive", &TMqttPort::KeepAlive, &TMqttPort::SetKeepAlive);
-  text("user", &TMqttPort::UserName);
-  // Where the password is, never the password.
-  FileLoad.Add<TFLEEnum>(
-      "passwordFrom", std::vector<std::string>{"none", "env", "file"},
-      [mqtt](TFLObject o) { return static_cast<int32_t>(mqtt(o)->PasswordFrom); },
-      [mqtt](TFLObject o, int32_t v) { mqtt(o)->SetPasswordFrom(v); });
-  text("passwordSource", &TMqttPort::PasswordSource);
-  FileLoad.Add<TFLEBool>(
-      "tls", [mqtt](TFLObject o) { return mqtt(o)->UseTls; },
-      [mqtt](TFLObject o, bool v) { mqtt(o)->UseTls = v; });
-  text("caFile", &TMqttPort::CaFile);
-  RegisterFilterKeys();
+  TMqttPort::ClassSet = FileLoad.CreateSet(
+      "PXMQTTPORT",
+      [] { return static_cast<TFLObject>(static_cast<TPXPort*>(TMqttPort::Factory())); },
+      MqttPortTable());
 }
 
 // ---- TMqttThread ----
