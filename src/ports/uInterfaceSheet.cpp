@@ -663,7 +663,7 @@ void TInterfaceSheet::ParamsMqttPortEditingDone() {
   if (!SelectedBox || SelectedBox->PortKind != 3) return;
   auto* port = static_cast<TMqttPort*>(SelectedBox->Port);
   port->HideConnectState();
-  port->LastError = 0; // changed settings: the old reason no longer holds
+  port->ClearReason();
   PageMqttPort->Apply(*port);
   SelectedBox->UpdateDisplay();
 }

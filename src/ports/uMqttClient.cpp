@@ -3,10 +3,12 @@
 
 #include "core/uSystemError.h"
 #include "ports/uSecretSource.h"
+#include "ports/uUdpSocket.h"
 #include "protocol/uDebugLog.h"
 
 #include <mosquitto.h>
 #include <mqtt_protocol.h>
+#include <netdb.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -41,8 +43,10 @@ int ReasonOf(int rc, int errnoAfter) {
   case MOSQ_ERR_ERRNO:
     return errnoAfter != 0 ? errnoAfter : errBrokerGone;
   case MOSQ_ERR_EAI:
+    // libmosquitto leaves getaddrinfo's code (negative) in errno.
+    return ResolveError(errnoAfter < 0 ? errnoAfter : EAI_NONAME);
   case MOSQ_ERR_LOOKUP:
-    return errBrokerName;
+    return ResolveError(EAI_NONAME);
   case MOSQ_ERR_TLS:
   case MOSQ_ERR_TLS_HANDSHAKE:
   case MOSQ_ERR_OCSP:
@@ -120,7 +124,7 @@ int TMqttClient::Open(const TMqttSettings& settings, int timeoutMs,
 int TMqttClient::Connect(const TMqttSettings& s, std::string& password, long long deadlineMs,
                          const std::function<bool()>& cancelled) {
   InitLibrary();
-  if (s.Host.empty()) return errBrokerName;
+  if (s.Host.empty() || ReservedInvalidName(s.Host)) return ResolveError(EAI_NONAME);
   if (s.SubscribeTopic.empty() ||
       mosquitto_sub_topic_check2(s.SubscribeTopic.data(), s.SubscribeTopic.size()) != 0 ||
       s.PublishTopic.empty() ||

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,7 +15,6 @@
 
 namespace {
 
-const QColor ReasonColor(0xC0, 0x00, 0x00);
 constexpr int FieldX = 100;
 constexpr int FieldWidth = 140;
 constexpr int FieldHeight = 24;
@@ -36,13 +36,11 @@ QLineEdit* AddRow(QWidget* panel, const QString& caption, int i, int fieldWidth 
 // ---- TPBMqtt ----
 
 TPBMqtt::TPBMqtt(TMqttPort* port) : TPortBox(port, 3, "44x12_MQTT", "MQTT Broker") {
-  LoginLabel = AddLabel(this, QString(), 55, 30 + LineStep);
-  ReasonLabel = AddLabel(this, QString(), 55, 30 + 2 * LineStep);
-  ReasonLabel->setWordWrap(true);
-  ReasonLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  QPalette palette = ReasonLabel->palette();
-  palette.setColor(QPalette::WindowText, ReasonColor);
-  ReasonLabel->setPalette(palette);
+  LoginLabel = AddLabel(this, QString(), SettingsLabel->x(), SettingsLabel->y() + LineStep);
+  // The status line goes under the login line and wraps: a broker's reasons are long.
+  StatusLine->move(StatusLine->x(), StatusLine->y() + LineStep);
+  StatusLine->setWordWrap(true);
+  StatusLine->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
 QString TPBMqtt::SettingsLine() const {
@@ -70,11 +68,9 @@ void TPBMqtt::UpdateDisplay() {
   const auto& port = *static_cast<const TMqttPort*>(Port);
   FullSettings = SettingsLabel->text();
   FullLogin = LoginLine(port);
-  ReasonLabel->setText(Q(port.ReasonText()));
-  // Long names and paths are cut in the box; the whole text is one pointer rest away.
-  QString tip = FullSettings + '\n' + FullLogin;
-  if (!ReasonLabel->text().isEmpty()) tip += '\n' + ReasonLabel->text();
-  setToolTip(tip);
+  // Long names and paths are cut in the box; the whole text is one pointer rest away (the
+  // status line has its own tool tip).
+  setToolTip(FullSettings + '\n' + FullLogin);
   FitTexts();
 }
 
@@ -83,15 +79,20 @@ void TPBMqtt::resizeEvent(QResizeEvent* event) {
   FitTexts();
 }
 
+void TPBMqtt::changeEvent(QEvent* event) {
+  TPortBox::changeEvent(event);
+  if (event->type() == QEvent::FontChange) FitTexts();
+}
+
 void TPBMqtt::FitTexts() {
-  constexpr int left = 55;
+  const int left = SettingsLabel->x();
   const int room = std::max(0, width() - left - IndicatorWidth - 4);
   const QFontMetrics metrics(font());
   SettingsLabel->setText(metrics.elidedText(FullSettings, Qt::ElideRight, room));
   SettingsLabel->adjustSize();
   LoginLabel->setText(metrics.elidedText(FullLogin, Qt::ElideRight, room));
   LoginLabel->adjustSize();
-  ReasonLabel->setGeometry(left, ReasonLabel->y(), room, 2 * LineStep + 2);
+  StatusLine->setGeometry(left, StatusLine->y(), room, std::max(0, height() - StatusLine->y()));
 }
 
 // ---- TMqttPage ----

@@ -12,28 +12,29 @@ class QLineEdit;
 class TMqttPort;
 
 /// An MQTT port's box: besides the broker and the topics it says how the port logs in (and
-/// where the password comes from), and why its last connect failed or the connection was lost.
+/// where the password comes from); the status line under it, why the last connect failed or the
+/// connection was lost, or the health figures, may take two lines.
 class TPBMqtt : public TPortBox {
   Q_OBJECT
 public:
   explicit TPBMqtt(TMqttPort* port);
   void UpdateDisplay() override;
-  int Height() const override { return BoxHeight + 3 * LineStep; }
+  int Height() const override { return BoxHeight + 2 * LineStep; }
 
   /// "anna, Passwort aus $PEXARO_MQTT_PASSWORT · TLS", or "ohne Anmeldung".
   QLabel* LoginLabel;
-  /// The reason of the last failure, in red, on up to two lines; empty otherwise.
-  QLabel* ReasonLabel;
 
-  static constexpr int LineStep = 17;
+  /// From one line to the next, as the settings line follows the title.
+  static constexpr int LineStep = 20;
 
 protected:
   QString SettingsLine() const override;
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
 private:
   /// Fits the lines into the box beside the indicator: the settings and login lines are cut
-  /// with an ellipsis, the reason wraps; the tool tip has all of them whole.
+  /// with an ellipsis, the status line wraps; the tool tips have them whole.
   void FitTexts();
   QString FullSettings, FullLogin;
 };

@@ -53,18 +53,25 @@ void RegisterMqttPortSet() {
 // ---- TMqttThread ----
 
 TMqttThread::TMqttThread(TMqttPort* port, TMqttSettings settings)
-    : TPortThread(*port), Port(port), Settings(std::move(settings)), Client(*this),
-      RoomFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+    : TPortThread(*port), Settings(std::move(settings)), Client(*this),
+      RoomFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+  if (RoomFd < 0) RoomError = errno;
+}
 
 TMqttThread::~TMqttThread() {
   TerminateAndWait();
-  // libmosquitto's thread calls into this object: it ends before the members go.
+  // Closed by the thread already, unless it never ran; libmosquitto's thread calls into this
+  // object, so it ends before the members go.
   Client.Close();
   if (RoomFd >= 0) close(RoomFd);
 }
 
-int TMqttThread::Open() {
-  return Client.Open(Settings, TMqttPort::ConnectTimeoutMs, [this] { return Terminated(); });
+int TMqttThread::OpenDevice() {
+  if (RoomError != 0) return RoomError;
+  const int error =
+      Client.Open(Settings, TMqttPort::ConnectTimeoutMs, [this] { return Terminated(); });
+  if (error == 0) DebugTrace("MQTT: verbunden als " + Client.ClientId());
+  return error;
 }
 
 void TMqttThread::ReleaseOnce() {
@@ -127,9 +134,8 @@ void TMqttThread::MqttPublished() {
 }
 
 void TMqttThread::MqttLost(int error) {
-  Port->LastError = error;
-  Port->LostReason = true;
-  MarkLost();
+  // Lost like an unplugged device: the link closes, and reconnects when the project asks for it.
+  MarkLost(error);
 }
 
 // ---- TMqttPort ----
@@ -163,61 +169,18 @@ TMqttSettings TMqttPort::Settings() const {
   return s;
 }
 
-void TMqttPort::Connect() {
-  if (Connected) return;
-  int error = 0;
-  {
-    std::lock_guard<std::shared_mutex> lock(SendLock);
-    LostReason = false;
-    Thread = std::make_unique<TMqttThread>(this, Settings());
-    error = Thread->Open();
-    LastError = error;
-    Connected = error == 0;
-  }
-  if (error != 0) DebugTrace("MQTT: " + Description() + ": " + ReasonText());
-  TPXPort::Connect();
-}
-
-void TMqttPort::StartReceiving() {
-  if (Thread && Connected) Thread->Start();
-}
-
-void TMqttPort::Disconnect() {
-  Connected = false;
-  if (!Thread) return;
-  Thread->TerminateAndWait();
-  // libmosquitto's thread may be in the decoder, sending through a relay: it ends before the
-  // senders are locked out.
-  Thread->CloseClient();
-  std::lock_guard<std::shared_mutex> lock(SendLock);
-  Thread.reset();
-}
-
-bool TMqttPort::IsLost() const {
-  std::shared_lock<std::shared_mutex> lock(SendLock);
-  return Thread && Thread->Lost();
-}
-
-bool TMqttPort::Send(const std::string& msg) {
-  std::shared_lock<std::shared_mutex> lock(SendLock);
-  if (!Connected || !Thread) return false;
-  return Thread->Enqueue(msg);
+std::unique_ptr<TPortThread> TMqttPort::CreateThread() {
+  return std::make_unique<TMqttThread>(this, Settings());
 }
 
 std::string TMqttPort::Description() const {
   return "MQTT " + BrokerHost + " /" + std::to_string(BrokerPort) + " " + SubscribeTopic;
 }
 
-std::string TMqttPort::ReasonText() const {
-  const int error = LastError;
-  if (error == 0) return {};
-  return std::string(LostReason ? "Verbindung verloren: " : "Verbindung fehlgeschlagen: ") +
-         SystemErrorText(error);
-}
-
 std::string TMqttPort::ConnectedClientId() const {
   std::shared_lock<std::shared_mutex> lock(SendLock);
-  return Thread && Connected ? Thread->ClientId() : std::string();
+  const TMqttThread* thread = ThreadAs<TMqttThread>();
+  return thread && Connected ? thread->ClientId() : std::string();
 }
 
 void TMqttPort::SetBrokerPort(int port) {

@@ -9,19 +9,16 @@
 
 class TMqttPort;
 
-/// The port's thread writes the outgoing queue to the broker; libmosquitto's network thread
-/// receives, and the messages it delivers are cut and decoded there.
+/// The port's thread connects, logs in and subscribes when it opens, and writes the outgoing
+/// queue to the broker; libmosquitto's network thread receives, and the messages it delivers are
+/// cut and decoded there. That thread is the only one that counts what arrived (the health
+/// counters keep one writer each).
 class TMqttThread : public TPortThread, private TMqttHandler {
 public:
   TMqttThread(TMqttPort* port, TMqttSettings settings);
   ~TMqttThread() override;
 
-  /// Connects, logs in and subscribes (the password is read here and never kept). 0, or why
-  /// not (errno or a code of uSystemError.h).
-  int Open();
-  /// Disconnects from the broker; libmosquitto's thread has ended when it returns.
-  void CloseClient() { Client.Close(); }
-  /// The client id of the connection.
+  /// The client id of the connection; set once the open has finished.
   const std::string& ClientId() const { return Client.ClientId(); }
 
   /// Publishes that have not gone (QoS 0) or not been acknowledged (QoS 1) yet; more are not
@@ -30,7 +27,13 @@ public:
   static constexpr int MaxOutstanding = 256;
 
 protected:
-  /// Readable when room came free for publishing (or libmosquitto's thread has news).
+  /// Connects, logs in and subscribes (the password is read here and never kept), at most
+  /// TMqttPort::ConnectTimeoutMs, cut short by a disconnect.
+  int OpenDevice() override;
+  /// Disconnects from the broker; libmosquitto's thread has ended when it returns, so nothing
+  /// arrives for a port whose thread is gone.
+  void CloseDevice() override { Client.Close(); }
+  /// Readable when room came free for publishing.
   int DeviceFd() const override { return RoomFd; }
   void ReadAvailable() override;
   bool WriteQueued() override;
@@ -43,10 +46,10 @@ private:
   /// Starts receiving once the port's own thread runs (the first write turn).
   void ReleaseOnce();
 
-  TMqttPort* Port;
   TMqttSettings Settings;
   TMqttClient Client;
   int RoomFd = -1;
+  int RoomError = 0; ///< why RoomFd could not be made, else 0
   std::atomic<int> Outstanding{0};
   bool Released = false;
   long FailedPublishes = 0; ///< failed publishes in a row; the first of a run is traced
@@ -64,11 +67,6 @@ public:
   /// Creates an MQTT port with its defaults and appends it to PortList.
   static TMqttPort* Factory();
 
-  void Connect() override;
-  void Disconnect() override;
-  void StartReceiving() override;
-  bool IsLost() const override;
-  bool Send(const std::string& msg) override;
   std::string Description() const override;
 
   /// The settings a connect takes (without the password, which Open reads from its place).
@@ -93,12 +91,6 @@ public:
   bool UseTls = false;
   std::string CaFile;
 
-  /// Why the last connect failed or the connection was lost (errno or a code of
-  /// uSystemError.h); 0 when there is nothing to say.
-  std::atomic<int> LastError{0};
-  std::atomic<bool> LostReason{false};
-  /// The reason in German, for the port box and the debug log; empty when there is none.
-  std::string ReasonText() const;
   /// The client id of the open connection; empty while disconnected.
   std::string ConnectedClientId() const;
 
@@ -110,6 +102,6 @@ public:
   /// The registry set of the class, built by RegisterMqttPortSet.
   static inline TFLSet* ClassSet = nullptr;
 
-private:
-  std::unique_ptr<TMqttThread> Thread;
+protected:
+  std::unique_ptr<TPortThread> CreateThread() override;
 };

@@ -43,10 +43,7 @@ bool TUdpSocket::Fail(int error) {
   return false;
 }
 
-namespace {
-/// Names under the reserved top-level domain "invalid" never exist: they are answered at once,
-/// without asking a name server.
-bool ReservedInvalid(const std::string& name) {
+bool ReservedInvalidName(const std::string& name) {
   std::string lower;
   for (const char c : name)
     lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
@@ -57,14 +54,13 @@ bool ReservedInvalid(const std::string& name) {
          (lower.size() > tld.size() &&
           lower.compare(lower.size() - tld.size() - 1, std::string::npos, "." + tld) == 0);
 }
-} // namespace
 
 int TUdpSocket::ResolveAddress(const std::string& ip, const std::string& port, sockaddr_in& addr) {
   if (ip.empty() || port.empty()) return errBadAddress;
   for (const char c : port)
     if (c < '0' || c > '9') return errBadAddress;
   if (port.size() > 5 || std::stol(port) > 65535) return errBadAddress;
-  if (ReservedInvalid(ip)) return ResolveError(EAI_NONAME);
+  if (ReservedInvalidName(ip)) return ResolveError(EAI_NONAME);
   addrinfo hints{};
   hints.ai_family = AF_INET;
   hints.ai_socktype = SOCK_DGRAM;

@@ -100,3 +100,7 @@ private:
   bool HasRemote = false;
   int Error = 0;
 };
+
+/// Names under the reserved top-level domain "invalid" never exist: they are answered at once,
+/// without asking a name server.
+bool ReservedInvalidName(const std::string& name);

@@ -192,7 +192,7 @@ TEST_F(MqttPortTest, FailedConnectsSayWhyOnThePortBox) {
     ASSERT_TRUE(box);
     EXPECT_FALSE(box->Indicator->isHidden());
     EXPECT_EQ(box->Indicator->palette().color(QPalette::Window), QColor(255, 0, 0));
-    EXPECT_EQ(box->ReasonLabel->text().toStdString(), c.Reason);
+    EXPECT_EQ(box->StatusLine->text().toStdString(), c.Reason);
     PortList.Remove(port);
   }
 }
@@ -348,7 +348,7 @@ TEST_F(MqttPortTest, FreshPortAndItsBox) {
   EXPECT_EQ(box->TitleLabel->text(), "MQTT Broker");
   EXPECT_EQ(box->SettingsLabel->text(), "localhost /1883 | pexaro/werte | pexaro/befehle |");
   EXPECT_EQ(box->LoginLabel->text(), "ohne Anmeldung");
-  EXPECT_EQ(box->ReasonLabel->text(), "");
+  EXPECT_EQ(box->StatusLine->text(), "");
   struct Case {
     std::string User;
     TSecretFrom From;
@@ -378,22 +378,23 @@ TEST_F(MqttPortTest, FreshPortAndItsBox) {
   port->PasswordSource = "/home/anna/.config/pexaro/zugang-zum-broker-der-anlage.pw";
   port->LastError = errSecretExposed;
   box->UpdateDisplay();
+  box->UpdateStatus();
   const QString reason = QString::fromUtf8(
       "Verbindung fehlgeschlagen: Passwortdatei ist für andere lesbar (chmod 600 nötig)");
-  EXPECT_EQ(box->ReasonLabel->text(), reason);
-  for (QLabel* label : {box->SettingsLabel, box->LoginLabel, box->ReasonLabel}) {
+  EXPECT_EQ(box->StatusLine->text(), reason);
+  for (QLabel* label : {box->TitleLabel, box->SettingsLabel, box->LoginLabel, box->StatusLine}) {
     SCOPED_TRACE(label->text().toStdString());
     EXPECT_LE(label->geometry().right(), box->Indicator->x());
     EXPECT_LE(label->geometry().bottom(), box->height());
   }
-  EXPECT_LE(box->ReasonLabel->heightForWidth(box->ReasonLabel->width()),
-            box->ReasonLabel->height());
+  EXPECT_LE(box->StatusLine->heightForWidth(box->StatusLine->width()), box->StatusLine->height());
   EXPECT_TRUE(box->SettingsLabel->text().endsWith(QChar(0x2026)));
   for (const QString& whole :
        {QString(
             "leitstand-broker.werk-nord.anlage.example /1883 | pexaro/werte | pexaro/befehle |"),
-        QString("anna, Passwort aus Datei zugang-zum-broker-der-anlage.pw"), reason})
+        QString("anna, Passwort aus Datei zugang-zum-broker-der-anlage.pw")})
     EXPECT_TRUE(box->toolTip().contains(whole)) << box->toolTip().toStdString();
+  EXPECT_EQ(box->StatusLine->toolTip(), reason);
   // Two fresh connections get two different automatic client ids.
   EXPECT_NE(TMqttClient::AutomaticClientId(), TMqttClient::AutomaticClientId());
   EXPECT_EQ(TMqttClient::AutomaticClientId().rfind("pexaro-", 0), 0u);
