@@ -5,10 +5,17 @@
 #include "MqttBroker.h"
 #include "TestSupport.h"
 
+#include "app/uFileHandling.h"
 #include "app/uLink.h"
+#include "app/uMain.h"
+#include "app/uSettings.h"
+#include "app/uSheetSelect.h"
+#include "ports/uInterfaceSheet.h"
 #include "ports/uMqttPort.h"
 #include "protocol/uTerminal.h"
 
+#include <QDir>
+#include <QLabel>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
@@ -51,7 +58,85 @@ double Stored(int channel) {
   return Terminal->Kanal[channel].Value;
 }
 
+/// A fresh project's MQTT port on the test's broker and topics.
+TMqttPort* BrokerPort(int brokerPort) {
+  PortList.FreeAll();
+  TMqttPort* port = TMqttPort::Factory();
+  port->BrokerHost = "127.0.0.1";
+  port->BrokerPort = brokerPort;
+  port->SubscribeTopic = Values;
+  port->PublishTopic = Commands;
+  return port;
+}
+
+class MqttLinkTest : public AppTest {
+protected:
+  void TearDown() override {
+    Link->DisconnectNow();
+    FileHandling->NewProject();
+  }
+  static QString StatusLine(TPXPort* port) {
+    return InterfaceSheet->BoxOf(port)->StatusLine->text();
+  }
+  /// The interface page as a picture in PEXARO_SCREENSHOT_DIR, when it is set.
+  static void Screenshot(const char* name) {
+    const QByteArray shots = qgetenv("PEXARO_SCREENSHOT_DIR");
+    if (shots.isEmpty()) return;
+    MainForm->resize(1100, 520);
+    MainForm->SelectPage(tpInterface);
+    MainForm->grab().save(QDir(QString::fromLocal8Bit(shots)).filePath(name));
+    MainForm->SelectPage(tpRun);
+  }
+};
+
 } // namespace
+
+// The broker goes away under a connected link and comes back on its port: with "Automatisch
+// wieder verbinden" the link tries again every second, each port box saying why, and is open
+// again once the broker is.
+TEST_F(MqttLinkTest, ALostBrokerIsReconnectedWhenItComesBack) {
+  TMqttBroker broker;
+  ASSERT_TRUE(broker.Running()) << broker.Problem;
+  TMqttPort* port = BrokerPort(broker.Port());
+  Settings->SetAutoReconnect(true);
+  MainForm->SelectPage(tpRun);
+  Link->Connect();
+  ASSERT_TRUE(QTest::qWaitFor([] { return Link->IsConnected(); }));
+  {
+    // The box shows the port's health while it is open: one value and one message that is not
+    // well formed.
+    TMqttPeer device(broker.Port(), "");
+    ASSERT_TRUE(device.Publish(Values, "#5F1;#x;") && device.WaitPublished());
+    ASSERT_TRUE(QTest::qWaitFor([] { return Stored(5) == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return StatusLine(port).endsWith(" · 1 fehlerhaft"); }))
+        << StatusLine(port).toStdString();
+    EXPECT_TRUE(StatusLine(port).contains(" Nachr./s · ")) << StatusLine(port).toStdString();
+    Screenshot("interface-mqtt.png");
+  }
+
+  broker.Stop();
+  ASSERT_TRUE(QTest::qWaitFor([] { return Link->Phase() == TLink::TPhase::Waiting; }));
+  EXPECT_EQ(StatusLine(port),
+            QString::fromUtf8("Verbindung verloren: Broker hat die Verbindung beendet"));
+  // The next attempt finds no broker.
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    return StatusLine(port) ==
+           QString::fromUtf8("Verbindung fehlgeschlagen: Verbindungsaufbau abgelehnt");
+  }));
+  EXPECT_FALSE(Link->IsConnected());
+  Screenshot("interface-mqtt-reconnect.png");
+
+  ASSERT_TRUE(broker.Restart()) << broker.Problem;
+  ASSERT_TRUE(QTest::qWaitFor([] { return Link->IsConnected(); }, 5000));
+  EXPECT_EQ(MainForm->StatusLabel->text(), "Verbunden");
+  EXPECT_FALSE(StatusLine(port).startsWith("Verbindung")) << StatusLine(port).toStdString();
+  TMqttPeer device(broker.Port(), Commands);
+  ASSERT_TRUE(device.Ready());
+  ASSERT_TRUE(device.Publish(Values, "#5F2;"));
+  EXPECT_TRUE(QTest::qWaitFor([] { return Stored(5) == 2; }));
+  EXPECT_TRUE(Terminal->Send(6, "#6F3;"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return device.Count("#6F3;") == 1; }));
+}
 
 TEST_F(AppTest, TwoStationsSeeTheSameValuesAndAnOutputReachesTheDeviceOnce) {
   TMqttBroker broker;
@@ -62,15 +147,11 @@ TEST_F(AppTest, TwoStationsSeeTheSameValuesAndAnOutputReachesTheDeviceOnce) {
   TOtherStation other(dir, broker.Port());
 
   // This station: the same topics, connected the way the "Verbinden" button does it.
-  PortList.FreeAll();
-  TMqttPort* port = TMqttPort::Factory();
-  port->BrokerHost = "127.0.0.1";
-  port->BrokerPort = broker.Port();
-  port->SubscribeTopic = Values;
-  port->PublishTopic = Commands;
+  TMqttPort* port = BrokerPort(broker.Port());
   Link->Connect();
+  ASSERT_TRUE(QTest::qWaitFor([] { return Link->Settled(); }));
   ASSERT_TRUE(Link->IsConnected()) << port->ReasonText();
-  const TScopeExit disconnect([] { Link->Disconnect(); });
+  const TScopeExit disconnect([] { Link->DisconnectNow(); });
 
   // The other station is up once its relay answers.
   int probe = 0;
@@ -116,8 +197,9 @@ TEST_F(AppTest, TheSimulatorPublishesItsWaveAndPrintsWhatTheStationSends) {
   port->BrokerHost = "127.0.0.1";
   port->BrokerPort = broker.Port();
   Link->Connect();
+  ASSERT_TRUE(QTest::qWaitFor([] { return Link->Settled(); }));
   ASSERT_TRUE(Link->IsConnected()) << port->ReasonText();
-  const TScopeExit disconnect([] { Link->Disconnect(); });
+  const TScopeExit disconnect([] { Link->DisconnectNow(); });
 
   // The counter climbs in the store.
   ASSERT_TRUE(QTest::qWaitFor([] { return Stored(5) >= 3; }, 10000));

@@ -10,10 +10,15 @@
 #include "ports/uMqttPort.h"
 #include "protocol/uDebugLog.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QLabel>
+#include <gmock/gmock.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -111,6 +116,51 @@ TEST_F(MqttPortTest, ValuesKeptByTheBrokerArriveOnceReceivingStarts) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return ValueOf(3) == 42 && ValueOf(4) == 43; }));
 }
 
+TEST_F(MqttPortTest, HealthCountsWhatArrivesLikeADatagram) {
+  TMqttBroker broker;
+  ASSERT_TRUE(broker.Running()) << broker.Problem;
+  TMqttPort* port = MakePort(broker.Port());
+  ASSERT_TRUE(Open(port));
+  TMqttPeer device(broker.Port(), "");
+  const std::string first = "#1F1;#2F2;#x;" + std::string(300, 'a');
+  const std::string overlong = "#" + std::string(300, 'b');
+  Publish(device, {first, overlong});
+  // "#x;" has no type letter, the second message is too long for a channel message.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return port->Health.Malformed.load() == 2; }));
+  EXPECT_EQ(port->Health.Messages.load(), 3u);
+  EXPECT_EQ(port->Health.Bytes.load(), first.size() + overlong.size());
+  port->SampleHealth(std::chrono::steady_clock::now() + std::chrono::seconds(1));
+  EXPECT_GT(port->HealthFigures().MessagesPerSecond, 0);
+  // Nothing is dropped by the system on the way from a broker: no "verworfen".
+  EXPECT_THAT(HealthText(*port), ::testing::EndsWith(" B/s · 2 fehlerhaft"));
+  port->Disconnect();
+  EXPECT_EQ(HealthText(*port), "");
+}
+
+TEST_F(MqttPortTest, ABrokerThatDoesNotAnswerHoldsUpOnlyThePortsThread) {
+  // Takes the connection (the system's backlog) but never speaks MQTT.
+  const int silent = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(silent, 0);
+  const TScopeExit closeSilent([silent] { close(silent); });
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof at;
+  ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+  ASSERT_EQ(listen(silent, 4), 0);
+  ASSERT_EQ(getsockname(silent, reinterpret_cast<sockaddr*>(&at), &length), 0);
+  TMqttPort* port = MakePort(ntohs(at.sin_port));
+  port->BeginConnect();
+  // The caller goes on while the port's thread waits for the broker's answer.
+  EXPECT_TRUE(port->Opening());
+  EXPECT_FALSE(port->Connected);
+  // A disconnect cuts the wait short.
+  port->Disconnect();
+  EXPECT_FALSE(port->Opening());
+  EXPECT_FALSE(port->Closing());
+  EXPECT_FALSE(port->Connected);
+}
+
 /// Sets an environment variable for the guard's lifetime.
 class TEnvGuard {
 public:
@@ -150,6 +200,8 @@ TEST_F(MqttPortTest, FailedConnectsSayWhyOnThePortBox) {
   } cases[] = {
       {"broker down", [](TMqttPort& p) { p.BrokerPort = TMqttBroker::FreeTcpPort(); },
        "Verbindung fehlgeschlagen: Verbindungsaufbau abgelehnt"},
+      {"name that does not resolve", [](TMqttPort& p) { p.BrokerHost = "broker.invalid"; },
+       "Verbindung fehlgeschlagen: Name nicht auflösbar"},
       {"no login where the broker wants one", [](TMqttPort&) {},
        "Verbindung fehlgeschlagen: Anmeldung vom Broker abgelehnt"},
       {"wrong password",
