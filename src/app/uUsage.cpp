@@ -9,7 +9,7 @@ namespace {
 
 const char* const HelpText =
     "Usage: pexaro [PROJECT.pexa] [OPTION]...\n"
-    "Builds and runs operator dashboards that talk to a device over serial lines and UDP.\n"
+    "Builds and runs operator dashboards that talk to devices over serial lines, UDP and MQTT.\n"
     "\n"
     "  PROJECT.pexa        the project to open; it must be the first argument and its name\n"
     "                      must end in .pexa (lower case). It opens on the page \"Bearbeiten\".\n"
