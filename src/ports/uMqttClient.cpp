@@ -136,6 +136,7 @@ int TMqttClient::Connect(const TMqttSettings& s, std::string& password, long lon
   PublishTopic = s.PublishTopic;
   Qos = s.Qos;
   ConnackReason = SubackReason = -1;
+  PeerReceiveMax = 65535;
   Held.clear();
   HeldDropped = 0;
   Released = false;
@@ -233,8 +234,16 @@ void TMqttClient::Close() {
 
 // ---- callbacks (the thread that runs the loop) ----
 
-void TMqttClient::OnConnect(mosquitto*, void* self, int reason, int, const mqtt5__property*) {
-  static_cast<TMqttClient*>(self)->ConnackReason = reason;
+void TMqttClient::OnConnect(mosquitto*, void* self, int reason, int,
+                            const mqtt5__property* properties) {
+  auto* client = static_cast<TMqttClient*>(self);
+  uint16_t receiveMaximum = 0;
+  client->PeerReceiveMax = mosquitto_property_read_int16(properties, MQTT_PROP_RECEIVE_MAXIMUM,
+                                                         &receiveMaximum, false) &&
+                                   receiveMaximum > 0
+                               ? receiveMaximum
+                               : 65535;
+  client->ConnackReason = reason;
 }
 
 void TMqttClient::OnSubscribe(mosquitto*, void* self, int, int count, const int* granted,

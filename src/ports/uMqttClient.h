@@ -69,6 +69,11 @@ public:
 
   /// The client id used by the last Open.
   const std::string& ClientId() const { return UsedClientId; }
+  /// How many QoS 1 publishes the broker takes unacknowledged, as it said when the last Open
+  /// connected. A publisher keeps at most this many outstanding: libmosquitto holds further
+  /// ones in a queue of its own, and publishes from another thread while its network thread
+  /// sends from that queue can lose messages there (seen with libmosquitto 2.0.11).
+  int PeerReceiveMaximum() const { return PeerReceiveMax; }
   /// A client id of our own: "pexaro-", the host's name, "-" and six random hexadecimal digits;
   /// unique, so stations that load the same project never push each other off the broker.
   static std::string AutomaticClientId();
@@ -105,6 +110,7 @@ private:
 
   // Filled by the callbacks while Open steps the loop on its own thread.
   int ConnackReason = -1;
+  int PeerReceiveMax = 65535; ///< MQTT's value when the broker names none
   int SubackReason = -1;
   std::vector<std::string> Held;
   size_t HeldDropped = 0;

@@ -70,8 +70,10 @@ int TMqttThread::OpenDevice() {
   if (RoomError != 0) return RoomError;
   const int error =
       Client.Open(Settings, TMqttPort::ConnectTimeoutMs, [this] { return Terminated(); });
-  if (error == 0) DebugTrace("MQTT: verbunden als " + Client.ClientId());
-  return error;
+  if (error != 0) return error;
+  if (Settings.Qos > 0) Window = std::min(MaxOutstanding, Client.PeerReceiveMaximum());
+  DebugTrace("MQTT: verbunden als " + Client.ClientId());
+  return 0;
 }
 
 void TMqttThread::ReleaseOnce() {
@@ -94,7 +96,7 @@ bool TMqttThread::WriteQueued() {
     TSendQueue::TBatch& batch = Queue.Pending();
     if (batch.Empty()) return false;
     // Room comes free with the broker's acknowledgements; RoomFd wakes the thread then.
-    if (Outstanding.load() >= MaxOutstanding) return false;
+    if (Outstanding.load() >= Window) return false;
     const size_t end = batch.Ends[batch.Next];
     const std::string_view msg(batch.Bytes.data() + batch.Done, end - batch.Done);
     ++Outstanding;
@@ -126,7 +128,7 @@ void TMqttThread::MqttMessage(std::string_view payload) {
 }
 
 void TMqttThread::MqttPublished() {
-  if (Outstanding.fetch_sub(1) == MaxOutstanding) {
+  if (Outstanding.fetch_sub(1) == Window) {
     const uint64_t one = 1;
     // Fails only when the counter is full, and then the thread is awake anyway.
     if (write(RoomFd, &one, sizeof one) < 0) return;

@@ -22,8 +22,8 @@ public:
   const std::string& ClientId() const { return Client.ClientId(); }
 
   /// Publishes that have not gone (QoS 0) or not been acknowledged (QoS 1) yet; more are not
-  /// handed to libmosquitto, so its own queue stays this short and a broker that stops reading
-  /// fills the port's bounded queue instead.
+  /// handed to libmosquitto, so a broker that stops reading fills the port's bounded queue
+  /// instead. Fewer when the broker takes fewer unacknowledged (Window).
   static constexpr int MaxOutstanding = 256;
 
 protected:
@@ -51,6 +51,9 @@ private:
   int RoomFd = -1;
   int RoomError = 0; ///< why RoomFd could not be made, else 0
   std::atomic<int> Outstanding{0};
+  /// Outstanding publishes allowed: MaxOutstanding, or the broker's receive maximum when that
+  /// is smaller (set by the open, before libmosquitto's thread starts).
+  int Window = MaxOutstanding;
   bool Released = false;
   long FailedPublishes = 0; ///< failed publishes in a row; the first of a run is traced
   /// A received MQTT message is cut in pieces of this size (the message itself stays untouched).

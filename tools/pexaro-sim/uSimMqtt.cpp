@@ -5,6 +5,7 @@
 #include "core/uSystemError.h"
 #include "ports/uMqttClient.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -21,14 +22,16 @@ public:
   int Open(const TMqttSettings& settings) {
     Settings = settings;
     const int error = Client.Open(Settings, 10000, nullptr);
-    return error != 0 ? error : Client.Release();
+    if (error != 0) return error;
+    if (Settings.Qos > 0) Window = std::min(MaxOutstanding, Client.PeerReceiveMaximum());
+    return Client.Release();
   }
 
   bool Send(const std::string& data) override {
     std::unique_lock<std::mutex> lock(Lock);
     // Flow control: the simulator waits while the broker has not taken its last publishes,
     // so a flood neither grows libmosquitto's queue nor loses anything on the way out.
-    Changed.wait(lock, [&] { return Lost || Outstanding < MaxOutstanding; });
+    Changed.wait(lock, [&] { return Lost || Outstanding < Window; });
     if (Lost) return false;
     ++Outstanding;
     lock.unlock();
@@ -92,6 +95,7 @@ private:
   std::condition_variable Changed;
   std::deque<std::string> Incoming;
   int Outstanding = 0;
+  int Window = MaxOutstanding; ///< at most the broker's receive maximum
   bool Lost = false;
 };
 
