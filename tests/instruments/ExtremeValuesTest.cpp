@@ -87,7 +87,8 @@ TEST_F(InstrumentTest, ExtremeNumbersOfEveryKeyOpenDrawSaveAndStayBounded) {
   for (const auto& set : FileLoad.SetList) {
     const std::string tag = set->Tag;
     const bool sheet = tag == "PXSHEET", element = tag != "PXSHEET" && tag != "PXGENERAL" &&
-                                                   tag != "PXCOMPORT" && tag != "PXUDPPORT";
+                                                   tag != "PXCOMPORT" && tag != "PXUDPPORT" &&
+                                                   tag != "PXMQTTPORT";
     for (const TPropEntry* entry : set->Entries) {
       if (!IsNumberEntry(*entry)) continue;
       const bool pair = entry->Kind == TEntryKind::IntXY;
