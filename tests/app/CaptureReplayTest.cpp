@@ -136,7 +136,9 @@ TEST_F(CaptureReplayTest, ACapturedRunReplaysToTheSameStates) {
   EXPECT_TRUE(MainForm->ButtonCaptureStop->isEnabled());
   EXPECT_EQ(offered.rfind(dir.Path() + "/mitschnitt-", 0), 0u) << offered;
   MainForm->ButtonConnectClick();
-  ASSERT_TRUE(Terminal->Connected);
+  // The ports open on their own threads; on a busy machine that takes longer than the link
+  // waits at once.
+  ASSERT_TRUE(QTest::qWaitFor([] { return Terminal->Connected.load(); }));
   const QString peer = QStringLiteral("127.0.0.1:%1").arg(port->BoundPort());
   ASSERT_TRUE(
       RunSim({"udp", "--listen", "127.0.0.1:0", "--peer", peer, "--channels", "10", "--wave",
@@ -181,7 +183,9 @@ TEST_F(CaptureReplayTest, ACapturedRunReplaysToTheSameStates) {
   Terminal->RefreshTick();
   ASSERT_NE(ShownNow(), live);
   MainForm->ButtonConnectClick();
-  ASSERT_TRUE(Terminal->Connected);
+  // The ports open on their own threads; on a busy machine that takes longer than the link
+  // waits at once.
+  ASSERT_TRUE(QTest::qWaitFor([] { return Terminal->Connected.load(); }));
   ASSERT_TRUE(
       RunSim({"replay", QString::fromStdString(capture), "udp", "--listen", "127.0.0.1:0", "--peer",
               QStringLiteral("127.0.0.1:%1").arg(port->BoundPort()), "--speed", "2", "--quiet"}));
