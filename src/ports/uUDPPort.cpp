@@ -49,6 +49,7 @@ int TUDPThread::OpenDevice() {
     return Socket.LastError();
   }
   DebugTrace("UDP:Bind erfolgreich");
+  LocalPort = ntohs(Socket.LocalAddress().sin_port);
   const int granted = Socket.SetReceiveBuffer(TUDPPort::ReceiveBufferSize);
   if (granted < TUDPPort::ReceiveBufferSize)
     DebugTrace("UDP:Empfangspuffer " + std::to_string(granted >> 10) + " KiB statt " +
@@ -136,7 +137,7 @@ std::unique_ptr<TPortThread> TUDPPort::CreateThread() {
 int TUDPPort::BoundPort() const {
   std::shared_lock<std::shared_mutex> lock(SendLock);
   const TUDPThread* thread = ThreadAs<TUDPThread>();
-  return thread && Connected ? ntohs(thread->Socket.LocalAddress().sin_port) : 0;
+  return thread && Connected ? thread->LocalPort.load() : 0;
 }
 
 long TUDPPort::FailedReceives() const {

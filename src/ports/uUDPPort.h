@@ -26,6 +26,9 @@ public:
   std::atomic<long> FailedReceives{0};
   /// The remote address resolved at connect; only datagrams from its host are taken.
   sockaddr_in Client{};
+  /// The local port the socket is bound to, once it is (the GUI thread reads it; the socket
+  /// itself belongs to this thread, which closes it).
+  std::atomic<int> LocalPort{0};
 
 protected:
   int OpenDevice() override;
