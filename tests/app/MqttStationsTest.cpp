@@ -153,8 +153,10 @@ TEST_F(AppTest, TwoStationsSeeTheSameValuesAndAnOutputReachesTheDeviceOnce) {
   ASSERT_TRUE(Link->IsConnected()) << port->ReasonText();
   const TScopeExit disconnect([] { Link->DisconnectNow(); });
 
-  // The other station is up once its relay answers.
-  int probe = 0;
+  // The other station is up once its relay answers. The probes count from 1000, so that none
+  // of them is a value the test sends afterwards (a slow start could reach probe 7, whose answer
+  // then counted twice).
+  int probe = 1000;
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
         ++probe;
