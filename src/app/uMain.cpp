@@ -268,7 +268,15 @@ void TMainForm::ShowLinkState(TLinkState state, int done, int total) {
   const auto widthFor = [&text](const QLabel* label) {
     return std::max(StatusBoxWidth, label->fontMetrics().horizontalAdvance(text) + 16);
   };
-  if (FitStatusBox(ConnectStatus3, StatusLabel, widthFor(StatusLabel))) {
+  // The ribbon's box gives up its margin before it would reach over the last page tab.
+  int ribbonWidth = widthFor(StatusLabel);
+  if (PageTabBar) {
+    const int tabsEnd = PageTabBar->x() + PageTabBar->childrenRect().right() + 1;
+    const int room = ConnectStatus3->geometry().right() + 1 - tabsEnd - 4;
+    const int least = StatusLabel->fontMetrics().horizontalAdvance(text) + 4;
+    ribbonWidth = std::max(StatusBoxWidth, std::min(ribbonWidth, std::max(room, least)));
+  }
+  if (FitStatusBox(ConnectStatus3, StatusLabel, ribbonWidth)) {
     // Wider, it reaches over the page tab bar's empty end.
     ConnectStatus3->raise();
     StatusLabel->raise();

@@ -16,12 +16,14 @@
 #include "ports/uUdpSocket.h"
 #include "protocol/uTerminal.h"
 #include "widgets/uShape.h"
+#include "widgets/uTabBar.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QSpinBox>
 #include <QTest>
 
+#include <cstdlib>
 #include <fstream>
 #include <pty.h>
 #include <termios.h>
@@ -72,6 +74,24 @@ TUDPPort* LoopbackPort(const std::string& peerPort) {
   udp->LocalPort = "0";
   udp->ClientPort = peerPort;
   return udp;
+}
+
+TEST_F(LinkTest, TheLongestStatusFitsBesideThePageTabsAtTheStartWidth) {
+  const QSize before = MainForm->size();
+  MainForm->resize(954, 509);
+  const int tabsEnd = PageTabBar->x() + PageTabBar->childrenRect().right() + 1;
+  MainForm->ShowLinkState(TLinkState::Reconnecting);
+  const QRect box = MainForm->ConnectStatus3->geometry();
+  EXPECT_GT(box.left(), tabsEnd) << "the box leaves the last page tab whole";
+  EXPECT_LE(MainForm->StatusLabel->fontMetrics().horizontalAdvance(Status()),
+            MainForm->StatusLabel->width())
+      << "and still shows its whole text";
+  if (const char* dir = std::getenv("PEXARO_SCREENSHOT_DIR"))
+    MainForm->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath("status-reconnect.png"));
+  MainForm->ShowLinkState(TLinkState::Disconnected);
+  EXPECT_EQ(MainForm->ConnectStatus3->width(), TMainForm::StatusBoxWidth);
+  EXPECT_EQ(MainForm->ConnectStatus3->geometry().right(), box.right());
+  MainForm->resize(before);
 }
 
 TEST_F(LinkTest, ConnectingShowsProgressWhileTheLinesSettleOnTheirThreads) {
