@@ -168,8 +168,14 @@ TPortBox::TPortBox(TPXPort* port, int portKind, const QString& iconName, const Q
   Indicator->hide();
 }
 
+int TPortBox::LineRoom() const {
+  return std::max(0, width() - SettingsLabel->x() - IndicatorWidth - 4);
+}
+
 void TPortBox::FitLabels() {
   TitleLabel->adjustSize();
+  SettingsLabel->setText(
+      SettingsLabel->fontMetrics().elidedText(FullSettings, Qt::ElideRight, LineRoom()));
   SettingsLabel->adjustSize();
   StatusLine->resize(std::max(0, width() - 55 - IndicatorWidth - 2), TitleLabel->height());
   FilterLabel->resize(FilterLabel->width(), TitleLabel->height());
@@ -181,8 +187,9 @@ void TPortBox::changeEvent(QEvent* event) {
 }
 
 void TPortBox::UpdateDisplay() {
-  SettingsLabel->setText(SettingsLine());
-  SettingsLabel->adjustSize();
+  FullSettings = SettingsLine();
+  setToolTip(FullSettings);
+  FitLabels();
   FilterLabel->setText(Port->FilterActive
                            ? QString("%1 - %2").arg(Port->FilterLow).arg(Port->FilterHigh)
                            : QString());

@@ -58,6 +58,11 @@ public:
 
 protected:
   virtual QString SettingsLine() const = 0;
+  /// The room of a line beside the icon, up to the indicator.
+  int LineRoom() const;
+  /// The settings line as the port gives it; the label shows it cut with "…" where a long name
+  /// or path does not fit the box, and the box's tool tip shows it whole.
+  QString FullSettings;
   void mousePressEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

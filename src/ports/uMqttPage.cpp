@@ -66,7 +66,6 @@ QString LoginLine(const TMqttPort& port) {
 void TPBMqtt::UpdateDisplay() {
   TPortBox::UpdateDisplay();
   const auto& port = *static_cast<const TMqttPort*>(Port);
-  FullSettings = SettingsLabel->text();
   FullLogin = LoginLine(port);
   // Long names and paths are cut in the box; the whole text is one pointer rest away (the
   // status line has its own tool tip).
@@ -85,11 +84,10 @@ void TPBMqtt::changeEvent(QEvent* event) {
 }
 
 void TPBMqtt::FitTexts() {
+  // The settings line is cut by the box itself.
   const int left = SettingsLabel->x();
-  const int room = std::max(0, width() - left - IndicatorWidth - 4);
+  const int room = LineRoom();
   const QFontMetrics metrics(font());
-  SettingsLabel->setText(metrics.elidedText(FullSettings, Qt::ElideRight, room));
-  SettingsLabel->adjustSize();
   LoginLabel->setText(metrics.elidedText(FullLogin, Qt::ElideRight, room));
   LoginLabel->adjustSize();
   StatusLine->setGeometry(left, StatusLine->y(), room, std::max(0, height() - StatusLine->y()));

@@ -36,7 +36,7 @@ private:
   /// Fits the lines into the box beside the indicator: the settings and login lines are cut
   /// with an ellipsis, the status line wraps; the tool tips have them whole.
   void FitTexts();
-  QString FullSettings, FullLogin;
+  QString FullLogin;
 };
 
 /// What the login line of a port's box says.

@@ -98,6 +98,21 @@ TEST_F(InterfaceSheetTest, BoxLabelsFitTheirTextInTheFontTheyEndUpWith) {
     }
 }
 
+TEST_F(InterfaceSheetTest, ALongDeviceNameIsCutInTheBoxAndWholeInItsToolTip) {
+  TComPort* port = TComPort::Factory();
+  port->PortName = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
+  TPortBox* box = Sheet->BoxOf(port);
+  box->UpdateDisplay();
+  const QString shown = box->SettingsLabel->text();
+  EXPECT_TRUE(shown.startsWith("/dev/serial/by-id/usb-FTDI")) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+  EXPECT_LE(box->SettingsLabel->geometry().right(), box->width() - TPortBox::IndicatorWidth);
+  EXPECT_EQ(box->toolTip().toStdString(), port->PortName + " | 115200 |");
+  // Wider, the box shows more of it; wide enough, all of it.
+  box->resize(900, box->height());
+  EXPECT_EQ(box->SettingsLabel->text(), box->toolTip());
+}
+
 TEST_F(InterfaceSheetTest, BoxesSpanTheBoxAreaOnceThePageIsShown) {
   // As at start-up: the ports get their boxes while the page has never been shown.
   Sheet.reset();
@@ -186,7 +201,8 @@ TEST_F(InterfaceSheetTest, UdpSettingsAreCopiedUnchanged) {
   QTest::keyClicks(Sheet->EditUDPClientPort, "not checked here");
   QTest::keyClick(Sheet->EditUDPClientPort, Qt::Key_Return);
   EXPECT_EQ(port->ClientPort, "not checked here");
-  EXPECT_EQ(InterfaceSheet->BoxOf(port)->SettingsLabel->text().toStdString(),
+  // The whole line (the box cuts what does not fit it).
+  EXPECT_EQ(InterfaceSheet->BoxOf(port)->toolTip().toStdString(),
             port->LocalIp + " /15005 | " + port->ClientIp + " /not checked here |");
 }
 
