@@ -60,7 +60,8 @@ TEST_F(UDPPortTest, IgnoresDatagramsFromOtherAddresses) {
   ASSERT_TRUE(device.Bind("127.0.0.2", "0"));
   ASSERT_TRUE(device.SetRemote("127.0.0.1", port->LocalPort));
   ASSERT_TRUE(device.Send("#2F2;"));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return ValueOf(2) == 2; }));
+  // The value may be stored before the terminal's copy of the datagram has its separator.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ValueOf(2) == 2 && collector.Raw().size() >= 6; }));
   EXPECT_EQ(ValueOf(1), 0);
   EXPECT_EQ(collector.Raw(), "#2F2;\\");
 }
