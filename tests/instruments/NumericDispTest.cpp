@@ -87,11 +87,11 @@ TEST_F(NumericDispTest, StaleValueIsDrawnFadedUntilTheNextValue) {
   Terminal->RefreshTick();
   const auto darkest = [d] {
     const QImage image = d->grab().toImage();
-    int darkest = 255;
+    int least = 255;
     for (int y = 0; y < image.height(); ++y)
       for (int x = 0; x < image.width(); ++x)
-        darkest = std::min(darkest, qGray(image.pixel(x, y)));
-    return darkest;
+        least = std::min(least, qGray(image.pixel(x, y)));
+    return least;
   };
   d->SetFrameWidth(0);
   const int fresh = darkest();

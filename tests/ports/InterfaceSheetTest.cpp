@@ -354,9 +354,10 @@ TEST_F(InterfaceSheetTest, RenamingAConnectedPortLeavesItsThreadAlone) {
   ASSERT_TRUE(WaitFor([&] { return port->IsLost(); }));
   PortList.DisconnectAll();
   SetDebugTraceSink(nullptr);
-  for (const std::string& line : trace)
+  for (const std::string& line : trace) {
     if (line.rfind("COM: ", 0) == 0)
       EXPECT_EQ(line.rfind("COM: " + pty.SlavePath + ": ", 0), 0u) << line;
+  }
 }
 
 } // namespace
