@@ -355,8 +355,9 @@ TEST_F(InterfaceSheetTest, RenamingAConnectedPortLeavesItsThreadAlone) {
   PortList.DisconnectAll();
   SetDebugTraceSink(nullptr);
   for (const std::string& line : trace) {
-    if (line.rfind("COM: ", 0) == 0)
+    if (line.rfind("COM: ", 0) == 0) {
       EXPECT_EQ(line.rfind("COM: " + pty.SlavePath + ": ", 0), 0u) << line;
+    }
   }
 }
 
