@@ -74,11 +74,13 @@ int CaptureProject(int argc, char** argv, const char* program) {
   // No rule is compiled: the ports receive and decode, but no instrument reacts or sends.
   Terminal->Ports = &PortList;
   int status = 0;
-  // Every port is opened, as connecting does; each that fails is named.
+  // Every port is opened on its own thread, all side by side as connecting does (serial lines
+  // settle together); each that fails is named.
+  PortList.BeginConnectAll();
   bool opened = true;
   for (int i = 0; i < PortList.Count(); ++i) {
     TPXPort* port = PortList.At(i);
-    port->Connect();
+    port->FinishConnect();
     if (port->Connected) continue;
     std::fprintf(stderr, "pexaro-cli: cannot open port %d: %s\n", i + 1,
                  port->Description().c_str());
