@@ -84,7 +84,6 @@ void TPBMqtt::changeEvent(QEvent* event) {
 }
 
 void TPBMqtt::FitTexts() {
-  // The settings line is cut by the box itself.
   const int left = SettingsLabel->x();
   const int room = LineRoom();
   const QFontMetrics metrics(font());

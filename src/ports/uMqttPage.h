@@ -33,8 +33,9 @@ protected:
   void changeEvent(QEvent* event) override;
 
 private:
-  /// Fits the lines into the box beside the indicator: the settings and login lines are cut
-  /// with an ellipsis, the status line wraps; the tool tips have them whole.
+  /// Fits the lines into the box beside the indicator: the login line is cut with an ellipsis
+  /// (the settings line is cut by every box), the status line wraps; the tool tips have them
+  /// whole.
   void FitTexts();
   QString FullLogin;
 };
