@@ -34,6 +34,15 @@ TChartReadout::TChartReadout(TPXChart* chart) : QWidget(chart->Chart), FChart(ch
   });
 }
 
+void TChartReadout::Detach() {
+  if (!FChart) return;
+  FChart->Chart->removeEventFilter(this);
+  QObject::disconnect(FChart->Chart, nullptr, this, nullptr);
+  FChart = nullptr;
+  FLines.clear();
+  hide();
+}
+
 QRect TChartReadout::PlotArea() const {
   // The chart's own destructor removes the plotting area before its widget hides.
   const QCustomPlot* plot = FChart->Chart;
@@ -111,6 +120,7 @@ void TChartReadout::Clear() {
 }
 
 void TChartReadout::Recompute() {
+  if (!FChart) return;
   const QRect before = Covered();
   FLines.clear();
   FBox = QRect();

@@ -37,6 +37,9 @@ public:
   void Measure(int from, int to);
   /// Hides the line, the box and a measurement.
   void Clear();
+  /// Called by the chart's destructor: the read-out, a child of the plot, outlives the chart's
+  /// own parts for a moment and must no longer look at them (a hiding plot would clear it).
+  void Detach();
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -53,7 +56,7 @@ private:
   /// Decimals that show what one pixel of an axis is worth: no more, no fewer.
   static int DecimalsFor(double perPixel);
 
-  TPXChart* FChart;
+  TPXChart* FChart; ///< nullptr once detached
   int FCursorX = -1, FAnchorX = -1;
   bool FDragging = false; ///< Shift held when the left button went down
   bool FFrozen = false;   ///< a finished measurement stays until the next press or leave

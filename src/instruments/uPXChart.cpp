@@ -109,6 +109,7 @@ TPXChart::TPXChart(TSheet* sheet, int curves) : TPXInstrument(sheet) {
 
 TPXChart::~TPXChart() {
   SampleTimer.reset(); // joins the thread, which reads this chart and its sub-elements
+  Readout->Detach();
 }
 
 void TPXChart::SetSampleClock(TCompareTimer::TClock clock) {
