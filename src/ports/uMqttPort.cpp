@@ -117,13 +117,13 @@ void TMqttThread::MqttMessage(std::string_view payload) {
   // The same rules as a datagram: control characters become blanks and a message never
   // continues in the next MQTT message. Cut in pieces, so nothing here grows with a message.
   Captured(payload, Capture::KindDatagram);
-  size_t at = 0;
-  do {
+  // An empty message has no bytes (and its payload pointer may be null).
+  for (size_t at = 0; at < payload.size();) {
     const size_t n = std::min(sizeof Piece, payload.size() - at);
     std::memcpy(Piece, payload.data() + at, n);
     ReceivedDatagramPart(Piece, n);
     at += n;
-  } while (at < payload.size());
+  }
   DatagramEnded();
 }
 
