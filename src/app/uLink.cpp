@@ -41,16 +41,11 @@ TLink::TLink(QObject* parent) : QObject(parent) {
   connect(&ReconnectTimer, &QTimer::timeout, this, [this] {
     if (FPhase == TPhase::Waiting) BeginAttempt();
   });
-  // A receive thread reports a lost device at once; the link is closed on the GUI thread.
-  PortList.OnLost = [this] {
-    QMetaObject::invokeMethod(
-        this, [this] { Lost(); }, Qt::QueuedConnection);
-  };
+  // A receive thread reports a lost device at once; the link is closed on the GUI thread. The
+  // calls go by name: Qt's queue carries them, and nothing the port's thread made is read here.
+  PortList.OnLost = [this] { QMetaObject::invokeMethod(this, "Lost", Qt::QueuedConnection); };
   // A port's thread opened its device or ended: the next step is taken on the GUI thread.
-  PortList.OnChanged = [this] {
-    QMetaObject::invokeMethod(
-        this, [this] { Advance(); }, Qt::QueuedConnection);
-  };
+  PortList.OnChanged = [this] { QMetaObject::invokeMethod(this, "Advance", Qt::QueuedConnection); };
 }
 
 TLink::~TLink() {

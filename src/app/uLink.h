@@ -66,8 +66,9 @@ public:
   /// Whether the connection loop has work while connected: the terminal page is active.
   bool LoopNeeded() const;
   /// The step the ports' threads ask for: takes the outcome of the opens or closes once all
-  /// ports are done. Safe to call at any time.
-  void Advance();
+  /// ports are done. Safe to call at any time. Invokable by name, so that a port's thread asks
+  /// for it without handing the GUI thread an object of its own.
+  Q_INVOKABLE void Advance();
 
   QTimer RefreshTimer;   ///< 400 ms, runs the refresh tick while connected
   QTimer LoopTimer;      ///< 10 ms, runs ConnectionLoopStep while connected and needed
@@ -86,7 +87,7 @@ private:
   void AttemptFailed();
   void CloseLink(bool lost);
   void Closed();
-  void Lost();
+  Q_INVOKABLE void Lost();
   void RefreshTick();
   /// Status box while the ports open: "Verbinden..." with the count of ports that are done.
   void ShowProgress();
