@@ -111,7 +111,9 @@ TEST_P(DiscardTest, AsksBeforeDiscardingAndDoesWhatTheAnswerSays) {
   const std::string other = dir.File("andere.pexa");
   ASSERT_TRUE(FileHandling->SaveProjectAsFile(other)); // an empty project to open
   FileHandling->NewProject();
-  if (c.Titled) ASSERT_TRUE(FileHandling->SaveProjectAsFile(file));
+  if (c.Titled) {
+    ASSERT_TRUE(FileHandling->SaveProjectAsFile(file));
+  }
   const QString name = c.Titled ? QStringLiteral("anlage") : QStringLiteral("Pexaro");
   EXPECT_FALSE(MainForm->windowTitle().startsWith(name + QStringLiteral("*")));
 
@@ -168,8 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
         TDiscardCase{"CloseCancel", CloseCommand, "Abbrechen", true, true, false, false},
         TDiscardCase{"CloseNo", CloseCommand, "Nein", true, true, false, true},
         TDiscardCase{"CloseYes", CloseCommand, "Ja", true, true, true, true}),
-    [](const ::testing::TestParamInfo<TDiscardCase>& info) {
-      return std::string(info.param.Name);
+    [](const ::testing::TestParamInfo<TDiscardCase>& discard) {
+      return std::string(discard.param.Name);
     });
 
 TEST_F(AppTest, TitleShowsTheStarUntilTheProjectIsSaved) {
