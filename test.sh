@@ -22,6 +22,10 @@ export QT_QPA_PLATFORM=offscreen
 export TSAN_OPTIONS="suppressions=$PWD/tools/tsan.supp die_after_fork=0 ${TSAN_OPTIONS:-}"
 # The font library keeps the fonts a project names for the life of the process.
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp ${LSAN_OPTIONS:-}"
+# Following glibc's dynamic TLS, the leak checker met an entry it could not read and crashed
+# at the end of a test that decodes a JPEG picture in the German locale (the test had passed).
+# Without that, it looks at the threads' static TLS only.
+export ASAN_OPTIONS="intercept_tls_get_addr=0 ${ASAN_OPTIONS:-}"
 # Each case runs in a process of its own, and many spend most of their time waiting (the
 # start-up's half-second pause, devices, timers): twice as many at once as there are cores.
 ctest --test-dir "$dir" --output-on-failure -j "$(( 2 * $(nproc) ))"
