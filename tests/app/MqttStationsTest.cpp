@@ -24,8 +24,8 @@
 
 namespace {
 
-constexpr const char* Values = "anlage/werte";
-constexpr const char* Commands = "anlage/befehle";
+constexpr const char* Values = ValuesTopic;
+constexpr const char* Commands = CommandsTopic;
 
 /// The other station: pexaro with a project whose relay sends what arrives on channel 60 back
 /// on channel 61, so what it saw comes back to the device.
@@ -61,12 +61,7 @@ double Stored(int channel) {
 /// A fresh project's MQTT port on the test's broker and topics.
 TMqttPort* BrokerPort(int brokerPort) {
   PortList.FreeAll();
-  TMqttPort* port = TMqttPort::Factory();
-  port->BrokerHost = "127.0.0.1";
-  port->BrokerPort = brokerPort;
-  port->SubscribeTopic = Values;
-  port->PublishTopic = Commands;
-  return port;
+  return MakeTestMqttPort(brokerPort);
 }
 
 class MqttLinkTest : public AppTest {

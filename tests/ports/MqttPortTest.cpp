@@ -25,23 +25,14 @@
 
 namespace {
 
-constexpr const char* Values = "anlage/werte";
-constexpr const char* Commands = "anlage/befehle";
+constexpr const char* Values = ValuesTopic;
+constexpr const char* Commands = CommandsTopic;
 
 class MqttPortTest : public PortFixture {
 protected:
   // Ports take their record set when they are made: registered before the first one.
   static void SetUpTestSuite() {
     if (!TMqttPort::ClassSet) RegisterMqttPortSet();
-  }
-  /// A port on the broker at 127.0.0.1:brokerPort with the test's topics (not connected).
-  static TMqttPort* MakePort(int brokerPort) {
-    TMqttPort* port = TMqttPort::Factory();
-    port->BrokerHost = "127.0.0.1";
-    port->BrokerPort = brokerPort;
-    port->SubscribeTopic = Values;
-    port->PublishTopic = Commands;
-    return port;
   }
   /// Connects and starts port; false (with the reason) when it did not connect.
   static ::testing::AssertionResult Open(TMqttPort* port) {
@@ -63,7 +54,7 @@ TEST_F(MqttPortTest, EachMqttMessageIsOneDatagram) {
   TMqttBroker broker;
   ASSERT_TRUE(broker.Running()) << broker.Problem;
   RecordingCollector collector;
-  TMqttPort* port = MakePort(broker.Port());
+  TMqttPort* port = MakeTestMqttPort(broker.Port());
   ASSERT_TRUE(Open(port));
   PortList.SelectTerminalPort(1);
   TMqttPeer device(broker.Port(), "");
@@ -81,7 +72,7 @@ TEST_F(MqttPortTest, SendsEachMessageAsOnePublishAndNeverHearsItself) {
   TMqttBroker broker;
   ASSERT_TRUE(broker.Running()) << broker.Problem;
   RecordingCollector collector;
-  TMqttPort* port = MakePort(broker.Port());
+  TMqttPort* port = MakeTestMqttPort(broker.Port());
   // One topic both ways: the station's own publishes must not come back as input.
   port->PublishTopic = Values;
   ASSERT_TRUE(Open(port));
@@ -108,7 +99,7 @@ TEST_F(MqttPortTest, ValuesKeptByTheBrokerArriveOnceReceivingStarts) {
   TMqttPeer device(broker.Port(), "");
   // A retained message is what a new station gets first, right with its subscription.
   ASSERT_TRUE(device.Publish(Values, "#3F42;#4F43;", 1, true) && device.WaitPublished());
-  TMqttPort* port = MakePort(broker.Port());
+  TMqttPort* port = MakeTestMqttPort(broker.Port());
   port->Connect();
   ASSERT_TRUE(port->Connected) << port->ReasonText();
   EXPECT_EQ(ValueOf(3), 0) << "nothing is decoded before the link starts receiving";
@@ -119,7 +110,7 @@ TEST_F(MqttPortTest, ValuesKeptByTheBrokerArriveOnceReceivingStarts) {
 TEST_F(MqttPortTest, HealthCountsWhatArrivesLikeADatagram) {
   TMqttBroker broker;
   ASSERT_TRUE(broker.Running()) << broker.Problem;
-  TMqttPort* port = MakePort(broker.Port());
+  TMqttPort* port = MakeTestMqttPort(broker.Port());
   ASSERT_TRUE(Open(port));
   TMqttPeer device(broker.Port(), "");
   const std::string first = "#1F1;#2F2;#x;" + std::string(300, 'a');
@@ -149,7 +140,7 @@ TEST_F(MqttPortTest, ABrokerThatDoesNotAnswerHoldsUpOnlyThePortsThread) {
   ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
   ASSERT_EQ(listen(silent, 4), 0);
   ASSERT_EQ(getsockname(silent, reinterpret_cast<sockaddr*>(&at), &length), 0);
-  TMqttPort* port = MakePort(ntohs(at.sin_port));
+  TMqttPort* port = MakeTestMqttPort(ntohs(at.sin_port));
   port->BeginConnect();
   // The caller goes on while the port's thread waits for the broker's answer.
   EXPECT_TRUE(port->Opening());
@@ -236,7 +227,7 @@ TEST_F(MqttPortTest, FailedConnectsSayWhyOnThePortBox) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    TMqttPort* port = MakePort(broker.Port());
+    TMqttPort* port = MakeTestMqttPort(broker.Port());
     c.Setup(*port);
     port->Connect();
     EXPECT_FALSE(port->Connected);
@@ -266,7 +257,7 @@ TEST_F(MqttPortTest, ThePasswordComesFromItsPlaceAndIsNeverWrittenOrTraced) {
   for (const auto& [from, source] :
        {std::pair{sfEnv, std::string("PEXARO_TEST_PW")}, std::pair{sfFile, file}}) {
     SCOPED_TRACE(source);
-    TMqttPort* port = MakePort(broker.Port());
+    TMqttPort* port = MakeTestMqttPort(broker.Port());
     port->UserName = "anna";
     port->PasswordFrom = from;
     port->PasswordSource = source;
@@ -274,7 +265,7 @@ TEST_F(MqttPortTest, ThePasswordComesFromItsPlaceAndIsNeverWrittenOrTraced) {
     port->Disconnect();
   }
   // A failed login is traced too, still without the password.
-  TMqttPort* failing = MakePort(broker.Port());
+  TMqttPort* failing = MakeTestMqttPort(broker.Port());
   failing->UserName = "bert";
   failing->PasswordFrom = sfEnv;
   failing->PasswordSource = "PEXARO_TEST_PW";
@@ -297,7 +288,7 @@ TEST_F(MqttPortTest, ABrokerThatGoesAwayMarksThePortLost) {
   ASSERT_TRUE(broker.Running()) << broker.Problem;
   std::atomic<int> lost{0};
   PortList.OnLost = [&] { ++lost; };
-  TMqttPort* port = MakePort(broker.Port());
+  TMqttPort* port = MakeTestMqttPort(broker.Port());
   ASSERT_TRUE(Open(port));
   EXPECT_FALSE(port->IsLost());
   broker.Stop();
@@ -331,7 +322,7 @@ TEST_F(MqttPortTest, TlsWithTheBrokersCertificateAuthority) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.Host) + " " + c.CaFile);
-    TMqttPort* port = MakePort(broker.Port());
+    TMqttPort* port = MakeTestMqttPort(broker.Port());
     port->BrokerHost = c.Host;
     port->UseTls = true;
     port->CaFile = c.CaFile;
@@ -361,7 +352,7 @@ TEST_F(MqttPortTest, ABrokerThatStopsReadingFillsTheQueueAndNoSendWaits) {
   ASSERT_TRUE(broker.Running()) << broker.Problem;
   TMqttPeer device(broker.Port(), Commands);
   ASSERT_TRUE(device.Ready());
-  TMqttPort* port = MakePort(broker.Port());
+  TMqttPort* port = MakeTestMqttPort(broker.Port());
   ASSERT_TRUE(Open(port));
   ASSERT_EQ(kill(broker.ProcessId(), SIGSTOP), 0);
   const TScopeExit resume([&] { kill(broker.ProcessId(), SIGCONT); });

@@ -1,6 +1,8 @@
 // The test broker and the test's own MQTT client.
 #include "MqttBroker.h"
 
+#include "ports/uMqttPort.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <mosquitto.h>
@@ -269,4 +271,13 @@ int TMqttPeer::Count(const std::string& payload) {
   for (const std::string& m : Messages)
     n += m == payload ? 1 : 0;
   return n;
+}
+
+TMqttPort* MakeTestMqttPort(int brokerPort) {
+  TMqttPort* port = TMqttPort::Factory();
+  port->BrokerHost = "127.0.0.1";
+  port->BrokerPort = brokerPort;
+  port->SubscribeTopic = ValuesTopic;
+  port->PublishTopic = CommandsTopic;
+  return port;
 }

@@ -14,6 +14,16 @@
 #include <vector>
 
 struct mosquitto;
+class TMqttPort;
+
+/// The topics of the MQTT tests: the device publishes its values on the first, the stations
+/// send their commands on the second.
+constexpr const char* ValuesTopic = "anlage/werte";
+constexpr const char* CommandsTopic = "anlage/befehle";
+
+/// A new port of PortList (not connected) on the broker at 127.0.0.1:brokerPort with the tests'
+/// topics.
+TMqttPort* MakeTestMqttPort(int brokerPort);
 
 /// Runs program with args (no shell) and waits for it; true when it exited with 0.
 bool RunProgram(const std::vector<std::string>& args, int timeoutMs = 30000);
