@@ -119,7 +119,10 @@ TEST_F(CaptureTest, AWriterThatFallsBehindLosesAStretchAndSaysSo) {
   ASSERT_TRUE(capture.Start(fifo, true, error)) << error;
   NumberPorts(capture);
   const std::string piece(64 * 1024, 'x');
-  constexpr int Count = 400; // 25 MiB, more than one hand-over buffer
+  // 37.5 MiB: more than the buffer the writer took and the one filling meanwhile can hold
+  // together, however many pieces the writer took before it blocked.
+  constexpr int Count = 600;
+  static_assert(Count * 64 * 1024 > 2 * TCapture::HandOverBytes);
   for (int i = 0; i < Count; ++i)
     capture.Arrived(*A, piece, Capture::KindRead);
 
