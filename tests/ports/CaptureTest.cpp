@@ -119,14 +119,23 @@ TEST_F(CaptureTest, AWriterThatFallsBehindLosesAStretchAndSaysSo) {
   ASSERT_TRUE(capture.Start(fifo, true, error)) << error;
   NumberPorts(capture);
   const std::string piece(64 * 1024, 'x');
-  // 37.5 MiB: more than the buffer the writer took and the one filling meanwhile can hold
-  // together, however many pieces the writer took before it blocked.
-  constexpr int Count = 600;
+  // The first piece alone is more than the pipe holds: once its line has begun in the pipe,
+  // the writer has taken it and waits for a reader. Then the others come: the filling buffer
+  // takes what fits, the rest is lost.
+  fcntl(reading, F_SETPIPE_SZ, 4096);
+  std::string text;
+  capture.Arrived(*A, piece, Capture::KindRead);
+  ASSERT_TRUE(WaitFor([&] {
+    char buffer[4096];
+    const ssize_t n = read(reading, buffer, sizeof buffer);
+    if (n > 0) text.append(buffer, static_cast<size_t>(n));
+    return text.find(" 1 S ") != std::string::npos;
+  })) << "the writer never took the first piece";
+  constexpr int Count = 600; // 37.5 MiB, more than a hand-over buffer holds
   static_assert(Count * 64 * 1024 > 2 * TCapture::HandOverBytes);
-  for (int i = 0; i < Count; ++i)
+  for (int i = 1; i < Count; ++i)
     capture.Arrived(*A, piece, Capture::KindRead);
 
-  std::string text;
   std::thread drain([&] {
     fcntl(reading, F_SETFL, 0); // blocking from here: read until the writer closes
     char buffer[65536];
