@@ -152,17 +152,22 @@ void TLink::Opened() {
   UpdateLoop();
 }
 
-void TLink::AttemptFailed() {
-  UpdatePageIndicators();
+bool TLink::WaitForNextAttempt() {
   if (FReconnecting && AutoReconnect) {
-    // The port boxes show why this attempt failed; the next one follows.
     FPhase = TPhase::Waiting;
     ShowState(TLinkState::Reconnecting);
     ReconnectTimer.start();
-    return;
+    return true;
   }
   FPhase = TPhase::Idle;
   FReconnecting = false;
+  return false;
+}
+
+void TLink::AttemptFailed() {
+  UpdatePageIndicators();
+  // The port boxes show why this attempt failed; while reconnecting, the next one follows.
+  if (WaitForNextAttempt()) return;
   StopStreams();
   ShowState(TLinkState::Disconnected);
   if (MainForm) MainForm->SelectPage(tpInterface);
@@ -235,14 +240,7 @@ void TLink::Closed() {
   for (int i = 0; i < PortList.Count(); ++i)
     PortList.ShowStatus(PortList.At(i));
   if (Term) Term->ShowHealth();
-  if (FReconnecting && AutoReconnect) {
-    FPhase = TPhase::Waiting;
-    ShowState(TLinkState::Reconnecting);
-    ReconnectTimer.start();
-    return;
-  }
-  FPhase = TPhase::Idle;
-  FReconnecting = false;
+  if (WaitForNextAttempt()) return;
   ShowState(TLinkState::Disconnected);
 }
 

@@ -85,6 +85,9 @@ private:
   void BeginAttempt();
   void Opened();
   void AttemptFailed();
+  /// While a lost link is being reconnected (and that is allowed), waits for the next attempt
+  /// and returns true; otherwise the link is idle and not reconnecting.
+  bool WaitForNextAttempt();
   void CloseLink(bool lost);
   void Closed();
   Q_INVOKABLE void Lost();
